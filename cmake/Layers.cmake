@@ -1,0 +1,47 @@
+# One static library per layer; sources are picked up from the layer's folders so
+# adding a file needs no edit here.  A layer with no sources yet is an interface
+# library that still carries its dependencies.
+function(cliente_layer name)
+  cmake_parse_arguments(L "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(srcs)
+  foreach(d IN LISTS L_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+         ${CMAKE_SOURCE_DIR}/src/${d}/*.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${L_DEPS})
+    if(L_PRIVATE_DEPS)
+      target_link_libraries(${name} PRIVATE ${L_PRIVATE_DEPS})
+    endif()
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${L_DEPS} ${L_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+# Test executables: tests/<kind>/<area>/*.cpp becomes one executable per kind
+# and area, labelled with its kind (unit, integration, render, fuzz).
+function(cliente_tests kind)
+  file(GLOB areas LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${kind}
+       ${CMAKE_CURRENT_SOURCE_DIR}/${kind}/*)
+  foreach(area IN LISTS areas)
+    if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${kind}/${area})
+      continue()
+    endif()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${kind}/${area}/*.cpp)
+    if(NOT srcs)
+      continue()
+    endif()
+    set(exe test_${kind}_${area})
+    add_executable(${exe} ${srcs})
+    target_link_libraries(${exe} PRIVATE cliente_all test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${exe}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS ${kind}
+                 ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;CLIENTE_DATA=${CMAKE_BINARY_DIR}/data;CLIENTE_SOURCE=${CMAKE_SOURCE_DIR}")
+  endforeach()
+endfunction()

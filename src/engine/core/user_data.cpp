@@ -1,0 +1,62 @@
+#include "engine/core/user_data.hpp"
+
+#include <cstdlib>
+
+#include "engine/core/file_source.hpp"
+#include "engine/core/game_data.hpp"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path default_root() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "cliente";
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return fs::path(home) / ".local" / "share" / "cliente";
+    }
+    return fs::temp_directory_path() / "cliente";
+}
+
+fs::path& root_ref() {
+    static fs::path r = default_root();
+    return r;
+}
+
+}  // namespace
+
+const fs::path& UserData::root() { return root_ref(); }
+
+void UserData::set_root(const fs::path& root) { root_ref() = root; }
+
+std::optional<fs::path> UserData::path_of(const std::string& rel) {
+    if (!GameData::is_safe_relative(rel)) return std::nullopt;
+    return root() / rel;
+}
+
+bool UserData::exists(const std::string& rel) {
+    auto p = path_of(rel);
+    std::error_code ec;
+    return p && fs::exists(*p, ec);
+}
+
+std::optional<std::string> UserData::read(const std::string& rel) {
+    auto p = path_of(rel);
+    if (!p) return std::nullopt;
+    return read_file(*p);
+}
+
+WriteResult UserData::write(const std::string& rel, std::string_view bytes) {
+    auto p = path_of(rel);
+    if (!p) return {false, "invalid file name: " + rel};
+    return write_file_atomic(*p, bytes);
+}
+
+bool UserData::remove(const std::string& rel) {
+    auto p = path_of(rel);
+    std::error_code ec;
+    return p && fs::remove(*p, ec);
+}
+
+}  // namespace engine

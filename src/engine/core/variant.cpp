@@ -1,0 +1,508 @@
+#include "engine/core/variant.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+
+namespace engine {
+
+// ---------------------------------------------------------------- Array
+
+Array::Array(std::initializer_list<Variant> items) { data_.mut().assign(items); }
+
+size_t Array::size() const { return data_.get().size(); }
+
+const Variant& Array::operator[](size_t i) const { return data_.get()[i]; }
+
+const Variant& Array::at_or_nil(size_t i) const {
+    static const Variant nil;
+    const auto& v = data_.get();
+    return i < v.size() ? v[i] : nil;
+}
+
+Variant& Array::mut(size_t i) { return data_.mut()[i]; }
+
+void Array::set(size_t i, Variant v) { data_.mut()[i] = std::move(v); }
+
+void Array::push_back(Variant v) { data_.mut().push_back(std::move(v)); }
+
+void Array::insert(size_t i, Variant v) {
+    auto& d = data_.mut();
+    d.insert(d.begin() + static_cast<std::ptrdiff_t>(std::min(i, d.size())), std::move(v));
+}
+
+void Array::remove_at(size_t i) {
+    if (i >= size()) return;
+    auto& d = data_.mut();
+    d.erase(d.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void Array::erase(const Variant& v) {
+    int64_t i = find(v);
+    if (i >= 0) remove_at(static_cast<size_t>(i));
+}
+
+void Array::resize(size_t n) { data_.mut().resize(n); }
+
+void Array::clear() { data_.mut().clear(); }
+
+bool Array::has(const Variant& v) const { return find(v) >= 0; }
+
+int64_t Array::find(const Variant& v) const {
+    const auto& d = data_.get();
+    for (size_t i = 0; i < d.size(); ++i) {
+        if (d[i] == v) return static_cast<int64_t>(i);
+    }
+    return -1;
+}
+
+const Variant& Array::back() const { return data_.get().back(); }
+
+const std::vector<Variant>& Array::items() const { return data_.get(); }
+
+std::vector<Variant>& Array::mut_items() { return data_.mut(); }
+
+std::vector<Variant>::const_iterator Array::begin() const { return data_.get().begin(); }
+
+std::vector<Variant>::const_iterator Array::end() const { return data_.get().end(); }
+
+bool Array::operator==(const Array& o) const {
+    return data_.same_storage(o.data_) || data_.get() == o.data_.get();
+}
+
+// ---------------------------------------------------------------- Dictionary
+
+struct Dictionary::Impl {
+    std::vector<Item> items;
+    std::unordered_map<Variant, size_t, VariantHash> index;
+
+    void reindex() {
+        index.clear();
+        for (size_t i = 0; i < items.size(); ++i) index.emplace(items[i].first, i);
+    }
+};
+
+Dictionary::Dictionary(std::initializer_list<Item> items) {
+    for (const auto& it : items) set(it.first, it.second);
+}
+
+size_t Dictionary::size() const { return data_.get().items.size(); }
+
+bool Dictionary::has(const Variant& key) const { return find(key) != nullptr; }
+
+const Variant* Dictionary::find(const Variant& key) const {
+    const auto& d = data_.get();
+    auto it = d.index.find(key);
+    return it == d.index.end() ? nullptr : &d.items[it->second].second;
+}
+
+Variant Dictionary::get(const Variant& key, const Variant& def) const {
+    const Variant* v = find(key);
+    return v ? *v : def;
+}
+
+const Variant& Dictionary::get(const Variant& key) const {
+    static const Variant nil;
+    const Variant* v = find(key);
+    return v ? *v : nil;
+}
+
+Variant& Dictionary::operator[](const Variant& key) {
+    auto& d = data_.mut();
+    auto it = d.index.find(key);
+    if (it != d.index.end()) return d.items[it->second].second;
+    d.items.emplace_back(key, Variant());
+    d.index.emplace(key, d.items.size() - 1);
+    return d.items.back().second;
+}
+
+void Dictionary::set(const Variant& key, Variant value) { (*this)[key] = std::move(value); }
+
+bool Dictionary::erase(const Variant& key) {
+    if (!has(key)) return false;
+    auto& d = data_.mut();
+    size_t i = d.index.at(key);
+    d.items.erase(d.items.begin() + static_cast<std::ptrdiff_t>(i));
+    d.reindex();
+    return true;
+}
+
+void Dictionary::clear() {
+    auto& d = data_.mut();
+    d.items.clear();
+    d.index.clear();
+}
+
+Array Dictionary::keys() const {
+    Array a;
+    for (const auto& it : items()) a.push_back(it.first);
+    return a;
+}
+
+Array Dictionary::values() const {
+    Array a;
+    for (const auto& it : items()) a.push_back(it.second);
+    return a;
+}
+
+void Dictionary::merge(const Dictionary& other, bool overwrite) {
+    for (const auto& it : other) {
+        if (overwrite || !has(it.first)) set(it.first, it.second);
+    }
+}
+
+const std::vector<Dictionary::Item>& Dictionary::items() const { return data_.get().items; }
+
+std::vector<Dictionary::Item>::const_iterator Dictionary::begin() const { return items().begin(); }
+
+std::vector<Dictionary::Item>::const_iterator Dictionary::end() const { return items().end(); }
+
+bool Dictionary::operator==(const Dictionary& o) const {
+    if (data_.same_storage(o.data_)) return true;
+    if (size() != o.size()) return false;
+    for (const auto& it : items()) {
+        const Variant* v = o.find(it.first);
+        if (!v || !(*v == it.second)) return false;
+    }
+    return true;
+}
+
+bool Dictionary::get_bool(const Variant& key, bool def) const {
+    const Variant* v = find(key);
+    return v ? v->as_bool(def) : def;
+}
+
+int64_t Dictionary::get_int(const Variant& key, int64_t def) const {
+    const Variant* v = find(key);
+    return v ? v->as_int(def) : def;
+}
+
+double Dictionary::get_float(const Variant& key, double def) const {
+    const Variant* v = find(key);
+    return v ? v->as_float(def) : def;
+}
+
+std::string Dictionary::get_string(const Variant& key, std::string_view def) const {
+    const Variant* v = find(key);
+    return v ? v->as_string(def) : std::string(def);
+}
+
+Vector2 Dictionary::get_vector2(const Variant& key, Vector2 def) const {
+    const Variant* v = find(key);
+    return v ? v->as_vector2(def) : def;
+}
+
+Vector2i Dictionary::get_vector2i(const Variant& key, Vector2i def) const {
+    const Variant* v = find(key);
+    return v ? v->as_vector2i(def) : def;
+}
+
+Color Dictionary::get_color(const Variant& key, Color def) const {
+    const Variant* v = find(key);
+    return v ? v->as_color(def) : def;
+}
+
+Dictionary Dictionary::get_dict(const Variant& key) const {
+    const Variant* v = find(key);
+    return v ? v->as_dict() : Dictionary();
+}
+
+Array Dictionary::get_array(const Variant& key) const {
+    const Variant* v = find(key);
+    return v ? v->as_array() : Array();
+}
+
+// ---------------------------------------------------------------- Variant
+
+bool Variant::as_bool(bool def) const {
+    if (auto* b = get_if<bool>()) return *b;
+    return def;
+}
+
+int64_t Variant::as_int(int64_t def) const {
+    if (auto* i = get_if<int64_t>()) return *i;
+    if (auto* d = get_if<double>()) {
+        if (!std::isfinite(*d)) return def;
+        if (*d >= 9.2233720368547758e18 || *d <= -9.2233720368547758e18) return def;
+        return static_cast<int64_t>(*d);
+    }
+    return def;
+}
+
+double Variant::as_float(double def) const {
+    if (auto* d = get_if<double>()) return *d;
+    if (auto* i = get_if<int64_t>()) return static_cast<double>(*i);
+    return def;
+}
+
+std::string Variant::as_string(std::string_view def) const {
+    if (auto* s = get_if<std::string>()) return *s;
+    if (auto* n = get_if<StringName>()) return n->str();
+    return std::string(def);
+}
+
+StringName Variant::as_string_name() const {
+    if (auto* n = get_if<StringName>()) return *n;
+    if (auto* s = get_if<std::string>()) return StringName(*s);
+    return StringName();
+}
+
+Vector2 Variant::as_vector2(Vector2 def) const {
+    if (auto* v = get_if<Vector2>()) return *v;
+    if (auto* v = get_if<Vector2i>()) return {static_cast<float>(v->x), static_cast<float>(v->y)};
+    return def;
+}
+
+Vector2i Variant::as_vector2i(Vector2i def) const {
+    if (auto* v = get_if<Vector2i>()) return *v;
+    if (auto* v = get_if<Vector2>()) {
+        return {static_cast<int32_t>(v->x), static_cast<int32_t>(v->y)};
+    }
+    return def;
+}
+
+Rect2 Variant::as_rect2(Rect2 def) const {
+    if (auto* v = get_if<Rect2>()) return *v;
+    return def;
+}
+
+Rect2i Variant::as_rect2i(Rect2i def) const {
+    if (auto* v = get_if<Rect2i>()) return *v;
+    return def;
+}
+
+Vector3 Variant::as_vector3(Vector3 def) const {
+    if (auto* v = get_if<Vector3>()) return *v;
+    return def;
+}
+
+Vector3i Variant::as_vector3i(Vector3i def) const {
+    if (auto* v = get_if<Vector3i>()) return *v;
+    return def;
+}
+
+Color Variant::as_color(Color def) const {
+    if (auto* v = get_if<Color>()) return *v;
+    return def;
+}
+
+Dictionary Variant::as_dict() const {
+    if (auto* v = get_if<Dictionary>()) return *v;
+    return Dictionary();
+}
+
+Array Variant::as_array() const {
+    if (auto* v = get_if<Array>()) return *v;
+    return Array();
+}
+
+bool Variant::truthy() const {
+    return std::visit(
+        [](const auto& x) -> bool {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                return false;
+            } else if constexpr (std::is_same_v<T, bool>) {
+                return x;
+            } else if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, double>) {
+                return x != 0;
+            } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, StringName>) {
+                return !x.empty();
+            } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector2i> ||
+                                 std::is_same_v<T, Vector3> || std::is_same_v<T, Vector3i> ||
+                                 std::is_same_v<T, Rect2> || std::is_same_v<T, Rect2i> ||
+                                 std::is_same_v<T, Color>) {
+                return !(x == T{});
+            } else {
+                return !x.empty();
+            }
+        },
+        v_);
+}
+
+bool Variant::operator==(const Variant& o) const {
+    // A text and an interned name with the same characters are the same key.
+    if (is_string() && o.is_string()) {
+        if (type() == o.type()) return v_ == o.v_;
+        return as_string() == o.as_string();
+    }
+    return v_ == o.v_;
+}
+
+const char* Variant::type_name(Type t) {
+    static const char* names[] = {
+        "Nil",     "bool",     "int",       "float",      "String",           "StringName",
+        "Vector2", "Vector2i", "Rect2",     "Rect2i",     "Vector3",          "Vector3i",
+        "Color",   "Dictionary", "Array",   "PackedByteArray", "PackedInt32Array",
+        "PackedInt64Array", "PackedFloat32Array", "PackedFloat64Array", "PackedStringArray",
+        "PackedVector2Array",
+    };
+    auto i = static_cast<size_t>(t);
+    return i < std::size(names) ? names[i] : "?";
+}
+
+std::string format_real(double d) {
+    if (std::isnan(d)) return "nan";
+    if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
+    std::string s = fmt::format("{}", d);
+    if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
+    return s;
+}
+
+namespace {
+
+std::string format_f32(float f) { return format_real(static_cast<double>(f)); }
+
+void append_quoted(std::string& out, const std::string& s) {
+    out += '"';
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    out += '"';
+}
+
+template <class P, class F>
+void append_packed(std::string& out, const P& arr, F item) {
+    out += '[';
+    bool first = true;
+    for (const auto& x : arr) {
+        if (!first) out += ", ";
+        first = false;
+        item(x);
+    }
+    out += ']';
+}
+
+}  // namespace
+
+void Variant::append_text(std::string& out, bool quoted) const {
+    std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                out += "<null>";
+            } else if constexpr (std::is_same_v<T, bool>) {
+                out += x ? "true" : "false";
+            } else if constexpr (std::is_same_v<T, int64_t>) {
+                out += std::to_string(x);
+            } else if constexpr (std::is_same_v<T, double>) {
+                out += format_real(x);
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                if (quoted) {
+                    append_quoted(out, x);
+                } else {
+                    out += x;
+                }
+            } else if constexpr (std::is_same_v<T, StringName>) {
+                if (quoted) {
+                    out += '&';
+                    append_quoted(out, x.str());
+                } else {
+                    out += x.str();
+                }
+            } else if constexpr (std::is_same_v<T, Vector2>) {
+                out += "(" + format_f32(x.x) + ", " + format_f32(x.y) + ")";
+            } else if constexpr (std::is_same_v<T, Vector2i>) {
+                out += fmt::format("({}, {})", x.x, x.y);
+            } else if constexpr (std::is_same_v<T, Vector3>) {
+                out += "(" + format_f32(x.x) + ", " + format_f32(x.y) + ", " + format_f32(x.z) + ")";
+            } else if constexpr (std::is_same_v<T, Vector3i>) {
+                out += fmt::format("({}, {}, {})", x.x, x.y, x.z);
+            } else if constexpr (std::is_same_v<T, Rect2>) {
+                out += "[P: (" + format_f32(x.position.x) + ", " + format_f32(x.position.y) +
+                       "), S: (" + format_f32(x.size.x) + ", " + format_f32(x.size.y) + ")]";
+            } else if constexpr (std::is_same_v<T, Rect2i>) {
+                out += fmt::format("[P: ({}, {}), S: ({}, {})]", x.position.x, x.position.y,
+                                   x.size.x, x.size.y);
+            } else if constexpr (std::is_same_v<T, Color>) {
+                out += "(" + format_f32(x.r) + ", " + format_f32(x.g) + ", " + format_f32(x.b) +
+                       ", " + format_f32(x.a) + ")";
+            } else if constexpr (std::is_same_v<T, Dictionary>) {
+                if (x.empty()) {
+                    out += "{}";
+                    return;
+                }
+                out += "{ ";
+                bool first = true;
+                for (const auto& [k, v] : x) {
+                    if (!first) out += ", ";
+                    first = false;
+                    k.append_text(out, true);
+                    out += ": ";
+                    v.append_text(out, true);
+                }
+                out += " }";
+            } else if constexpr (std::is_same_v<T, Array>) {
+                append_packed(out, x, [&](const Variant& v) { v.append_text(out, true); });
+            } else if constexpr (std::is_same_v<T, PackedStringArray>) {
+                append_packed(out, x, [&](const std::string& s) { append_quoted(out, s); });
+            } else if constexpr (std::is_same_v<T, PackedVector2Array>) {
+                append_packed(out, x, [&](Vector2 v) { Variant(v).append_text(out, true); });
+            } else if constexpr (std::is_same_v<T, PackedFloat32Array>) {
+                append_packed(out, x, [&](float f) { out += format_f32(f); });
+            } else if constexpr (std::is_same_v<T, PackedFloat64Array>) {
+                append_packed(out, x, [&](double f) { out += format_real(f); });
+            } else {
+                append_packed(out, x, [&](auto n) { out += std::to_string(n); });
+            }
+        },
+        v_);
+}
+
+std::string Variant::to_string() const {
+    std::string out;
+    append_text(out, false);
+    return out;
+}
+
+namespace {
+
+size_t mix(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
+
+size_t hash_float(double d) {
+    if (d == 0.0) d = 0.0;  // -0.0 and 0.0 are equal keys
+    return std::hash<uint64_t>()(std::bit_cast<uint64_t>(d));
+}
+
+}  // namespace
+
+size_t VariantHash::operator()(const Variant& v) const {
+    size_t h = static_cast<size_t>(v.type());
+    return std::visit(
+        [&](const auto& x) -> size_t {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                return h;
+            } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int64_t>) {
+                return mix(h, std::hash<int64_t>()(static_cast<int64_t>(x)));
+            } else if constexpr (std::is_same_v<T, double>) {
+                return mix(h, hash_float(x));
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                return std::hash<std::string>()(x);
+            } else if constexpr (std::is_same_v<T, StringName>) {
+                return std::hash<std::string>()(x.str());  // same as the text's
+            } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector2i>) {
+                return mix(mix(h, hash_float(x.x)), hash_float(x.y));
+            } else if constexpr (std::is_same_v<T, Vector3> || std::is_same_v<T, Vector3i>) {
+                return mix(mix(mix(h, hash_float(x.x)), hash_float(x.y)), hash_float(x.z));
+            } else if constexpr (std::is_same_v<T, Color>) {
+                return mix(mix(mix(mix(h, hash_float(x.r)), hash_float(x.g)), hash_float(x.b)),
+                           hash_float(x.a));
+            } else if constexpr (std::is_same_v<T, Rect2> || std::is_same_v<T, Rect2i>) {
+                return mix(mix(mix(mix(h, hash_float(x.position.x)), hash_float(x.position.y)),
+                               hash_float(x.size.x)),
+                           hash_float(x.size.y));
+            } else {
+                // Containers as keys are rare: hash by size only, equality decides.
+                return mix(h, x.size());
+            }
+        },
+        v.v_);
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#include <cstdio>
+#include <string>
+
+#include "engine/core/game_data.hpp"
+#include "engine/core/log.hpp"
+
+int main(int argc, char** argv) {
+    auto& data = engine::GameData::instance();
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a.rfind("--data=", 0) == 0) data.set_root(a.substr(7));
+    }
+    if (data.root().empty() && !data.find_root(argv[0])) {
+        engine::log_error("cliente", "pasta de dados do jogo nao encontrada");
+        return 1;
+    }
+    std::printf("cliente %s\ndados: %s\n", CLIENTE_VERSION, data.root().string().c_str());
+    return 0;
+}

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/variant.hpp"
+
+using namespace engine;
+
+TEST(Variant, KindsStayApart) {
+    EXPECT_TRUE(Variant(1).is_int());
+    EXPECT_TRUE(Variant(1.0).is_float());
+    EXPECT_NE(Variant(1), Variant(1.0));
+    EXPECT_TRUE(Variant(int64_t(1) << 40).is_int());
+    EXPECT_TRUE(Variant("a").is_string());
+    EXPECT_EQ(Variant("abc"), Variant(StringName("abc")));
+}
+
+TEST(Variant, WrongKindReadsFallBackToDefault) {
+    Dictionary d{{"n", 5}, {"r", 2.75}, {"s", "texto"}, {"b", true}, {"v", Vector2(1, 2)}};
+    struct Case {
+        const char* key;
+        int64_t as_int;
+        double as_float;
+        std::string as_string;
+        bool as_bool;
+    } cases[] = {
+        {"n", 5, 5.0, "def", false},
+        {"r", 2, 2.75, "def", false},
+        {"s", -1, -1.0, "texto", false},
+        {"b", -1, -1.0, "def", true},
+        {"v", -1, -1.0, "def", false},
+        {"missing", -1, -1.0, "def", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        int64_t want_int = std::string(c.key) == "n" || std::string(c.key) == "r" ? c.as_int : -1;
+        EXPECT_EQ(d.get_int(c.key, -1), want_int);
+        EXPECT_DOUBLE_EQ(d.get_float(c.key, -1.0), c.as_float);
+        EXPECT_EQ(d.get_string(c.key, "def"), c.as_string);
+        EXPECT_EQ(d.get_bool(c.key, false), c.as_bool);
+    }
+    EXPECT_EQ(d.get_vector2("v"), Vector2(1, 2));
+    EXPECT_EQ(d.get_vector2("s", Vector2(9, 9)), Vector2(9, 9));
+    EXPECT_TRUE(d.get_dict("n").empty());
+    EXPECT_TRUE(d.get_array("s").empty());
+}
+
+TEST(Variant, DictionaryKeepsOrderAndAcceptsAnyKey) {
+    Dictionary d;
+    d["z"] = 1;
+    d[7] = "sete";
+    d["a"] = 2;
+    d[Vector2i(1, 2)] = 3;
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_EQ(d.keys()[0], Variant("z"));
+    EXPECT_EQ(d.keys()[1], Variant(7));
+    EXPECT_EQ(d.get(7).as_string(), "sete");
+    EXPECT_FALSE(d.has(7.0));  // the real 7.0 is another key than the integer 7
+    EXPECT_EQ(d.get_int(Variant(Vector2i(1, 2))), 3);
+    d.erase("z");
+    EXPECT_EQ(d.keys()[0], Variant(7));
+    EXPECT_EQ(d.get_int("a"), 2);
+    d["z"] = 5;  // re-added keys go last
+    EXPECT_EQ(d.keys()[3], Variant("z"));
+}
+
+TEST(Variant, CopiesAreIndependent) {
+    Array a{1, 2, 3};
+    Array b = a;
+    b.push_back(4);
+    EXPECT_EQ(a.size(), 3u);
+    Dictionary d{{"k", Array{1}}};
+    Dictionary e = d;
+    e["k"] = Array{2};
+    EXPECT_EQ(d.get_array("k")[0], Variant(1));
+    PackedInt32Array p{1, 2};
+    PackedInt32Array q = p;
+    q.set(0, 9);
+    EXPECT_EQ(p[0], 1);
+}
+
+TEST(Variant, DeepEquality) {
+    Variant a = Dictionary{{"x", Array{1, 2.5, "t", Dictionary{{"y", Vector2(1, 2)}}}}};
+    Variant b = Dictionary{{"x", Array{1, 2.5, "t", Dictionary{{"y", Vector2(1, 2)}}}}};
+    EXPECT_EQ(a, b);
+    Variant c = Dictionary{{"x", Array{1, 2.5, "t", Dictionary{{"y", Vector2(1, 3)}}}}};
+    EXPECT_NE(a, c);
+    EXPECT_EQ((Dictionary{{"a", 1}, {"b", 2}}), (Dictionary{{"b", 2}, {"a", 1}}));
+}
+
+TEST(Variant, TextForm) {
+    struct Case {
+        Variant v;
+        const char* text;
+    } cases[] = {
+        {Variant(), "<null>"},
+        {Variant(3), "3"},
+        {Variant(3.0), "3.0"},
+        {Variant(-0.5), "-0.5"},
+        {Variant("abc"), "abc"},
+        {Variant(Vector2(1, 2.5f)), "(1.0, 2.5)"},
+        {Variant(Vector2i(1, -2)), "(1, -2)"},
+        {Variant(Array{1, "a", 2.0}), "[1, \"a\", 2.0]"},
+        {Variant(Dictionary{{"k", 1}, {2, "v"}}), "{ \"k\": 1, 2: \"v\" }"},
+        {Variant(Dictionary()), "{}"},
+        {Variant(PackedStringArray{"a", "b"}), "[\"a\", \"b\"]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.v.to_string(), c.text);
+}
+
+TEST(Variant, Truthiness) {
+    EXPECT_FALSE(Variant().truthy());
+    EXPECT_FALSE(Variant(0).truthy());
+    EXPECT_FALSE(Variant("").truthy());
+    EXPECT_FALSE(Variant(Array()).truthy());
+    EXPECT_TRUE(Variant(0.1).truthy());
+    EXPECT_TRUE(Variant("x").truthy());
+    EXPECT_TRUE(Variant(Dictionary{{"a", 1}}).truthy());
+}
+
+TEST(Variant, RealToIntTruncatesAndRefusesNonFinite) {
+    EXPECT_EQ(Variant(2.9).as_int(), 2);
+    EXPECT_EQ(Variant(-2.9).as_int(), -2);
+    EXPECT_EQ(Variant(std::nan("")).as_int(7), 7);
+    EXPECT_EQ(Variant(1e300).as_int(7), 7);
+}
