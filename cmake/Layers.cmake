@@ -24,7 +24,9 @@ function(cliente_layer name)
 endfunction()
 
 # Test executables: tests/<kind>/<area>/*.cpp becomes one executable per kind
-# and area, labelled with its kind (unit, integration, render, fuzz).
+# and area, labelled with its kind (unit, integration, render, fuzz).  An area
+# named after a layer library links just that layer; unit tests stay free of the
+# test peers, the other kinds get them (tests/support).
 function(cliente_tests kind)
   file(GLOB areas LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${kind}
        ${CMAKE_CURRENT_SOURCE_DIR}/${kind}/*)
@@ -38,7 +40,16 @@ function(cliente_tests kind)
     endif()
     set(exe test_${kind}_${area})
     add_executable(${exe} ${srcs})
-    target_link_libraries(${exe} PRIVATE cliente_all test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    if(TARGET ${area})
+      target_link_libraries(${exe} PRIVATE ${area})
+    else()
+      target_link_libraries(${exe} PRIVATE cliente_all)
+    endif()
+    if(NOT kind STREQUAL "unit")
+      target_link_libraries(${exe} PRIVATE test_support)
+    endif()
+    target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(${exe} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
       PROPERTIES LABELS ${kind}
