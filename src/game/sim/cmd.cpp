@@ -2,9 +2,28 @@
 
 namespace sim {
 
+Cmd make_cmd(int64_t seq, Vector2 move, bool atk, int64_t skill, int64_t potion, Vector2 aim,
+             Vector2 point) {
+    Cmd c;
+    c.seq = seq;
+    c.move = move;
+    c.atk = atk;
+    c.skill = skill;
+    c.potion = potion;
+    c.aim = aim;
+    c.point = point;
+    return c;
+}
+
 engine::Dictionary Cmd::to_dict() const {
-    engine::Dictionary d{{"seq", seq},   {"move", move}, {"atk", atk},    {"skill", skill},
-                         {"potion", potion}, {"aim", aim}, {"point", point}};
+    engine::Dictionary d;
+    if (has_seq) d.set("seq", seq);
+    d.set("move", move);
+    d.set("atk", atk);
+    d.set("skill", skill);
+    d.set("potion", potion);
+    d.set("aim", aim);
+    d.set("point", point);
     if (!equip.is_nil()) d.set("equip", equip);
     if (!unequip.is_nil()) d.set("unequip", unequip);
     if (!move_extra.empty()) {
@@ -17,7 +36,9 @@ engine::Dictionary Cmd::to_dict() const {
 
 Cmd Cmd::from_dict(const engine::Dictionary& d) {
     Cmd c;
-    c.seq = d.get_int("seq");
+    const engine::Variant* seq = d.find("seq");
+    c.has_seq = seq && seq->is_int();
+    c.seq = c.has_seq ? seq->as_int() : 0;
     c.move = d.get_vector2("move");
     c.atk = d.get_bool("atk");
     c.skill = d.get_int("skill");

@@ -1,0 +1,93 @@
+#include "engine/render/canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/render/texture.hpp"
+
+namespace engine {
+
+namespace {
+
+Rect2i to_screen_rect(const Transform2D& t, Rect2 r) {
+    Vector2 c[4] = {t.xform(r.position), t.xform({r.end().x, r.position.y}), t.xform(r.end()),
+                    t.xform({r.position.x, r.end().y})};
+    Vector2 lo = c[0], hi = c[0];
+    for (Vector2 p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    int x0 = static_cast<int>(std::lround(lo.x)), y0 = static_cast<int>(std::lround(lo.y));
+    int x1 = static_cast<int>(std::lround(hi.x)), y1 = static_cast<int>(std::lround(hi.y));
+    return Rect2i{{x0, y0}, {std::max(0, x1 - x0), std::max(0, y1 - y0)}};
+}
+
+Rect2i intersect(Rect2i a, Rect2i b) {
+    int x0 = std::max(a.position.x, b.position.x), y0 = std::max(a.position.y, b.position.y);
+    int x1 = std::min(a.position.x + a.size.x, b.position.x + b.size.x);
+    int y1 = std::min(a.position.y + a.size.y, b.position.y + b.size.y);
+    return Rect2i{{x0, y0}, {std::max(0, x1 - x0), std::max(0, y1 - y0)}};
+}
+
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+}  // namespace
+
+void Canvas::replay(const DrawList& list, const Transform2D& xform, Color modulate, TextureFilter filter,
+                    RenderBackend& backend, std::optional<Rect2i> outer_clip) {
+    if (list.empty() || !(modulate.a > 0.0f)) return;
+    if (filter == TextureFilter::INHERIT) filter = TextureFilter::NEAREST;
+    Color base{clamp01(modulate.r), clamp01(modulate.g), clamp01(modulate.b), clamp01(modulate.a)};
+    // Extra brightness per channel, one additive pass per unit above 1 (two at most).
+    Color extra{std::max(0.0f, modulate.r - 1.0f), std::max(0.0f, modulate.g - 1.0f),
+                std::max(0.0f, modulate.b - 1.0f), 0.0f};
+    float extra_max = std::max({extra.r, extra.g, extra.b});
+    int passes = extra_max > 0.0f ? std::min(2, static_cast<int>(std::ceil(extra_max))) : 0;
+
+    std::vector<Rect2i> clips;
+    std::vector<Vertex> verts;
+    bool identity = xform == Transform2D();
+    for (const DrawCommand& cmd : list.commands()) {
+        if (cmd.kind == DrawKind::CLIP_PUSH) {
+            Rect2i r = to_screen_rect(xform, cmd.rect);
+            if (!clips.empty()) {
+                r = intersect(r, clips.back());
+            } else if (outer_clip) {
+                r = intersect(r, *outer_clip);
+            }
+            clips.push_back(r);
+            backend.set_clip(r);
+            continue;
+        }
+        if (cmd.kind == DrawKind::CLIP_POP) {
+            if (clips.empty()) continue;
+            clips.pop_back();
+            backend.set_clip(clips.empty() ? outer_clip : std::optional<Rect2i>(clips.back()));
+            continue;
+        }
+        if (cmd.vertices.empty()) continue;
+        verts.resize(cmd.vertices.size());
+        for (size_t i = 0; i < verts.size(); ++i) {
+            const Vertex& v = cmd.vertices[i];
+            verts[i].position = identity ? v.position : xform.xform(v.position);
+            verts[i].uv = v.uv;
+            verts[i].color = Color{clamp01(v.color.r * base.r), clamp01(v.color.g * base.g),
+                                   clamp01(v.color.b * base.b), clamp01(v.color.a * base.a)};
+        }
+        Texture* tex = cmd.texture.get();
+        backend.draw_triangles(cmd, tex, verts.data(), static_cast<int>(verts.size()), cmd.blend, filter);
+        for (int p = 0; p < passes; ++p) {
+            for (size_t i = 0; i < verts.size(); ++i) {
+                const Color& c = cmd.vertices[i].color;
+                auto part = [&](float ch, float ex) { return clamp01(ch * clamp01(ex - static_cast<float>(p))); };
+                verts[i].color = Color{part(c.r, extra.r), part(c.g, extra.g), part(c.b, extra.b),
+                                       clamp01(c.a * base.a)};
+            }
+            backend.draw_triangles(cmd, tex, verts.data(), static_cast<int>(verts.size()), BlendMode::ADD, filter);
+        }
+    }
+    if (!clips.empty()) backend.set_clip(outer_clip);
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math_types.hpp"
+#include "engine/render/draw_types.hpp"
+
+namespace engine {
+
+class Texture;
+
+enum class DrawKind { LINE, POLYLINE, ARC, CIRCLE, RECT, POLYGON, TEXTURE_RECT, TEXT, MESH, CLIP_PUSH, CLIP_POP };
+
+// Which layer of a string a TEXT command draws (shadow, then outline, then fill).
+enum class TextPart { NONE, SHADOW, OUTLINE, FILL };
+
+// One recorded primitive, already turned into triangles in the item's local
+// space. The kind, colour, rectangle and text stay for tests and tools.
+struct DrawCommand {
+    DrawKind kind = DrawKind::MESH;
+    Color color{1, 1, 1, 1};
+    Rect2 rect;  // the rectangle drawn or clipped to, or the shape's bounds
+    std::shared_ptr<Texture> texture;
+    BlendMode blend = BlendMode::ALPHA;
+    std::string text;
+    TextPart part = TextPart::NONE;
+    std::vector<Vertex> vertices;
+};
+
+}  // namespace engine

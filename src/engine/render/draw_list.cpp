@@ -1,0 +1,250 @@
+#include "engine/render/draw_list.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/font.hpp"
+#include "engine/render/tessellation.hpp"
+#include "engine/render/text_cache.hpp"
+#include "engine/render/texture.hpp"
+
+namespace engine {
+
+void DrawList::clear() {
+    commands_.clear();
+    transform_ = Transform2D();
+    blend_ = BlendMode::ALPHA;
+}
+
+DrawCommand& DrawList::add(DrawKind kind, Color color) {
+    DrawCommand& cmd = commands_.emplace_back();
+    cmd.kind = kind;
+    cmd.color = color;
+    cmd.blend = blend_;
+    return cmd;
+}
+
+// Moves the vertices through the list's transform and records their bounds.
+void DrawList::finish(DrawCommand& cmd) {
+    if (cmd.vertices.empty()) {
+        commands_.pop_back();
+        return;
+    }
+    bool identity = transform_ == Transform2D();
+    Vector2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+    for (Vertex& v : cmd.vertices) {
+        if (!identity) v.position = transform_.xform(v.position);
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+    }
+    if (cmd.kind != DrawKind::RECT && cmd.kind != DrawKind::TEXTURE_RECT && cmd.kind != DrawKind::TEXT) {
+        cmd.rect = Rect2{lo, hi - lo};
+    }
+}
+
+void DrawList::draw_line(Vector2 from, Vector2 to, Color color, float width, bool antialiased) {
+    DrawCommand& cmd = add(DrawKind::LINE, color);
+    if (antialiased) {
+        append_polyline_aa(cmd.vertices, {from, to}, color, width, false);
+    } else {
+        append_polyline(cmd.vertices, {from, to}, color, width, false);
+    }
+    finish(cmd);
+}
+
+void DrawList::draw_polyline(const std::vector<Vector2>& points, Color color, float width, bool antialiased,
+                             bool closed) {
+    DrawCommand& cmd = add(DrawKind::POLYLINE, color);
+    if (antialiased) {
+        append_polyline_aa(cmd.vertices, points, color, width, closed);
+    } else {
+        append_polyline(cmd.vertices, points, color, width, closed);
+    }
+    finish(cmd);
+}
+
+void DrawList::draw_multiline(const std::vector<Vector2>& points, Color color, float width) {
+    DrawCommand& cmd = add(DrawKind::POLYLINE, color);
+    for (size_t i = 0; i + 1 < points.size(); i += 2) {
+        append_polyline(cmd.vertices, {points[i], points[i + 1]}, color, width, false);
+    }
+    finish(cmd);
+}
+
+void DrawList::draw_arc(Vector2 center, float radius, float start_angle, float end_angle, int point_count,
+                        Color color, float width, bool antialiased) {
+    DrawCommand& cmd = add(DrawKind::ARC, color);
+    std::vector<Vector2> p = arc_points(center, radius, start_angle, end_angle, point_count);
+    // A full turn is a closed ring: no seam where the ends meet.
+    bool closed = std::fabs(end_angle - start_angle) >= 2.0f * 3.14159265f - 1e-4f;
+    if (closed) p.pop_back();
+    if (antialiased) {
+        append_polyline_aa(cmd.vertices, p, color, width, closed);
+    } else {
+        append_polyline(cmd.vertices, p, color, width, closed);
+    }
+    finish(cmd);
+}
+
+void DrawList::draw_circle(Vector2 center, float radius, Color color, bool filled, float width,
+                           bool antialiased) {
+    if (!(radius > 0.0f)) return;
+    DrawCommand& cmd = add(DrawKind::CIRCLE, color);
+    int n = circle_segments(radius);
+    std::vector<Vector2> p = arc_points(center, radius, 0.0f, 2.0f * 3.14159265f, n + 1);
+    p.pop_back();
+    if (filled) {
+        // A disc is convex: a fan from the centre is exact and cheaper than ear clipping.
+        for (int i = 0; i < n; ++i) {
+            cmd.vertices.push_back({center, color, {}});
+            cmd.vertices.push_back({p[i], color, {}});
+            cmd.vertices.push_back({p[(i + 1) % n], color, {}});
+        }
+        if (antialiased) append_feather_rim(cmd.vertices, p, color, true);
+    } else if (antialiased) {
+        append_polyline_aa(cmd.vertices, p, color, width, true);
+    } else {
+        append_polyline(cmd.vertices, p, color, width, true);
+    }
+    finish(cmd);
+}
+
+void DrawList::draw_rect(Rect2 rect, Color color, bool filled, float width) {
+    DrawCommand& cmd = add(DrawKind::RECT, color);
+    cmd.rect = rect;
+    Vector2 a = rect.position, c = rect.end();
+    Vector2 b{c.x, a.y}, d{a.x, c.y};
+    if (filled) {
+        cmd.vertices = {{a, color, {}}, {b, color, {}}, {c, color, {}}, {a, color, {}}, {c, color, {}}, {d, color, {}}};
+    } else {
+        // The stroke lies inside the rectangle, like a border.
+        float h = std::max(width, 1.0f) * 0.5f;
+        Vector2 in{h, h};
+        append_polyline(cmd.vertices, {a + in, Vector2{b.x - h, b.y + h}, c - in, Vector2{d.x + h, d.y - h}}, color,
+                        width, true);
+    }
+    finish(cmd);
+}
+
+void DrawList::draw_polygon(const std::vector<Vector2>& points, Color color, bool antialiased) {
+    DrawCommand& cmd = add(DrawKind::POLYGON, color);
+    append_polygon(cmd.vertices, points, {color}, {});
+    if (antialiased && !cmd.vertices.empty()) append_feather_rim(cmd.vertices, points, color, true);
+    finish(cmd);
+}
+
+void DrawList::draw_polygon_colors(const std::vector<Vector2>& points, const std::vector<Color>& colors) {
+    DrawCommand& cmd = add(DrawKind::POLYGON, colors.empty() ? Color(1, 1, 1, 1) : colors.front());
+    append_polygon(cmd.vertices, points, colors, {});
+    finish(cmd);
+}
+
+void DrawList::draw_polygon_uv(const std::vector<Vector2>& points, const std::vector<Vector2>& uvs,
+                               const std::shared_ptr<Texture>& texture, Color modulate) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return;
+    DrawCommand& cmd = add(DrawKind::POLYGON, modulate);
+    cmd.texture = texture;
+    std::vector<Vector2> norm(uvs.size());
+    for (size_t i = 0; i < uvs.size(); ++i) norm[i] = uvs[i] / texture->size();
+    append_polygon(cmd.vertices, points, {modulate}, norm);
+    finish(cmd);
+}
+
+void DrawList::add_textured_quad(DrawKind kind, const std::shared_ptr<Texture>& texture, Rect2 rect,
+                                 Rect2 source, Color modulate, bool flip_h) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return;
+    DrawCommand& cmd = add(kind, modulate);
+    cmd.texture = texture;
+    cmd.rect = rect;
+    Vector2 ts = texture->size();
+    float u0 = source.position.x / ts.x, u1 = (source.position.x + source.size.x) / ts.x;
+    float v0 = source.position.y / ts.y, v1 = (source.position.y + source.size.y) / ts.y;
+    if (flip_h) std::swap(u0, u1);
+    Vector2 a = rect.position, c = rect.end();
+    Vertex va{a, modulate, {u0, v0}}, vb{{c.x, a.y}, modulate, {u1, v0}};
+    Vertex vc{c, modulate, {u1, v1}}, vd{{a.x, c.y}, modulate, {u0, v1}};
+    cmd.vertices = {va, vb, vc, va, vc, vd};
+    finish(cmd);
+}
+
+void DrawList::draw_texture(const std::shared_ptr<Texture>& texture, Vector2 position, Color modulate) {
+    if (!texture) return;
+    add_textured_quad(DrawKind::TEXTURE_RECT, texture, Rect2{position, texture->size()},
+                      Rect2{{}, texture->size()}, modulate, false);
+}
+
+void DrawList::draw_texture_rect(const std::shared_ptr<Texture>& texture, Rect2 rect, Color modulate,
+                                 bool flip_h) {
+    if (!texture) return;
+    add_textured_quad(DrawKind::TEXTURE_RECT, texture, rect, Rect2{{}, texture->size()}, modulate, flip_h);
+}
+
+void DrawList::draw_texture_rect_region(const std::shared_ptr<Texture>& texture, Rect2 rect, Rect2 source,
+                                        Color modulate, bool flip_h) {
+    if (source.size.x < 0.0f) {
+        source.position.x += source.size.x;
+        source.size.x = -source.size.x;
+        flip_h = !flip_h;
+    }
+    add_textured_quad(DrawKind::TEXTURE_RECT, texture, rect, source, modulate, flip_h);
+}
+
+void DrawList::draw_region(const TextureRegion& region, Rect2 rect, Color modulate) {
+    draw_texture_rect_region(region.texture, rect, region.region, modulate);
+}
+
+void DrawList::draw_triangles(const std::vector<Vertex>& vertices, const std::shared_ptr<Texture>& texture) {
+    DrawCommand& cmd = add(DrawKind::MESH, Color(1, 1, 1, 1));
+    cmd.texture = texture;
+    cmd.vertices.assign(vertices.begin(), vertices.begin() + static_cast<long>(vertices.size() / 3 * 3));
+    finish(cmd);
+}
+
+void DrawList::draw_string(const Font& font, Vector2 baseline, std::string_view text, Color color,
+                           const TextStyle& style) {
+    if (text.empty()) return;
+    TextCache& cache = TextCache::instance();
+    Vector2 top{baseline.x, baseline.y - static_cast<float>(font.ascent())};
+    auto part = [&](TextPart which, const std::shared_ptr<Texture>& tex, Vector2 at, Color c) {
+        if (!tex) return;
+        size_t before = commands_.size();
+        add_textured_quad(DrawKind::TEXT, tex, Rect2{at, tex->size()}, Rect2{{}, tex->size()}, c, false);
+        if (commands_.size() > before) {
+            commands_.back().text = std::string(text);
+            commands_.back().part = which;
+        }
+    };
+    int outline = std::max(0, style.outline_size);
+    auto fill = cache.get(font, text, 0);
+    auto ring = outline > 0 ? cache.get(font, text, outline) : nullptr;
+    Vector2 ring_at = top - Vector2(static_cast<float>(outline), static_cast<float>(outline));
+    if (style.shadow_color.a > 0.0f) {
+        if (ring) {
+            part(TextPart::SHADOW, ring, ring_at + style.shadow_offset, style.shadow_color);
+        } else {
+            part(TextPart::SHADOW, fill, top + style.shadow_offset, style.shadow_color);
+        }
+    }
+    if (ring) part(TextPart::OUTLINE, ring, ring_at, style.outline_color);
+    part(TextPart::FILL, fill, top, color);
+}
+
+void DrawList::push_clip(Rect2 rect) {
+    DrawCommand& cmd = add(DrawKind::CLIP_PUSH, Color(1, 1, 1, 1));
+    cmd.rect = rect;
+    if (!(transform_ == Transform2D())) {
+        // A clip is axis-aligned: keep the bounds of the moved rectangle.
+        Vector2 c[4] = {transform_.xform(rect.position), transform_.xform({rect.end().x, rect.position.y}),
+                        transform_.xform(rect.end()), transform_.xform({rect.position.x, rect.end().y})};
+        Vector2 lo = c[0], hi = c[0];
+        for (Vector2 p : c) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        cmd.rect = Rect2{lo, hi - lo};
+    }
+}
+
+void DrawList::pop_clip() { add(DrawKind::CLIP_POP, Color(1, 1, 1, 1)); }
+
+}  // namespace engine

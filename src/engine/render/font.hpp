@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math_types.hpp"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class Image;
+
+// A TTF font at one pixel size. Measuring needs no renderer; glyph pictures
+// are white (colour comes from modulation) and cached by `TextCache`.
+class Font {
+public:
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // Through the game data (so an update pack can replace it); cached per
+    // path and size, misses remembered. Null when the file is missing or bad.
+    static std::shared_ptr<Font> load(const std::string& rel_path, int size);
+    // From bytes already read (tests, embedded data).
+    static std::shared_ptr<Font> from_bytes(std::string bytes, int size, std::string key);
+
+    const std::string& key() const { return key_; }
+    int size() const { return size_; }
+    int ascent() const;
+    int descent() const;
+    // Height of one line box, and the distance between baselines.
+    int height() const;
+    int line_height() const;
+    float string_width(std::string_view text) const;
+    Vector2 string_size(std::string_view text) const;
+    // Lines no wider than `max_width`, breaking at spaces and "\n"; a word wider
+    // than the line is broken between characters.
+    std::vector<std::string> wrap(std::string_view text, float max_width) const;
+
+    // White glyphs of `text`; with `outline` > 0 just the outline ring, whose
+    // picture is 2 * outline wider and taller than the fill's.
+    std::optional<Image> rasterize(std::string_view text, int outline) const;
+
+private:
+    Font(std::shared_ptr<std::string> bytes, TTF_Font* f, int size, std::string key);
+
+    std::shared_ptr<std::string> bytes_;  // TTF reads from this for the font's lifetime
+    TTF_Font* font_ = nullptr;
+    int size_ = 0;
+    std::string key_;
+};
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+#include "engine/render/image.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.hpp"
+
+namespace engine {
+
+namespace {
+uint8_t to_byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+Image::Image(int width, int height, Color fill)
+    : width_(std::max(0, width)), height_(std::max(0, height)),
+      pixels_(static_cast<size_t>(width_) * height_ * 4) {
+    uint8_t px[4] = {to_byte(fill.r), to_byte(fill.g), to_byte(fill.b), to_byte(fill.a)};
+    for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, pixels_.begin() + i);
+}
+
+std::optional<Image> Image::from_surface(SDL_Surface* surface) {
+    if (!surface) return std::nullopt;
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!conv) return std::nullopt;
+    Image img(conv->w, conv->h);
+    SDL_LockSurface(conv);
+    for (int y = 0; y < conv->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch;
+        std::copy(row, row + conv->w * 4, img.pixels_.begin() + static_cast<size_t>(y) * conv->w * 4);
+    }
+    SDL_UnlockSurface(conv);
+    SDL_FreeSurface(conv);
+    return img;
+}
+
+std::optional<Image> Image::from_encoded(std::string_view bytes) {
+    if (bytes.empty()) return std::nullopt;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) return std::nullopt;
+    auto img = from_surface(s);
+    SDL_FreeSurface(s);
+    return img;
+}
+
+std::optional<Image> Image::from_svg(std::string_view bytes, int width, int height) {
+    if (bytes.empty()) return std::nullopt;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return std::nullopt;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    if (!s) return std::nullopt;
+    auto img = from_surface(s);
+    SDL_FreeSurface(s);
+    return img;
+}
+
+SDL_Surface* Image::make_surface_view() const {
+    if (empty()) return nullptr;
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_,
+                                              32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+}
+
+bool Image::save_png(const std::string& path) const {
+    SDL_Surface* s = make_surface_view();
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) log_error("Image", "falha ao gravar {}: {}", path, SDL_GetError());
+    return ok;
+}
+
+Color Image::get_pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color(0, 0, 0, 0);
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+}
+
+uint32_t Image::get_rgba(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+void Image::set_pixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    p[0] = to_byte(c.r);
+    p[1] = to_byte(c.g);
+    p[2] = to_byte(c.b);
+    p[3] = to_byte(c.a);
+}
+
+Rect2i Image::get_used_rect() const { return get_used_rect(Rect2i{{0, 0}, {width_, height_}}); }
+
+Rect2i Image::get_used_rect(Rect2i region) const {
+    int x0 = std::max(0, region.position.x), y0 = std::max(0, region.position.y);
+    int x1 = std::min(width_, region.position.x + region.size.x);
+    int y1 = std::min(height_, region.position.y + region.size.y);
+    int minx = x1, miny = y1, maxx = x0 - 1, maxy = y0 - 1;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (pixels_[(static_cast<size_t>(y) * width_ + x) * 4 + 3] == 0) continue;
+            minx = std::min(minx, x);
+            maxx = std::max(maxx, x);
+            miny = std::min(miny, y);
+            maxy = std::max(maxy, y);
+        }
+    }
+    if (maxx < minx) return Rect2i{{x0, y0}, {0, 0}};
+    return Rect2i{{minx, miny}, {maxx - minx + 1, maxy - miny + 1}};
+}
+
+Image Image::get_region(Rect2i region) const {
+    Image out(std::max(0, region.size.x), std::max(0, region.size.y));
+    for (int y = 0; y < out.height_; ++y) {
+        for (int x = 0; x < out.width_; ++x) {
+            int sx = region.position.x + x, sy = region.position.y + y;
+            if (sx < 0 || sy < 0 || sx >= width_ || sy >= height_) continue;
+            std::copy_n(&pixels_[(static_cast<size_t>(sy) * width_ + sx) * 4], 4,
+                        &out.pixels_[(static_cast<size_t>(y) * out.width_ + x) * 4]);
+        }
+    }
+    return out;
+}
+
+void Image::blit(const Image& src, int x, int y) {
+    for (int sy = 0; sy < src.height_; ++sy) {
+        int dy = y + sy;
+        if (dy < 0 || dy >= height_) continue;
+        for (int sx = 0; sx < src.width_; ++sx) {
+            int dx = x + sx;
+            if (dx < 0 || dx >= width_) continue;
+            std::copy_n(&src.pixels_[(static_cast<size_t>(sy) * src.width_ + sx) * 4], 4,
+                        &pixels_[(static_cast<size_t>(dy) * width_ + dx) * 4]);
+        }
+    }
+}
+
+Image Image::silhouette() const {
+    Image out = *this;
+    for (size_t i = 0; i < out.pixels_.size(); i += 4) {
+        out.pixels_[i] = out.pixels_[i + 1] = out.pixels_[i + 2] = 255;
+    }
+    return out;
+}
+
+void Image::blur_alpha_cells(int radius, int cell_w, int cell_h) {
+    if (radius <= 0 || empty()) return;
+    if (cell_w <= 0) cell_w = width_;
+    if (cell_h <= 0) cell_h = height_;
+    std::vector<float> a(static_cast<size_t>(width_) * height_), tmp(a.size());
+    for (size_t i = 0; i < a.size(); ++i) a[i] = pixels_[i * 4 + 3];
+    auto pass = [&](bool horizontal, const std::vector<float>& in, std::vector<float>& out) {
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                int c0 = horizontal ? (x / cell_w) * cell_w : (y / cell_h) * cell_h;
+                int c1 = std::min(horizontal ? width_ : height_, c0 + (horizontal ? cell_w : cell_h)) - 1;
+                int p = horizontal ? x : y;
+                float sum = 0.0f;
+                for (int k = -radius; k <= radius; ++k) {
+                    int q = std::clamp(p + k, c0, c1);
+                    sum += horizontal ? in[static_cast<size_t>(y) * width_ + q]
+                                      : in[static_cast<size_t>(q) * width_ + x];
+                }
+                out[static_cast<size_t>(y) * width_ + x] = sum / (2 * radius + 1);
+            }
+        }
+    };
+    pass(true, a, tmp);
+    pass(false, tmp, a);
+    for (size_t i = 0; i < a.size(); ++i) pixels_[i * 4 + 3] = static_cast<uint8_t>(std::lround(a[i]));
+}
+
+}  // namespace engine

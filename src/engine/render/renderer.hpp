@@ -1,0 +1,66 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "engine/render/image.hpp"
+#include "engine/render/render_backend.hpp"
+
+namespace engine {
+
+// The SDL renderer behind every frame: over a window (hardware when there is
+// one) or, headless, the software renderer over an RGBA surface it owns.
+class Renderer : public RenderBackend {
+public:
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Null (with a log line) when SDL refuses.
+    static std::unique_ptr<Renderer> create_software(int width, int height);
+    static std::unique_ptr<Renderer> create_for_window(SDL_Window* window, bool vsync);
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    // The software target; null over a window.
+    SDL_Surface* surface() const { return surface_; }
+    bool is_software() const { return software_; }
+    uint64_t id() const { return id_; }
+    // Bumped on a device reset: every texture made before is made again.
+    uint64_t generation() const { return generation_; }
+    static bool is_alive(uint64_t id);
+
+    // Size of what is drawn to now (the current target, else the output).
+    Vector2i output_size() const override;
+    int max_texture_size() const { return max_texture_size_; }
+    bool set_vsync(bool on);
+
+    void clear(Color c);
+    void present();
+    // Pixels of the current target.
+    Image read_pixels();
+
+    // Device and target resets: textures are made again on next use and the
+    // callback (targets that must be drawn again) runs. Returns true if handled.
+    bool handle_event(const SDL_Event& e);
+    void notify_device_reset();
+
+    void draw_triangles(const DrawCommand& source, Texture* texture, const Vertex* vertices, int count,
+                        BlendMode blend, TextureFilter filter) override;
+    void set_clip(std::optional<Rect2i> rect) override;
+
+private:
+    Renderer(SDL_Renderer* r, SDL_Surface* s, bool software);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    bool software_ = false;
+    uint64_t id_ = 0;
+    uint64_t generation_ = 1;
+    int max_texture_size_ = 0;
+    std::vector<SDL_Vertex> scratch_;
+};
+
+}  // namespace engine

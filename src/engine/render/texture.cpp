@@ -1,0 +1,56 @@
+#include "engine/render/texture.hpp"
+
+#include <SDL.h>
+
+#include "engine/core/log.hpp"
+#include "engine/render/renderer.hpp"
+
+namespace engine {
+
+Texture::Texture(Image image)
+    : image_(std::move(image)), width_(image_.width()), height_(image_.height()) {}
+
+Texture::Texture(int width, int height, bool target) : width_(width), height_(height), target_(target) {}
+
+Texture::~Texture() { release(); }
+
+std::shared_ptr<Texture> Texture::from_image(Image image) {
+    return std::make_shared<Texture>(std::move(image));
+}
+
+void Texture::set_image(Image image) {
+    image_ = std::move(image);
+    width_ = image_.width();
+    height_ = image_.height();
+    dirty_ = true;
+}
+
+void Texture::release() {
+    // A renderer takes its textures with it when destroyed.
+    if (gpu_ && Renderer::is_alive(owner_id_)) SDL_DestroyTexture(gpu_);
+    gpu_ = nullptr;
+}
+
+SDL_Texture* Texture::gpu(Renderer& r) {
+    bool stale = !gpu_ || owner_id_ != r.id() || owner_generation_ != r.generation();
+    if (!stale && !dirty_) return gpu_;
+    if (stale) {
+        release();
+        if (width_ <= 0 || height_ <= 0) return nullptr;
+        gpu_ = SDL_CreateTexture(r.sdl(), SDL_PIXELFORMAT_RGBA32,
+                                 target_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
+                                 width_, height_);
+        if (!gpu_) {
+            log_error("Render", "textura {}x{} recusada: {}", width_, height_, SDL_GetError());
+            return nullptr;
+        }
+        owner_id_ = r.id();
+        owner_generation_ = r.generation();
+        dirty_ = true;
+    }
+    if (dirty_ && !target_) SDL_UpdateTexture(gpu_, nullptr, image_.data(), width_ * 4);
+    dirty_ = false;
+    return gpu_;
+}
+
+}  // namespace engine

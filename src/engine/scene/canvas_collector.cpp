@@ -1,0 +1,122 @@
+#include "engine/scene/canvas_collector.hpp"
+
+#include <algorithm>
+
+#include "engine/scene/canvas_item.hpp"
+#include "engine/scene/canvas_layer.hpp"
+#include "engine/scene/scene_tree.hpp"
+
+namespace engine {
+
+namespace {
+
+Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+struct Inherited {
+    Transform2D xf;
+    Color modulate{1, 1, 1, 1};
+    int z = 0;
+};
+
+struct Walker {
+    int level = 0;
+    std::vector<CanvasDraw> out;
+
+    Inherited own(const CanvasItem* ci, const Inherited& in) const {
+        Inherited r;
+        r.xf = in.xf * ci->transform();
+        r.modulate = mul(in.modulate, ci->modulate());
+        r.z = ci->z_as_relative() ? in.z + ci->z_index() : ci->z_index();
+        return r;
+    }
+
+    void emit_self(CanvasItem* ci, const Inherited& mine) {
+        ci->update_draw_list();
+        out.push_back(CanvasDraw{ci, mine.xf, mul(mine.modulate, ci->self_modulate()), level, mine.z});
+    }
+
+    // Children of `n` in tree order; plain nodes pass through, drawing layers
+    // are drawn on their own.
+    template <class F>
+    static void each_item(Node* n, const F& fn) {
+        for (int i = 0; i < n->child_count(); ++i) {
+            Node* c = n->child(i);
+            if (dynamic_cast<CanvasLayer*>(c)) continue;
+            if (auto* ci = dynamic_cast<CanvasItem*>(c)) {
+                if (ci->is_visible()) fn(ci);
+            } else {
+                each_item(c, fn);
+            }
+        }
+    }
+
+    void visit_children(Node* n, const Inherited& in) {
+        each_item(n, [&](CanvasItem* ci) { visit(ci, in); });
+    }
+
+    struct Sorted {
+        CanvasItem* item;
+        Inherited parent;
+        float y;
+        bool flattened;  // a y-sorted child: only itself here, its children sort alongside
+    };
+
+    void gather(Node* container, const Inherited& in, std::vector<Sorted>& items) {
+        each_item(container, [&](CanvasItem* ci) {
+            Inherited mine = own(ci, in);
+            bool nested = ci->is_y_sort_enabled();
+            items.push_back(Sorted{ci, in, mine.xf.origin.y, nested});
+            if (nested) gather(ci, mine, items);
+        });
+    }
+
+    void visit(CanvasItem* ci, const Inherited& in) {
+        Inherited mine = own(ci, in);
+        emit_self(ci, mine);
+        if (!ci->is_y_sort_enabled()) {
+            visit_children(ci, mine);
+            return;
+        }
+        std::vector<Sorted> items;
+        gather(ci, mine, items);
+        std::stable_sort(items.begin(), items.end(), [](const Sorted& a, const Sorted& b) { return a.y < b.y; });
+        for (auto& s : items) {
+            if (s.flattened) {
+                emit_self(s.item, own(s.item, s.parent));
+            } else {
+                visit(s.item, s.parent);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<CanvasDraw> CanvasCollector::collect(SceneTree& tree) {
+    std::vector<CanvasDraw> all;
+    auto run = [&](Node* top, int level) {
+        Walker w;
+        w.level = level;
+        w.visit_children(top, Inherited{});
+        std::stable_sort(w.out.begin(), w.out.end(),
+                         [](const CanvasDraw& a, const CanvasDraw& b) { return a.z < b.z; });
+        all.insert(all.end(), w.out.begin(), w.out.end());
+    };
+    std::vector<CanvasLayer*> layers = tree.canvas_layers();
+    bool default_done = false;
+    for (CanvasLayer* l : layers) {
+        if (!default_done && l->level() >= 0) {
+            run(tree.root(), 0);
+            default_done = true;
+        }
+        // A layer inside a hidden layer is hidden too.
+        bool shown = true;
+        for (Node* n = l; n; n = n->parent())
+            if (auto* cl = dynamic_cast<CanvasLayer*>(n); cl && !cl->is_visible()) shown = false;
+        if (shown) run(l, l->level());
+    }
+    if (!default_done) run(tree.root(), 0);
+    return all;
+}
+
+}  // namespace engine

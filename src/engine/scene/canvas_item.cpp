@@ -1,0 +1,41 @@
+#include "engine/scene/canvas_item.hpp"
+
+#include "engine/scene/canvas_layer.hpp"
+
+namespace engine {
+
+CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {}
+
+Transform2D CanvasItem::global_transform() const {
+    Transform2D xf = transform();
+    for (const Node* n = parent(); n; n = n->parent()) {
+        if (dynamic_cast<const CanvasLayer*>(n)) break;
+        if (auto* ci = dynamic_cast<const CanvasItem*>(n)) xf = ci->transform() * xf;
+    }
+    return xf;
+}
+
+void CanvasItem::set_visible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    visibility_changed.emit();
+}
+
+bool CanvasItem::is_visible_in_tree() const {
+    for (const Node* n = this; n; n = n->parent()) {
+        if (auto* layer = dynamic_cast<const CanvasLayer*>(n)) return layer->is_visible();
+        if (auto* ci = dynamic_cast<const CanvasItem*>(n); ci && !ci->visible_) return false;
+    }
+    return true;
+}
+
+const DrawList& CanvasItem::update_draw_list() {
+    if (dirty_) {
+        dirty_ = false;
+        list_.clear();
+        on_draw(list_);
+    }
+    return list_;
+}
+
+}  // namespace engine

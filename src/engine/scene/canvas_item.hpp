@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/math_types.hpp"
+#include "engine/core/signal.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/transform_2d.hpp"
+#include "engine/scene/node.hpp"
+
+namespace engine {
+
+// A node that draws. Its transform and modulate apply to its children too
+// (plain nodes between items pass them through; a drawing layer starts
+// afresh). What it draws is recorded by `on_draw` into its draw list, again
+// only after `queue_redraw`.
+//
+// Order within a layer: by z index (relative to the parent's unless
+// `z_as_relative` is off), then tree order, parents before children. The
+// children of a y-sorted item are ordered by their y (ties in child order);
+// a y-sorted child of a y-sorted item has its own children sorted with its
+// siblings, so nested stalls and rooms sort against everything around them.
+class CanvasItem : public Node {
+public:
+    explicit CanvasItem(std::string name = {});
+
+    Vector2 position() const { return position_; }
+    void set_position(Vector2 p) { position_ = p; }
+    float rotation() const { return rotation_; }
+    void set_rotation(float radians) { rotation_ = radians; }
+    Vector2 scale() const { return scale_; }
+    void set_scale(Vector2 s) { scale_ = s; }
+    Transform2D transform() const { return Transform2D::from_parts(position_, rotation_, scale_); }
+    // Up to the nearest drawing layer.
+    Transform2D global_transform() const;
+    Vector2 global_position() const { return global_transform().origin; }
+
+    bool is_visible() const { return visible_; }
+    void set_visible(bool visible);
+    void show() { set_visible(true); }
+    void hide() { set_visible(false); }
+    // This item, every item above it and the drawing layer are visible.
+    bool is_visible_in_tree() const;
+
+    Color modulate() const { return modulate_; }
+    void set_modulate(Color c) { modulate_ = c; }
+    Color self_modulate() const { return self_modulate_; }
+    void set_self_modulate(Color c) { self_modulate_ = c; }
+
+    int z_index() const { return z_index_; }
+    void set_z_index(int z) { z_index_ = z; }
+    bool z_as_relative() const { return z_relative_; }
+    void set_z_as_relative(bool on) { z_relative_ = on; }
+    bool is_y_sort_enabled() const { return y_sort_; }
+    void set_y_sort_enabled(bool on) { y_sort_ = on; }
+
+    // Asks for `on_draw` before the next drawing.
+    void queue_redraw() { dirty_ = true; }
+    bool needs_redraw() const { return dirty_; }
+    // Records the draw list again when asked to; returns it.
+    const DrawList& update_draw_list();
+    const DrawList& draw_list() const { return list_; }
+
+    Signal<> visibility_changed;
+
+protected:
+    virtual void on_draw(DrawList& /*list*/) {}
+
+private:
+    DrawList list_;
+    Vector2 position_;
+    Vector2 scale_{1.0f, 1.0f};
+    Color modulate_{1, 1, 1, 1};
+    Color self_modulate_{1, 1, 1, 1};
+    float rotation_ = 0.0f;
+    int z_index_ = 0;
+    bool z_relative_ = true;
+    bool y_sort_ = false;
+    bool visible_ = true;
+    bool dirty_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "game/sim/collision.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/rounding.hpp"
+
+namespace sim {
+
+namespace {
+
+bool finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+}  // namespace
+
+bool Collision::setup(int64_t c, int64_t r, const std::vector<uint8_t>& s) {
+    c = std::max<int64_t>(c, 0);
+    r = std::max<int64_t>(r, 0);
+    bool fits = c == 0 || r <= MAX_TILES / c;
+    if (!fits) c = r = 0;
+    cols = c;
+    rows = r;
+    solid.assign(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(
+                                            std::min<size_t>(s.size(), static_cast<size_t>(c * r))));
+    solid.resize(static_cast<size_t>(c * r), 0);
+    return fits;
+}
+
+bool Collision::is_solid(int64_t tx, int64_t ty) const {
+    if (tx < 0 || ty < 0 || tx >= cols || ty >= rows) return true;
+    return solid[static_cast<size_t>(ty * cols + tx)] != 0;
+}
+
+bool Collision::circle_hits(Vector2 p, double r) const {
+    double px = p.x, py = p.y;
+    if (!std::isfinite(px) || !std::isfinite(py) || std::isnan(r)) return true;
+    if (!(r > 0.0)) return false;  // touching never counts, so a point circle hits nothing
+    double lo = -1.0, hi_x = static_cast<double>(cols), hi_y = static_cast<double>(rows);
+    // A centre beyond the first ring of outside tiles lies in a solid tile.
+    if (px < lo || py < lo || px >= hi_x + 1.0 || py >= hi_y + 1.0) return true;
+    // Outside tiles further out than that ring are never nearer than the ring
+    // itself, so clamping the scan keeps the answer and the integers small.
+    int64_t x0 = static_cast<int64_t>(std::max(std::floor(px - r), lo));
+    int64_t x1 = static_cast<int64_t>(std::min(std::floor(px + r), hi_x));
+    int64_t y0 = static_cast<int64_t>(std::max(std::floor(py - r), lo));
+    int64_t y1 = static_cast<int64_t>(std::min(std::floor(py + r), hi_y));
+    double rr = r * r;
+    for (int64_t ty = y0; ty <= y1; ++ty) {
+        for (int64_t tx = x0; tx <= x1; ++tx) {
+            if (!is_solid(tx, ty)) continue;
+            double nx = std::clamp(px, static_cast<double>(tx), static_cast<double>(tx + 1));
+            double ny = std::clamp(py, static_cast<double>(ty), static_cast<double>(ty + 1));
+            double dx = px - nx, dy = py - ny;
+            if (dx * dx + dy * dy < rr) return true;
+        }
+    }
+    return false;
+}
+
+Vector2 Collision::move_circle(Vector2 p, Vector2 delta, double r) const {
+    if (!finite(p) || !finite(delta) || !std::isfinite(r)) return p;
+    double len = delta.length();
+    if (len <= 0.000001) return p;
+    bool escaping = circle_hits(p, r);
+    int64_t n = engine::saturate_to_int(std::ceil(len / STEP));
+    Vector2 sub = delta / static_cast<float>(n);
+    float max_x = static_cast<float>(cols), max_y = static_cast<float>(rows);
+    for (int64_t i = 0; i < n; ++i) {
+        if (sub.x != 0.0f) {
+            Vector2 q{p.x + sub.x, p.y};
+            if (escaping) {
+                q.x = std::clamp(q.x, 0.0f, max_x);
+                p = q;
+            } else if (!circle_hits(q, r)) {
+                p = q;
+            }
+        }
+        if (sub.y != 0.0f) {
+            Vector2 q{p.x, p.y + sub.y};
+            if (escaping) {
+                q.y = std::clamp(q.y, 0.0f, max_y);
+                p = q;
+            } else if (!circle_hits(q, r)) {
+                p = q;
+            }
+        }
+        if (escaping && !circle_hits(p, r)) escaping = false;
+    }
+    return p;
+}
+
+bool Collision::line_clear(Vector2 a, Vector2 b, double r) const {
+    if (!finite(a) || !finite(b) || !std::isfinite(r)) return false;
+    Vector2 d = b - a;
+    int64_t n = engine::saturate_to_int(std::ceil(static_cast<double>(d.length()) / 0.25));
+    if (n <= 0) return !circle_hits(a, r);
+    for (int64_t i = 0; i <= n; ++i) {
+        Vector2 q = a + d * static_cast<float>(i) / static_cast<float>(n);
+        if (circle_hits(q, r)) return false;
+    }
+    return true;
+}
+
+}  // namespace sim

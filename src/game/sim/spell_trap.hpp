@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/math_types.hpp"
+#include "game/sim/spell_rec.hpp"
+
+namespace sim {
+
+// A trap laid on the ground.
+struct SpellTrap {
+    int64_t owner = -1;  // laying entity id
+    engine::Vector2 pos;
+    SpellRec d;  // the resolved spell, shared
+};
+
+}  // namespace sim
