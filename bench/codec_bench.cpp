@@ -12,11 +12,12 @@ using engine::Vector2;
 std::vector<uint8_t> snapshot_cheio() {
     Array regs;
     for (int i = 0; i < int(net::Protocolo::MAX_ENTIDADES_SNAP); ++i) {
-        regs.push_back(Dictionary{{"id", 1000 + i * 37},
-                                  {"pos", Vector2(float(i % 900) + 0.25f, float(i / 7) * 0.5f)},
-                                  {"facing", double(i) * 0.01},
-                                  {"flags", net::Protocolo::F_VIVO | (i % 2 ? net::Protocolo::F_ANDANDO : 0)},
-                                  {"hp", double(i % 100) / 100.0}});
+        regs.push_back(
+            Dictionary{{"id", 1000 + i * 37},
+                       {"pos", Vector2(float(i % 900) + 0.25f, float(i / 7) * 0.5f)},
+                       {"facing", double(i) * 0.01},
+                       {"flags", net::Protocolo::F_VIVO | (i % 2 ? net::Protocolo::F_ANDANDO : 0)},
+                       {"hp", double(i % 100) / 100.0}});
     }
     Dictionary priv{{"hp", 120.0}, {"mana", 40.0}, {"cd", Array{0, 10, 20, 30, 40, 50}}};
     std::vector<uint8_t> b;
@@ -30,14 +31,22 @@ Array lote_de_eventos() {
     for (int i = 0; i < int(net::Protocolo::MAX_EVENTOS); ++i) {
         switch (i % 3) {
             case 0:
-                ev.push_back(Dictionary{{"t", "dano"}, {"de", 7}, {"alvo", 100 + i}, {"valor", 12 + i % 40},
-                                        {"crit", i % 5 == 0}, {"elem", "fogo"},
+                ev.push_back(Dictionary{{"t", "dano"},
+                                        {"de", 7},
+                                        {"alvo", 100 + i},
+                                        {"valor", 12 + i % 40},
+                                        {"crit", i % 5 == 0},
+                                        {"elem", "fogo"},
                                         {"pos", Vector2(float(i % 50), 3.5f)}});
                 break;
             case 1:
-                ev.push_back(Dictionary{{"t", "cast"}, {"id", 7}, {"magia", "bola_de_fogo"},
-                                        {"from", Vector2(10, 10)}, {"to", Vector2(14.5f, 9)},
-                                        {"speed", 9.5}, {"radius", 1.25}});
+                ev.push_back(Dictionary{{"t", "cast"},
+                                        {"id", 7},
+                                        {"magia", "bola_de_fogo"},
+                                        {"from", Vector2(10, 10)},
+                                        {"to", Vector2(14.5f, 9)},
+                                        {"speed", 9.5},
+                                        {"radius", 1.25}});
                 break;
             default:
                 ev.push_back(Dictionary{{"t", "morte"}, {"id", 100 + i}, {"ids", Array{1, 2, 3}}});

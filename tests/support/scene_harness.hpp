@@ -15,7 +15,7 @@ namespace testing_support {
 // A scene tree without a window on a hand-driven clock: each step advances
 // the clock by the frame time, then runs one frame.
 class SceneHarness {
-public:
+  public:
     SceneHarness() = default;
 
     engine::SceneTree& tree() { return tree_; }
@@ -48,7 +48,7 @@ public:
         inject(m);
     }
 
-private:
+  private:
     engine::ManualClock clock_;  // before the tree: waits read it while the tree goes
     engine::SceneTree tree_;
 };
@@ -56,14 +56,14 @@ private:
 // Records every emission of a signal.
 template <class... Args>
 class SignalSpy {
-public:
+  public:
     explicit SignalSpy(engine::Signal<Args...>& s) {
         c_ = s.connect([this](Args... a) { calls.emplace_back(a...); });
     }
     size_t count() const { return calls.size(); }
     std::vector<std::tuple<std::decay_t<Args>...>> calls;
 
-private:
+  private:
     engine::ScopedConnection c_;
 };
 

@@ -31,7 +31,9 @@ void InputDispatcher::refresh(Node* node) {
     if (!wanted && it != nodes_.end()) nodes_.erase(it);
 }
 
-void InputDispatcher::forget(Node* node) { std::erase(nodes_, node); }
+void InputDispatcher::forget(Node* node) {
+    std::erase(nodes_, node);
+}
 
 InputPass InputDispatcher::dispatch(const InputEvent& ev) {
     state_.apply(ev);
@@ -68,16 +70,19 @@ bool InputDispatcher::run_early(const InputEvent& ev) {
         Handler fn;
     };
     std::vector<Entry> list;
-    for (auto& e : early_) list.push_back(Entry{e.order, false, e.node.alive(), e.node, e.owner, e.slot, e.fn});
+    for (auto& e : early_)
+        list.push_back(Entry{e.order, false, e.node.alive(), e.node, e.owner, e.slot, e.fn});
     for (Node* n : nodes_)
-        if (n->input_stamp_ != 0) list.push_back(Entry{n->input_stamp_, true, true, n->ref(), {}, nullptr, {}});
-    std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+        if (n->input_stamp_ != 0)
+            list.push_back(Entry{n->input_stamp_, true, true, n->ref(), {}, nullptr, {}});
+    std::sort(list.begin(), list.end(),
+              [](const Entry& a, const Entry& b) { return a.order < b.order; });
     for (auto& e : list) {
         if (e.is_node) {
             Node* n = e.node.get();
             // Freed, removed, switched off or re-registered since the list was made.
-            if (!n || n->tree() != &tree_ || n->input_stamp_ != e.order || n->is_queued_for_deletion() ||
-                !n->can_process())
+            if (!n || n->tree() != &tree_ || n->input_stamp_ != e.order ||
+                n->is_queued_for_deletion() || !n->can_process())
                 continue;
             if (n->on_input(ev)) return true;
         } else {
@@ -96,14 +101,16 @@ bool InputDispatcher::run_late(const InputEvent& ev) {
     };
     std::vector<Entry> list;
     for (Node* n : nodes_)
-        if (n->unhandled_input_) list.push_back(Entry{n->canvas_layer_level(), n->enter_stamp_, n->ref()});
+        if (n->unhandled_input_)
+            list.push_back(Entry{n->canvas_layer_level(), n->enter_stamp_, n->ref()});
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
         if (a.level != b.level) return a.level > b.level;
         return a.stamp > b.stamp;
     });
     for (auto& e : list) {
         Node* n = e.node.get();
-        if (!n || n->tree() != &tree_ || !n->unhandled_input_ || n->is_queued_for_deletion() || !n->can_process())
+        if (!n || n->tree() != &tree_ || !n->unhandled_input_ || n->is_queued_for_deletion() ||
+            !n->can_process())
             continue;
         if (n->on_unhandled_input(ev)) return true;
     }

@@ -26,7 +26,7 @@ enum class InputPass : uint8_t { None, Early, Controls, Late };
 //         a layer the most recently added node first (reverse tree order).
 // Handlers freed or removed from the tree during the dispatch are not called.
 class InputDispatcher {
-public:
+  public:
     using Handler = std::function<bool(const InputEvent&)>;
 
     explicit InputDispatcher(SceneTree& tree) : tree_(tree) {}
@@ -46,7 +46,7 @@ public:
     // Registration order shared by handlers and `on_input` nodes.
     static uint64_t next_registration();
 
-private:
+  private:
     friend class Node;
 
     // Nodes inside the tree whose input flags changed, or that entered/left it.

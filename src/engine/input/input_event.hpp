@@ -90,9 +90,9 @@ struct AppEvent {
     Kind kind = Kind::FocusLost;
 };
 
-using InputEvent = std::variant<KeyEvent, MouseButtonEvent, MouseMotionEvent, MouseWheelEvent,
-                                TouchEvent, TouchDragEvent, MagnifyEvent, PadButtonEvent,
-                                PadAxisEvent, AppEvent>;
+using InputEvent =
+    std::variant<KeyEvent, MouseButtonEvent, MouseMotionEvent, MouseWheelEvent, TouchEvent,
+                 TouchDragEvent, MagnifyEvent, PadButtonEvent, PadAxisEvent, AppEvent>;
 
 // True for a key, mouse button, pad button or touch press (repeats included).
 bool is_pressed(const InputEvent& ev);

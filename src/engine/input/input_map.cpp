@@ -31,7 +31,9 @@ void InputMap::erase_action(std::string_view name) {
     std::erase_if(actions_, [&](const Action& a) { return a.name == name; });
 }
 
-bool InputMap::has_action(std::string_view name) const { return find(name) != nullptr; }
+bool InputMap::has_action(std::string_view name) const {
+    return find(name) != nullptr;
+}
 
 std::vector<std::string> InputMap::actions() const {
     std::vector<std::string> out;
@@ -64,12 +66,14 @@ void InputMap::action_set_deadzone(std::string_view name, float deadzone) {
     if (Action* a = find(name)) a->deadzone = deadzone;
 }
 
-InputMap::Match InputMap::match_one(const InputEvent& binding, const InputEvent& ev, float deadzone) {
+InputMap::Match InputMap::match_one(const InputEvent& binding, const InputEvent& ev,
+                                    float deadzone) {
     Match m;
     if (auto* bk = std::get_if<KeyEvent>(&binding)) {
         auto* k = std::get_if<KeyEvent>(&ev);
         if (!k) return m;
-        m.matched = bk->physical != 0 ? k->physical == bk->physical : (bk->keycode != 0 && k->keycode == bk->keycode);
+        m.matched = bk->physical != 0 ? k->physical == bk->physical
+                                      : (bk->keycode != 0 && k->keycode == bk->keycode);
         m.pressed = m.matched && k->pressed;
     } else if (auto* bm = std::get_if<MouseButtonEvent>(&binding)) {
         auto* b = std::get_if<MouseButtonEvent>(&ev);

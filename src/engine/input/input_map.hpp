@@ -14,7 +14,7 @@ namespace engine {
 // pad bindings match any controller; an axis binding names a direction by
 // the sign of its value.
 class InputMap {
-public:
+  public:
     struct Match {
         bool matched = false;  // the event concerns the action
         bool pressed = false;
@@ -35,7 +35,9 @@ public:
     void action_set_deadzone(std::string_view name, float deadzone);
 
     Match match(std::string_view action, const InputEvent& ev) const;
-    bool is_action(const InputEvent& ev, std::string_view action) const { return match(action, ev).matched; }
+    bool is_action(const InputEvent& ev, std::string_view action) const {
+        return match(action, ev).matched;
+    }
     bool is_action_pressed(const InputEvent& ev, std::string_view action) const {
         return match(action, ev).pressed && !is_echo(ev);
     }
@@ -50,7 +52,7 @@ public:
         return action_strength(action, state) > 0.0f;
     }
 
-private:
+  private:
     struct Action {
         std::string name;
         float deadzone = 0.5f;

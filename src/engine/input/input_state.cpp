@@ -41,7 +41,8 @@ void InputState::apply(const InputEvent& ev) {
         pad_axes_[{pa->device, pa->axis}] = pa->value;
     } else if (auto* a = std::get_if<AppEvent>(&ev)) {
         // Releases made while we are away never arrive.
-        if (a->kind == AppEvent::Kind::FocusLost || a->kind == AppEvent::Kind::Paused) release_all();
+        if (a->kind == AppEvent::Kind::FocusLost || a->kind == AppEvent::Kind::Paused)
+            release_all();
     }
 }
 

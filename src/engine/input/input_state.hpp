@@ -13,7 +13,7 @@ namespace engine {
 // What is held right now: keys, buttons, axes, the pointer and the fingers.
 // The dispatcher feeds it every event before the passes run.
 class InputState {
-public:
+  public:
     void apply(const InputEvent& ev);
     // Forgets everything held (focus lost: releases will not arrive).
     void release_all();
@@ -30,7 +30,7 @@ public:
     Vector2 touch_position(int index) const;
     int touch_count() const { return static_cast<int>(touches_.size()); }
 
-private:
+  private:
     std::set<int> keys_;
     std::set<int> keycodes_;
     std::set<int> mouse_;

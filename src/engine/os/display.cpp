@@ -44,8 +44,9 @@ Display::OpenResult Display::open(const DisplayOptions& options) {
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        d->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      options.window_size.x, options.window_size.y, flags);
+        d->window_ =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.window_size.x, options.window_size.y, flags);
         if (!d->window_) {
             result.error = std::string("janela recusada: ") + SDL_GetError();
             return result;
@@ -91,7 +92,9 @@ Vector2i Display::window_size() const {
     return {w, h};
 }
 
-ContentScale Display::content_scale() const { return ContentScale::compute(window_size(), base_size_, scale_mode_); }
+ContentScale Display::content_scale() const {
+    return ContentScale::compute(window_size(), base_size_, scale_mode_);
+}
 
 Transform2D Display::canvas_transform() const {
     ContentScale s = content_scale();
@@ -102,7 +105,8 @@ Transform2D Display::canvas_transform() const {
 void Display::begin_frame(Color clear) {
     if (scale_mode_ == ScaleMode::VIEWPORT) {
         Vector2i size = content_scale().logical_size;
-        if (!frame_target_ || frame_target_->width() != size.x || frame_target_->height() != size.y) {
+        if (!frame_target_ || frame_target_->width() != size.x ||
+            frame_target_->height() != size.y) {
             frame_target_ = std::make_unique<RenderTarget>(size.x, size.y);
         }
         if (frame_target_->begin(*renderer_, clear)) return;

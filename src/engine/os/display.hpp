@@ -34,7 +34,7 @@ struct DisplayOptions {
 // vsync, frame-rate cap and content scale. A frame is `begin_frame`, drawing
 // under `canvas_transform()` in logical units, then `end_frame`.
 class Display {
-public:
+  public:
     struct OpenResult {
         bool ok = false;
         std::string error;
@@ -77,7 +77,7 @@ public:
     // Window resizes and device resets; true when the event was the display's.
     bool handle_event(const SDL_Event& e);
 
-private:
+  private:
     Display() = default;
 
     SDL_Window* window_ = nullptr;

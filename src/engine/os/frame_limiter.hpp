@@ -7,7 +7,7 @@ namespace engine {
 // The frame-rate cap of the main loop: how long to sleep so that frames start
 // no closer than 1 / max_fps apart. 0 means no cap.
 class FrameLimiter {
-public:
+  public:
     explicit FrameLimiter(int max_fps = 0) { set_max_fps(max_fps); }
 
     // Negative values are taken as no cap.
@@ -19,7 +19,7 @@ public:
     // try to catch up with a burst of frames.
     uint64_t wait_us(uint64_t now_us);
 
-private:
+  private:
     int max_fps_ = 0;
     uint64_t next_us_ = 0;
     bool started_ = false;

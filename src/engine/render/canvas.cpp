@@ -30,12 +30,15 @@ Rect2i intersect(Rect2i a, Rect2i b) {
     return Rect2i{{x0, y0}, {std::max(0, x1 - x0), std::max(0, y1 - y0)}};
 }
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 }  // namespace
 
-void Canvas::replay(const DrawList& list, const Transform2D& xform, Color modulate, TextureFilter filter,
-                    RenderBackend& backend, std::optional<Rect2i> outer_clip) {
+void Canvas::replay(const DrawList& list, const Transform2D& xform, Color modulate,
+                    TextureFilter filter, RenderBackend& backend,
+                    std::optional<Rect2i> outer_clip) {
     if (list.empty() || !(modulate.a > 0.0f)) return;
     if (filter == TextureFilter::INHERIT) filter = TextureFilter::NEAREST;
     Color base{clamp01(modulate.r), clamp01(modulate.g), clamp01(modulate.b), clamp01(modulate.a)};
@@ -76,15 +79,19 @@ void Canvas::replay(const DrawList& list, const Transform2D& xform, Color modula
                                    clamp01(v.color.b * base.b), clamp01(v.color.a * base.a)};
         }
         Texture* tex = cmd.texture.get();
-        backend.draw_triangles(cmd, tex, verts.data(), static_cast<int>(verts.size()), cmd.blend, filter);
+        backend.draw_triangles(cmd, tex, verts.data(), static_cast<int>(verts.size()), cmd.blend,
+                               filter);
         for (int p = 0; p < passes; ++p) {
             for (size_t i = 0; i < verts.size(); ++i) {
                 const Color& c = cmd.vertices[i].color;
-                auto part = [&](float ch, float ex) { return clamp01(ch * clamp01(ex - static_cast<float>(p))); };
+                auto part = [&](float ch, float ex) {
+                    return clamp01(ch * clamp01(ex - static_cast<float>(p)));
+                };
                 verts[i].color = Color{part(c.r, extra.r), part(c.g, extra.g), part(c.b, extra.b),
                                        clamp01(c.a * base.a)};
             }
-            backend.draw_triangles(cmd, tex, verts.data(), static_cast<int>(verts.size()), BlendMode::ADD, filter);
+            backend.draw_triangles(cmd, tex, verts.data(), static_cast<int>(verts.size()),
+                                   BlendMode::ADD, filter);
         }
     }
     if (!clips.empty()) backend.set_clip(outer_clip);

@@ -12,13 +12,14 @@ namespace engine {
 // Replays recorded draw lists: what a canvas item does every frame with its
 // global transform and its modulate (inherited times own).
 class Canvas {
-public:
+  public:
     // `modulate` channels above 1 brighten: a normal pass at min(m, 1), then up
     // to two additive passes of (m - 1). `outer_clip` is the clip in force
     // around the list (a scrolling parent's) and is restored at its end;
     // the list's own clips are intersected with it.
-    static void replay(const DrawList& list, const Transform2D& xform, Color modulate, TextureFilter filter,
-                       RenderBackend& backend, std::optional<Rect2i> outer_clip = std::nullopt);
+    static void replay(const DrawList& list, const Transform2D& xform, Color modulate,
+                       TextureFilter filter, RenderBackend& backend,
+                       std::optional<Rect2i> outer_clip = std::nullopt);
 };
 
 }  // namespace engine

@@ -11,7 +11,19 @@ namespace engine {
 
 class Texture;
 
-enum class DrawKind { LINE, POLYLINE, ARC, CIRCLE, RECT, POLYGON, TEXTURE_RECT, TEXT, MESH, CLIP_PUSH, CLIP_POP };
+enum class DrawKind {
+    LINE,
+    POLYLINE,
+    ARC,
+    CIRCLE,
+    RECT,
+    POLYGON,
+    TEXTURE_RECT,
+    TEXT,
+    MESH,
+    CLIP_PUSH,
+    CLIP_POP
+};
 
 // Which layer of a string a TEXT command draws (shadow, then outline, then fill).
 enum class TextPart { NONE, SHADOW, OUTLINE, FILL };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/render/font.hpp"
 #include "engine/render/tessellation.hpp"
@@ -37,7 +38,8 @@ void DrawList::finish(DrawCommand& cmd) {
         lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
         hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
     }
-    if (cmd.kind != DrawKind::RECT && cmd.kind != DrawKind::TEXTURE_RECT && cmd.kind != DrawKind::TEXT) {
+    if (cmd.kind != DrawKind::RECT && cmd.kind != DrawKind::TEXTURE_RECT &&
+        cmd.kind != DrawKind::TEXT) {
         cmd.rect = Rect2{lo, hi - lo};
     }
 }
@@ -52,8 +54,8 @@ void DrawList::draw_line(Vector2 from, Vector2 to, Color color, float width, boo
     finish(cmd);
 }
 
-void DrawList::draw_polyline(const std::vector<Vector2>& points, Color color, float width, bool antialiased,
-                             bool closed) {
+void DrawList::draw_polyline(const std::vector<Vector2>& points, Color color, float width,
+                             bool antialiased, bool closed) {
     DrawCommand& cmd = add(DrawKind::POLYLINE, color);
     if (antialiased) {
         append_polyline_aa(cmd.vertices, points, color, width, closed);
@@ -71,12 +73,12 @@ void DrawList::draw_multiline(const std::vector<Vector2>& points, Color color, f
     finish(cmd);
 }
 
-void DrawList::draw_arc(Vector2 center, float radius, float start_angle, float end_angle, int point_count,
-                        Color color, float width, bool antialiased) {
+void DrawList::draw_arc(Vector2 center, float radius, float start_angle, float end_angle,
+                        int point_count, Color color, float width, bool antialiased) {
     DrawCommand& cmd = add(DrawKind::ARC, color);
     std::vector<Vector2> p = arc_points(center, radius, start_angle, end_angle, point_count);
     // A full turn is a closed ring: no seam where the ends meet.
-    bool closed = std::fabs(end_angle - start_angle) >= 2.0f * 3.14159265f - 1e-4f;
+    bool closed = std::fabs(end_angle - start_angle) >= 2.0f * std::numbers::pi_v<float> - 1e-4f;
     if (closed) p.pop_back();
     if (antialiased) {
         append_polyline_aa(cmd.vertices, p, color, width, closed);
@@ -91,7 +93,8 @@ void DrawList::draw_circle(Vector2 center, float radius, Color color, bool fille
     if (!(radius > 0.0f)) return;
     DrawCommand& cmd = add(DrawKind::CIRCLE, color);
     int n = circle_segments(radius);
-    std::vector<Vector2> p = arc_points(center, radius, 0.0f, 2.0f * 3.14159265f, n + 1);
+    std::vector<Vector2> p =
+        arc_points(center, radius, 0.0f, 2.0f * std::numbers::pi_v<float>, n + 1);
     p.pop_back();
     if (filled) {
         // A disc is convex: a fan from the centre is exact and cheaper than ear clipping.
@@ -115,13 +118,15 @@ void DrawList::draw_rect(Rect2 rect, Color color, bool filled, float width) {
     Vector2 a = rect.position, c = rect.end();
     Vector2 b{c.x, a.y}, d{a.x, c.y};
     if (filled) {
-        cmd.vertices = {{a, color, {}}, {b, color, {}}, {c, color, {}}, {a, color, {}}, {c, color, {}}, {d, color, {}}};
+        cmd.vertices = {{a, color, {}}, {b, color, {}}, {c, color, {}},
+                        {a, color, {}}, {c, color, {}}, {d, color, {}}};
     } else {
         // The stroke lies inside the rectangle, like a border.
         float h = std::max(width, 1.0f) * 0.5f;
         Vector2 in{h, h};
-        append_polyline(cmd.vertices, {a + in, Vector2{b.x - h, b.y + h}, c - in, Vector2{d.x + h, d.y - h}}, color,
-                        width, true);
+        append_polyline(cmd.vertices,
+                        {a + in, Vector2{b.x - h, b.y + h}, c - in, Vector2{d.x + h, d.y - h}},
+                        color, width, true);
     }
     finish(cmd);
 }
@@ -133,7 +138,8 @@ void DrawList::draw_polygon(const std::vector<Vector2>& points, Color color, boo
     finish(cmd);
 }
 
-void DrawList::draw_polygon_colors(const std::vector<Vector2>& points, const std::vector<Color>& colors) {
+void DrawList::draw_polygon_colors(const std::vector<Vector2>& points,
+                                   const std::vector<Color>& colors) {
     DrawCommand& cmd = add(DrawKind::POLYGON, colors.empty() ? Color(1, 1, 1, 1) : colors.front());
     append_polygon(cmd.vertices, points, colors, {});
     finish(cmd);
@@ -167,20 +173,22 @@ void DrawList::add_textured_quad(DrawKind kind, const std::shared_ptr<Texture>& 
     finish(cmd);
 }
 
-void DrawList::draw_texture(const std::shared_ptr<Texture>& texture, Vector2 position, Color modulate) {
+void DrawList::draw_texture(const std::shared_ptr<Texture>& texture, Vector2 position,
+                            Color modulate) {
     if (!texture) return;
     add_textured_quad(DrawKind::TEXTURE_RECT, texture, Rect2{position, texture->size()},
                       Rect2{{}, texture->size()}, modulate, false);
 }
 
-void DrawList::draw_texture_rect(const std::shared_ptr<Texture>& texture, Rect2 rect, Color modulate,
-                                 bool flip_h) {
+void DrawList::draw_texture_rect(const std::shared_ptr<Texture>& texture, Rect2 rect,
+                                 Color modulate, bool flip_h) {
     if (!texture) return;
-    add_textured_quad(DrawKind::TEXTURE_RECT, texture, rect, Rect2{{}, texture->size()}, modulate, flip_h);
+    add_textured_quad(DrawKind::TEXTURE_RECT, texture, rect, Rect2{{}, texture->size()}, modulate,
+                      flip_h);
 }
 
-void DrawList::draw_texture_rect_region(const std::shared_ptr<Texture>& texture, Rect2 rect, Rect2 source,
-                                        Color modulate, bool flip_h) {
+void DrawList::draw_texture_rect_region(const std::shared_ptr<Texture>& texture, Rect2 rect,
+                                        Rect2 source, Color modulate, bool flip_h) {
     if (source.size.x < 0.0f) {
         source.position.x += source.size.x;
         source.size.x = -source.size.x;
@@ -193,10 +201,12 @@ void DrawList::draw_region(const TextureRegion& region, Rect2 rect, Color modula
     draw_texture_rect_region(region.texture, rect, region.region, modulate);
 }
 
-void DrawList::draw_triangles(const std::vector<Vertex>& vertices, const std::shared_ptr<Texture>& texture) {
+void DrawList::draw_triangles(const std::vector<Vertex>& vertices,
+                              const std::shared_ptr<Texture>& texture) {
     DrawCommand& cmd = add(DrawKind::MESH, Color(1, 1, 1, 1));
     cmd.texture = texture;
-    cmd.vertices.assign(vertices.begin(), vertices.begin() + static_cast<long>(vertices.size() / 3 * 3));
+    cmd.vertices.assign(vertices.begin(),
+                        vertices.begin() + static_cast<long>(vertices.size() / 3 * 3));
     finish(cmd);
 }
 
@@ -208,7 +218,8 @@ void DrawList::draw_string(const Font& font, Vector2 baseline, std::string_view 
     auto part = [&](TextPart which, const std::shared_ptr<Texture>& tex, Vector2 at, Color c) {
         if (!tex) return;
         size_t before = commands_.size();
-        add_textured_quad(DrawKind::TEXT, tex, Rect2{at, tex->size()}, Rect2{{}, tex->size()}, c, false);
+        add_textured_quad(DrawKind::TEXT, tex, Rect2{at, tex->size()}, Rect2{{}, tex->size()}, c,
+                          false);
         if (commands_.size() > before) {
             commands_.back().text = std::string(text);
             commands_.back().part = which;
@@ -234,8 +245,9 @@ void DrawList::push_clip(Rect2 rect) {
     cmd.rect = rect;
     if (!(transform_ == Transform2D())) {
         // A clip is axis-aligned: keep the bounds of the moved rectangle.
-        Vector2 c[4] = {transform_.xform(rect.position), transform_.xform({rect.end().x, rect.position.y}),
-                        transform_.xform(rect.end()), transform_.xform({rect.position.x, rect.end().y})};
+        Vector2 c[4] = {
+            transform_.xform(rect.position), transform_.xform({rect.end().x, rect.position.y}),
+            transform_.xform(rect.end()), transform_.xform({rect.position.x, rect.end().y})};
         Vector2 lo = c[0], hi = c[0];
         for (Vector2 p : c) {
             lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
@@ -245,6 +257,8 @@ void DrawList::push_clip(Rect2 rect) {
     }
 }
 
-void DrawList::pop_clip() { add(DrawKind::CLIP_POP, Color(1, 1, 1, 1)); }
+void DrawList::pop_clip() {
+    add(DrawKind::CLIP_POP, Color(1, 1, 1, 1));
+}
 
 }  // namespace engine

@@ -73,12 +73,22 @@ std::shared_ptr<Font> Font::load(const std::string& rel_path, int size) {
     return font;
 }
 
-int Font::ascent() const { return TTF_FontAscent(font_); }
-int Font::descent() const { return TTF_FontDescent(font_); }
-int Font::height() const { return TTF_FontHeight(font_); }
-int Font::line_height() const { return TTF_FontLineSkip(font_); }
+int Font::ascent() const {
+    return TTF_FontAscent(font_);
+}
+int Font::descent() const {
+    return TTF_FontDescent(font_);
+}
+int Font::height() const {
+    return TTF_FontHeight(font_);
+}
+int Font::line_height() const {
+    return TTF_FontLineSkip(font_);
+}
 
-float Font::string_width(std::string_view text) const { return string_size(text).x; }
+float Font::string_width(std::string_view text) const {
+    return string_size(text).x;
+}
 
 Vector2 Font::string_size(std::string_view text) const {
     if (text.empty()) return Vector2(0.0f, static_cast<float>(height()));
@@ -93,13 +103,16 @@ std::vector<std::string> Font::wrap(std::string_view text, float max_width) cons
     size_t start = 0;
     while (start <= text.size()) {
         size_t nl = text.find('\n', start);
-        std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string_view para =
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         std::string line;
         size_t i = 0;
         while (i < para.size()) {
             size_t sp = para.find(' ', i);
-            std::string_view word = para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
-            std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+            std::string_view word =
+                para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
+            std::string candidate =
+                line.empty() ? std::string(word) : line + " " + std::string(word);
             if (string_width(candidate) <= max_width || (line.empty() && word.empty())) {
                 line = std::move(candidate);
             } else {

@@ -17,7 +17,7 @@ class Image;
 // A TTF font at one pixel size. Measuring needs no renderer; glyph pictures
 // are white (colour comes from modulation) and cached by `TextCache`.
 class Font {
-public:
+  public:
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -25,7 +25,8 @@ public:
     // Through the game data (so an update pack can replace it); cached per
     // path and size, misses remembered. Null when the file is missing or bad.
     static std::shared_ptr<Font> load(const std::string& rel_path, int size);
-    // From bytes already read (tests, embedded data).
+    // From bytes already read (tests, embedded data). `key` names the font and
+    // size in the string cache, so it must differ between fonts and sizes.
     static std::shared_ptr<Font> from_bytes(std::string bytes, int size, std::string key);
 
     const std::string& key() const { return key_; }
@@ -45,7 +46,7 @@ public:
     // picture is 2 * outline wider and taller than the fill's.
     std::optional<Image> rasterize(std::string_view text, int outline) const;
 
-private:
+  private:
     Font(std::shared_ptr<std::string> bytes, TTF_Font* f, int size, std::string key);
 
     std::shared_ptr<std::string> bytes_;  // TTF reads from this for the font's lifetime

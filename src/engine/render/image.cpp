@@ -11,11 +11,14 @@
 namespace engine {
 
 namespace {
-uint8_t to_byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t to_byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
 Image::Image(int width, int height, Color fill)
-    : width_(std::max(0, width)), height_(std::max(0, height)),
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * height_ * 4) {
     uint8_t px[4] = {to_byte(fill.r), to_byte(fill.g), to_byte(fill.b), to_byte(fill.a)};
     for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, pixels_.begin() + i);
@@ -29,7 +32,8 @@ std::optional<Image> Image::from_surface(SDL_Surface* surface) {
     SDL_LockSurface(conv);
     for (int y = 0; y < conv->h; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch;
-        std::copy(row, row + conv->w * 4, img.pixels_.begin() + static_cast<size_t>(y) * conv->w * 4);
+        std::copy(row, row + conv->w * 4,
+                  img.pixels_.begin() + static_cast<size_t>(y) * conv->w * 4);
     }
     SDL_UnlockSurface(conv);
     SDL_FreeSurface(conv);
@@ -94,7 +98,9 @@ void Image::set_pixel(int x, int y, Color c) {
     p[3] = to_byte(c.a);
 }
 
-Rect2i Image::get_used_rect() const { return get_used_rect(Rect2i{{0, 0}, {width_, height_}}); }
+Rect2i Image::get_used_rect() const {
+    return get_used_rect(Rect2i{{0, 0}, {width_, height_}});
+}
 
 Rect2i Image::get_used_rect(Rect2i region) const {
     int x0 = std::max(0, region.position.x), y0 = std::max(0, region.position.y);
@@ -158,7 +164,9 @@ void Image::blur_alpha_cells(int radius, int cell_w, int cell_h) {
         for (int y = 0; y < height_; ++y) {
             for (int x = 0; x < width_; ++x) {
                 int c0 = horizontal ? (x / cell_w) * cell_w : (y / cell_h) * cell_h;
-                int c1 = std::min(horizontal ? width_ : height_, c0 + (horizontal ? cell_w : cell_h)) - 1;
+                int c1 =
+                    std::min(horizontal ? width_ : height_, c0 + (horizontal ? cell_w : cell_h)) -
+                    1;
                 int p = horizontal ? x : y;
                 float sum = 0.0f;
                 for (int k = -radius; k <= radius; ++k) {
@@ -172,7 +180,8 @@ void Image::blur_alpha_cells(int radius, int cell_w, int cell_h) {
     };
     pass(true, a, tmp);
     pass(false, tmp, a);
-    for (size_t i = 0; i < a.size(); ++i) pixels_[i * 4 + 3] = static_cast<uint8_t>(std::lround(a[i]));
+    for (size_t i = 0; i < a.size(); ++i)
+        pixels_[i * 4 + 3] = static_cast<uint8_t>(std::lround(a[i]));
 }
 
 }  // namespace engine

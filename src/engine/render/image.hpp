@@ -15,7 +15,7 @@ namespace engine {
 // CPU pixels, 8-bit RGBA in byte order r, g, b, a. Images are what textures are
 // made from and stay readable after upload (coverage tests, bakes).
 class Image {
-public:
+  public:
     Image() = default;
     Image(int width, int height, Color fill = Color(0, 0, 0, 0));
 
@@ -55,7 +55,7 @@ public:
     // clamping at cell borders so neighbouring frames of a sheet never bleed in.
     void blur_alpha_cells(int radius, int cell_w, int cell_h);
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;

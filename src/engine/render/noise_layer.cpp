@@ -19,7 +19,8 @@ float smoothstep(float e0, float e1, float x) {
 constexpr int MAX_TILES = 4096;
 }  // namespace
 
-NoiseLayer::NoiseLayer(const std::vector<float>& noise, int width, int height, float cover, float softness) {
+NoiseLayer::NoiseLayer(const std::vector<float>& noise, int width, int height, float cover,
+                       float softness) {
     width = std::max(0, width);
     height = std::max(0, height);
     Image img(width, height);
@@ -35,8 +36,8 @@ NoiseLayer::NoiseLayer(const std::vector<float>& noise, int width, int height, f
     texture_ = Texture::from_image(std::move(img));
 }
 
-void NoiseLayer::draw(DrawList& list, Rect2 visible, float time, Vector2 wind, float scale, Color tint,
-                      float strength) const {
+void NoiseLayer::draw(DrawList& list, Rect2 visible, float time, Vector2 wind, float scale,
+                      Color tint, float strength) const {
     if (!(scale > 0.0f) || texture_->width() <= 0 || texture_->height() <= 0) return;
     Vector2 tile = texture_->size() * scale;
     Vector2 shift = wind * time;

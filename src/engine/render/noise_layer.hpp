@@ -15,7 +15,7 @@ class Texture;
 // the tiles covering the visible area are drawn (SDL has no portable UV
 // repeat, so one quad per tile).
 class NoiseLayer {
-public:
+  public:
     // `noise` holds width*height values in [0, 1] that tile seamlessly.
     // Alpha is smoothstep(1 - cover - softness, 1 - cover + softness, n).
     NoiseLayer(const std::vector<float>& noise, int width, int height, float cover, float softness);
@@ -27,7 +27,7 @@ public:
     void draw(DrawList& list, Rect2 visible, float time, Vector2 wind, float scale, Color tint,
               float strength) const;
 
-private:
+  private:
     std::shared_ptr<Texture> texture_;
 };
 

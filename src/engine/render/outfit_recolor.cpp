@@ -11,20 +11,26 @@ namespace {
 int part_of(uint32_t rgba) {
     if ((rgba & 0xFF) == 0) return -1;
     switch (rgba >> 8) {
-        case 0xFFFF00: return OutfitRecolor::HEAD;
-        case 0xFF0000: return OutfitRecolor::BODY;
-        case 0x00FF00: return OutfitRecolor::LEGS;
-        case 0x0000FF: return OutfitRecolor::FEET;
-        default: return -1;
+        case 0xFFFF00:
+            return OutfitRecolor::HEAD;
+        case 0xFF0000:
+            return OutfitRecolor::BODY;
+        case 0x00FF00:
+            return OutfitRecolor::LEGS;
+        case 0x0000FF:
+            return OutfitRecolor::FEET;
+        default:
+            return -1;
     }
 }
 }  // namespace
 
-Image OutfitRecolor::recolor(const Image& tmpl, const Image& mask, const std::array<Color, 4>& colors) {
+Image OutfitRecolor::recolor(const Image& tmpl, const Image& mask,
+                             const std::array<Color, 4>& colors) {
     Image out = tmpl;
     if (mask.width() != tmpl.width() || mask.height() != tmpl.height()) {
-        log_warning("Outfit", "máscara {}x{} não casa com o modelo {}x{}", mask.width(), mask.height(),
-                    tmpl.width(), tmpl.height());
+        log_warning("Outfit", "máscara {}x{} não casa com o modelo {}x{}", mask.width(),
+                    mask.height(), tmpl.width(), tmpl.height());
         return out;
     }
     for (int y = 0; y < tmpl.height(); ++y) {
@@ -39,12 +45,15 @@ Image OutfitRecolor::recolor(const Image& tmpl, const Image& mask, const std::ar
     return out;
 }
 
-std::shared_ptr<Texture> OutfitRecolor::get(const std::shared_ptr<Texture>& tmpl, const std::shared_ptr<Texture>& mask,
-                                            const std::string& key, const std::array<Color, 4>& colors) {
+std::shared_ptr<Texture> OutfitRecolor::get(const std::shared_ptr<Texture>& tmpl,
+                                            const std::shared_ptr<Texture>& mask,
+                                            const std::string& key,
+                                            const std::array<Color, 4>& colors) {
     if (!tmpl || !tmpl->image()) return nullptr;
     if (!mask || !mask->image()) return tmpl;
     auto k = std::make_pair(tmpl.get(), key);
-    if (auto it = baked_.find(k); it != baked_.end() && it->second.first.lock() == tmpl) return it->second.second;
+    if (auto it = baked_.find(k); it != baked_.end() && it->second.first.lock() == tmpl)
+        return it->second.second;
     auto tex = Texture::from_image(recolor(*tmpl->image(), *mask->image(), colors));
     baked_[k] = {tmpl, tex};
     return tex;

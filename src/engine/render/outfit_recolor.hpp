@@ -17,20 +17,22 @@ class Texture;
 // blue the feet. A marked template pixel is multiplied by its part's colour;
 // unmarked pixels stay as they are.
 class OutfitRecolor {
-public:
+  public:
     enum Part { HEAD, BODY, LEGS, FEET };
 
     static Image recolor(const Image& tmpl, const Image& mask, const std::array<Color, 4>& colors);
 
     // One baked sheet per template and colour key (e.g. "12,40,3,0"); the mask
     // must match the template's size, else the template is returned unchanged.
-    std::shared_ptr<Texture> get(const std::shared_ptr<Texture>& tmpl, const std::shared_ptr<Texture>& mask,
-                                 const std::string& key, const std::array<Color, 4>& colors);
+    std::shared_ptr<Texture> get(const std::shared_ptr<Texture>& tmpl,
+                                 const std::shared_ptr<Texture>& mask, const std::string& key,
+                                 const std::array<Color, 4>& colors);
     size_t size() const { return baked_.size(); }
     void clear() { baked_.clear(); }
 
-private:
-    std::map<std::pair<const Texture*, std::string>, std::pair<std::weak_ptr<Texture>, std::shared_ptr<Texture>>>
+  private:
+    std::map<std::pair<const Texture*, std::string>,
+             std::pair<std::weak_ptr<Texture>, std::shared_ptr<Texture>>>
         baked_;
 };
 

@@ -12,7 +12,7 @@ class Texture;
 // A sprite with a solid outline: its silhouette drawn in the outline colour
 // at the eight one-pixel offsets (times `scale`), then the sprite over it.
 class OutlineMaterial {
-public:
+  public:
     Color color{1.0f, 0.15f, 0.1f, 1.0f};
     float scale = 1.0f;  // screen pixels per sheet pixel
 

@@ -15,8 +15,9 @@ Rect2 RecordingBackend::Call::bounds() const {
     return Rect2{lo, hi - lo};
 }
 
-void RecordingBackend::draw_triangles(const DrawCommand& source, Texture* texture, const Vertex* vertices,
-                                      int count, BlendMode blend, TextureFilter filter) {
+void RecordingBackend::draw_triangles(const DrawCommand& source, Texture* texture,
+                                      const Vertex* vertices, int count, BlendMode blend,
+                                      TextureFilter filter) {
     Call c;
     c.kind = source.kind;
     c.part = source.part;

@@ -12,7 +12,7 @@ namespace engine {
 // A backend that draws nothing and lists what it was asked to draw, in
 // screen space: what tests of screens assert on besides pixels.
 class RecordingBackend : public RenderBackend {
-public:
+  public:
     struct Call {
         DrawKind kind = DrawKind::MESH;
         TextPart part = TextPart::NONE;
@@ -28,8 +28,8 @@ public:
 
     explicit RecordingBackend(Vector2i size = {1280, 720}) : size_(size) {}
 
-    void draw_triangles(const DrawCommand& source, Texture* texture, const Vertex* vertices, int count,
-                        BlendMode blend, TextureFilter filter) override;
+    void draw_triangles(const DrawCommand& source, Texture* texture, const Vertex* vertices,
+                        int count, BlendMode blend, TextureFilter filter) override;
     void set_clip(std::optional<Rect2i> rect) override { clip_ = rect; }
     Vector2i output_size() const override { return size_; }
 
@@ -38,7 +38,7 @@ public:
     std::vector<std::string> texts() const;
     void clear() { calls_.clear(); }
 
-private:
+  private:
     Vector2i size_;
     std::optional<Rect2i> clip_;
     std::vector<Call> calls_;

@@ -14,7 +14,7 @@ struct DrawCommand;
 // backend of tests. Vertices arrive in screen pixels, colours already clamped
 // to [0, 1]; three vertices per triangle.
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
     virtual void draw_triangles(const DrawCommand& source, Texture* texture, const Vertex* vertices,
                                 int count, BlendMode blend, TextureFilter filter) = 0;

@@ -8,7 +8,8 @@
 namespace engine {
 
 RenderTarget::RenderTarget(int width, int height)
-    : texture_(std::shared_ptr<Texture>(new Texture(std::max(0, width), std::max(0, height), true))) {}
+    : texture_(
+          std::shared_ptr<Texture>(new Texture(std::max(0, width), std::max(0, height), true))) {}
 
 bool RenderTarget::begin(Renderer& renderer, Color clear) {
     if (renderer_) end();
@@ -50,6 +51,26 @@ std::shared_ptr<Texture> RenderTarget::bake(Renderer& renderer, int width, int h
     target.end();
     if (pixels.width() != width || pixels.height() != height) return nullptr;
     return Texture::from_image(std::move(pixels));
+}
+
+std::vector<BakedChunk> RenderTarget::bake_chunked(
+    Renderer& renderer, int width, int height, const std::function<void(Renderer&, Rect2i)>& draw,
+    int max_chunk) {
+    std::vector<BakedChunk> chunks;
+    if (width <= 0 || height <= 0) return chunks;
+    if (max_chunk <= 0 || max_chunk > renderer.max_texture_size())
+        max_chunk = renderer.max_texture_size();
+    for (int y = 0; y < height; y += max_chunk) {
+        for (int x = 0; x < width; x += max_chunk) {
+            Rect2i area{{x, y}, {std::min(max_chunk, width - x), std::min(max_chunk, height - y)}};
+            auto tex = bake(renderer, area.size.x, area.size.y, [&](Renderer& r) {
+                if (draw) draw(r, area);
+            });
+            if (!tex) return {};
+            chunks.push_back({area, std::move(tex)});
+        }
+    }
+    return chunks;
 }
 
 }  // namespace engine

@@ -17,7 +17,9 @@ std::unordered_set<uint64_t>& live_ids() {
 }
 uint64_t next_id = 1;
 
-Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* r, SDL_Surface* s, bool software)
@@ -38,11 +40,14 @@ Renderer::~Renderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-bool Renderer::is_alive(uint64_t id) { return live_ids().count(id) > 0; }
+bool Renderer::is_alive(uint64_t id) {
+    return live_ids().count(id) > 0;
+}
 
 std::unique_ptr<Renderer> Renderer::create_software(int width, int height) {
+    // ARGB8888 is the layout SDL's fast alpha blitters are written for.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                    SDL_PIXELFORMAT_RGBA32);
+                                                    SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         log_error("Render", "superfície recusada: {}", SDL_GetError());
         return nullptr;
@@ -82,20 +87,25 @@ Vector2i Renderer::output_size() const {
     return {w, h};
 }
 
-bool Renderer::set_vsync(bool on) { return SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0; }
+bool Renderer::set_vsync(bool on) {
+    return SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0;
+}
 
 void Renderer::clear(Color c) {
     SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
     SDL_RenderClear(renderer_);
 }
 
-void Renderer::present() { SDL_RenderPresent(renderer_); }
+void Renderer::present() {
+    SDL_RenderPresent(renderer_);
+}
 
 Image Renderer::read_pixels() {
     Vector2i size = output_size();
     Image img(size.x, size.y);
     if (img.empty()) return img;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.data(), size.x * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.data(), size.x * 4) !=
+        0) {
         log_error("Render", "leitura de pixels recusada: {}", SDL_GetError());
     }
     return img;
@@ -110,17 +120,20 @@ bool Renderer::handle_event(const SDL_Event& e) {
     return false;
 }
 
-void Renderer::notify_device_reset() { ++generation_; }
+void Renderer::notify_device_reset() {
+    ++generation_;
+}
 
-void Renderer::draw_triangles(const DrawCommand& source, Texture* texture, const Vertex* vertices, int count,
-                              BlendMode blend, TextureFilter filter) {
+void Renderer::draw_triangles(const DrawCommand& source, Texture* texture, const Vertex* vertices,
+                              int count, BlendMode blend, TextureFilter filter) {
     if (count < 3) return;
     SDL_Texture* t = texture ? texture->gpu(*this) : nullptr;
     if (texture && !t) return;
     SDL_BlendMode mode = blend == BlendMode::ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (t) {
         SDL_SetTextureBlendMode(t, mode);
-        SDL_SetTextureScaleMode(t, filter == TextureFilter::LINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(
+            t, filter == TextureFilter::LINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
@@ -136,14 +149,16 @@ void Renderer::draw_triangles(const DrawCommand& source, Texture* texture, const
     // for flat colour and misplace texture coordinates unless the corners come
     // in the order our own quads use. Other geometry goes one triangle at a time
     // so that it takes the general (correct) path.
-    bool quads_ok = !software_ || ((source.kind == DrawKind::RECT || source.kind == DrawKind::TEXTURE_RECT ||
-                                    source.kind == DrawKind::TEXT) &&
-                                   (t || blend != BlendMode::ADD));
+    bool quads_ok =
+        !software_ || ((source.kind == DrawKind::RECT || source.kind == DrawKind::TEXTURE_RECT ||
+                        source.kind == DrawKind::TEXT) &&
+                       (t || blend != BlendMode::ADD));
     if (quads_ok) {
         SDL_RenderGeometry(renderer_, t, scratch_.data(), count, nullptr, 0);
         return;
     }
-    for (int i = 0; i + 2 < count; i += 3) SDL_RenderGeometry(renderer_, t, scratch_.data() + i, 3, nullptr, 0);
+    for (int i = 0; i + 2 < count; i += 3)
+        SDL_RenderGeometry(renderer_, t, scratch_.data() + i, 3, nullptr, 0);
 }
 
 void Renderer::set_clip(std::optional<Rect2i> rect) {
@@ -152,7 +167,8 @@ void Renderer::set_clip(std::optional<Rect2i> rect) {
         return;
     }
     // An empty clip must hide everything; SDL reads a zero-size rect as "no clip".
-    SDL_Rect r{rect->position.x, rect->position.y, std::max(0, rect->size.x), std::max(0, rect->size.y)};
+    SDL_Rect r{rect->position.x, rect->position.y, std::max(0, rect->size.x),
+               std::max(0, rect->size.y)};
     if (r.w == 0 || r.h == 0) r = SDL_Rect{-2, -2, 1, 1};
     SDL_RenderSetClipRect(renderer_, &r);
 }

@@ -14,7 +14,7 @@ namespace engine {
 // The SDL renderer behind every frame: over a window (hardware when there is
 // one) or, headless, the software renderer over an RGBA surface it owns.
 class Renderer : public RenderBackend {
-public:
+  public:
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -47,11 +47,11 @@ public:
     bool handle_event(const SDL_Event& e);
     void notify_device_reset();
 
-    void draw_triangles(const DrawCommand& source, Texture* texture, const Vertex* vertices, int count,
-                        BlendMode blend, TextureFilter filter) override;
+    void draw_triangles(const DrawCommand& source, Texture* texture, const Vertex* vertices,
+                        int count, BlendMode blend, TextureFilter filter) override;
     void set_clip(std::optional<Rect2i> rect) override;
 
-private:
+  private:
     Renderer(SDL_Renderer* r, SDL_Surface* s, bool software);
 
     SDL_Renderer* renderer_ = nullptr;

@@ -18,9 +18,10 @@ Vector2 ShadowMaterial::cisalhar(Vector2 p, float foot_y) {
     return {p.x + KX * (p.y - foot_y), foot_y + KY * (p.y - foot_y)};
 }
 
-void ShadowMaterial::draw(DrawList& list, const std::shared_ptr<Texture>& sheet, Rect2 rect, Rect2 source,
-                          float foot_y, bool flip_h, int cell_w, int cell_h) const {
-    auto sil = SilhouetteCache::instance().get(sheet, suave > 0.0f ? SOFT_RADIUS : 0, cell_w, cell_h);
+void ShadowMaterial::draw(DrawList& list, const std::shared_ptr<Texture>& sheet, Rect2 rect,
+                          Rect2 source, float foot_y, bool flip_h, int cell_w, int cell_h) const {
+    auto sil =
+        SilhouetteCache::instance().get(sheet, suave > 0.0f ? SOFT_RADIUS : 0, cell_w, cell_h);
     if (!sil) return;
     Vector2 ts = sil->size();
     float u0 = source.position.x / ts.x, u1 = source.end().x / ts.x;

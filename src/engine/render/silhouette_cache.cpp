@@ -9,8 +9,8 @@ SilhouetteCache& SilhouetteCache::instance() {
     return c;
 }
 
-std::shared_ptr<Texture> SilhouetteCache::get(const std::shared_ptr<Texture>& sheet, int blur_radius, int cell_w,
-                                              int cell_h) {
+std::shared_ptr<Texture> SilhouetteCache::get(const std::shared_ptr<Texture>& sheet,
+                                              int blur_radius, int cell_w, int cell_h) {
     if (!sheet || !sheet->image() || sheet->image()->empty()) return nullptr;
     auto key = std::make_tuple(sheet.get(), blur_radius, cell_w, cell_h);
     auto it = entries_.find(key);

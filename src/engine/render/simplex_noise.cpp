@@ -7,7 +7,8 @@
 namespace engine {
 
 namespace {
-constexpr float kGrad[8][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+constexpr float kGrad[8][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1},
+                               {1, 0}, {-1, 0}, {0, 1},  {0, -1}};
 }
 
 SimplexNoise::SimplexNoise(uint32_t seed) {

@@ -7,12 +7,12 @@ namespace engine {
 
 // 2D simplex noise with a permutation table drawn from a seed.
 class SimplexNoise {
-public:
+  public:
     explicit SimplexNoise(uint32_t seed);
     // About [-1, 1].
     float sample(float x, float y) const;
 
-private:
+  private:
     std::array<uint8_t, 512> perm_{};
 };
 

@@ -16,7 +16,7 @@ float signed_area(const std::vector<Vector2>& p) {
 
 bool point_in_triangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
     float d1 = (b - a).cross(p - a), d2 = (c - b).cross(p - b), d3 = (a - c).cross(p - c);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
 
@@ -37,7 +37,9 @@ std::vector<int> usable_indices(const std::vector<Vector2>& points) {
 std::vector<Vector2> miter_normals(const std::vector<Vector2>& p, bool closed) {
     size_t n = p.size();
     std::vector<Vector2> out(n);
-    auto edge_normal = [&](size_t a, size_t b) { return (p[b] - p[a]).normalized().orthogonal() * -1.0f; };
+    auto edge_normal = [&](size_t a, size_t b) {
+        return (p[b] - p[a]).normalized().orthogonal() * -1.0f;
+    };
     for (size_t i = 0; i < n; ++i) {
         bool has_prev = closed || i > 0, has_next = closed || i + 1 < n;
         Vector2 n0 = has_prev ? edge_normal((i + n - 1) % n, i) : Vector2();
@@ -55,13 +57,15 @@ std::vector<Vector2> miter_normals(const std::vector<Vector2>& p, bool closed) {
     return out;
 }
 
-void quad(std::vector<Vertex>& out, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+void quad(std::vector<Vertex>& out, const Vertex& a, const Vertex& b, const Vertex& c,
+          const Vertex& d) {
     // a-b along one side, d-c along the other.
     out.insert(out.end(), {a, b, c, a, c, d});
 }
 
-void strip(std::vector<Vertex>& out, const std::vector<Vector2>& p, const std::vector<Vector2>& normals,
-           float off_a, Color col_a, float off_b, Color col_b, bool closed) {
+void strip(std::vector<Vertex>& out, const std::vector<Vector2>& p,
+           const std::vector<Vector2>& normals, float off_a, Color col_a, float off_b, Color col_b,
+           bool closed) {
     size_t n = p.size();
     size_t segs = closed ? n : n - 1;
     for (size_t s = 0; s < segs; ++s) {
@@ -85,7 +89,9 @@ std::vector<int> triangulate_polygon(const std::vector<Vector2>& points) {
     // Work counter-clockwise (positive area in y-down screen space).
     if (area < 0.0f) std::reverse(idx.begin(), idx.end());
     std::vector<int> v = idx;
-    auto cross_at = [&](int a, int b, int c) { return (points[b] - points[a]).cross(points[c] - points[b]); };
+    auto cross_at = [&](int a, int b, int c) {
+        return (points[b] - points[a]).cross(points[c] - points[b]);
+    };
     size_t guard = v.size() * v.size() + 8;
     while (v.size() > 3 && guard-- > 0) {
         bool clipped = false;
@@ -95,7 +101,8 @@ std::vector<int> triangulate_polygon(const std::vector<Vector2>& points) {
             bool inside = false;
             for (int q : v) {
                 if (q == a || q == b || q == c) continue;
-                if (points[q] == points[a] || points[q] == points[b] || points[q] == points[c]) continue;
+                if (points[q] == points[a] || points[q] == points[b] || points[q] == points[c])
+                    continue;
                 if (point_in_triangle(points[q], points[a], points[b], points[c])) {
                     inside = true;
                     break;
@@ -119,12 +126,14 @@ std::vector<int> triangulate_polygon(const std::vector<Vector2>& points) {
                 }
             }
             if (!dropped) {
-                for (size_t k = 1; k + 1 < v.size(); ++k) tris.insert(tris.end(), {v[0], v[k], v[k + 1]});
+                for (size_t k = 1; k + 1 < v.size(); ++k)
+                    tris.insert(tris.end(), {v[0], v[k], v[k + 1]});
                 return tris;
             }
         }
     }
-    if (v.size() == 3 && cross_at(v[0], v[1], v[2]) != 0.0f) tris.insert(tris.end(), {v[0], v[1], v[2]});
+    if (v.size() == 3 && cross_at(v[0], v[1], v[2]) != 0.0f)
+        tris.insert(tris.end(), {v[0], v[1], v[2]});
     return tris;
 }
 
@@ -132,8 +141,9 @@ void append_polygon(std::vector<Vertex>& out, const std::vector<Vector2>& points
                     const std::vector<Color>& colors, const std::vector<Vector2>& uvs) {
     std::vector<int> tris = triangulate_polygon(points);
     for (int i : tris) {
-        Color c = colors.empty() ? Color(1, 1, 1, 1)
-                                 : colors[std::min<size_t>(static_cast<size_t>(i), colors.size() - 1)];
+        Color c = colors.empty()
+                      ? Color(1, 1, 1, 1)
+                      : colors[std::min<size_t>(static_cast<size_t>(i), colors.size() - 1)];
         Vector2 uv = static_cast<size_t>(i) < uvs.size() ? uvs[i] : Vector2();
         out.push_back(Vertex{points[i], c, uv});
     }
@@ -179,19 +189,22 @@ void append_polyline_aa(std::vector<Vertex>& out, const std::vector<Vector2>& po
     strip(out, p, normals, -h, color, -h - feather, clear, closed);
 }
 
-std::vector<Vector2> arc_points(Vector2 center, float radius, float start, float end, int point_count) {
+std::vector<Vector2> arc_points(Vector2 center, float radius, float start, float end,
+                                int point_count) {
     point_count = std::max(point_count, 2);
     std::vector<Vector2> p;
     p.reserve(point_count);
     for (int i = 0; i < point_count; ++i) {
-        float a = start + (end - start) * static_cast<float>(i) / static_cast<float>(point_count - 1);
+        float a =
+            start + (end - start) * static_cast<float>(i) / static_cast<float>(point_count - 1);
         p.push_back(center + Vector2::from_angle(a) * radius);
     }
     return p;
 }
 
 int circle_segments(float radius) {
-    return std::clamp(static_cast<int>(std::ceil(radius * std::numbers::pi_v<float> / 2.0f)), 16, 128);
+    return std::clamp(static_cast<int>(std::ceil(radius * std::numbers::pi_v<float> / 2.0f)), 16,
+                      128);
 }
 
 }  // namespace engine

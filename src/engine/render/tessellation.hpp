@@ -30,7 +30,8 @@ void append_polyline_aa(std::vector<Vertex>& out, const std::vector<Vector2>& po
                         float width, bool closed, float feather = 1.0f);
 
 // Points of an arc from `start` to `end` angle (radians), `point_count` >= 2.
-std::vector<Vector2> arc_points(Vector2 center, float radius, float start, float end, int point_count);
+std::vector<Vector2> arc_points(Vector2 center, float radius, float start, float end,
+                                int point_count);
 // A segment count that keeps a circle of this radius round.
 int circle_segments(float radius);
 

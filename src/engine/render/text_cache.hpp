@@ -16,7 +16,7 @@ class Texture;
 // modulation when drawn. Bounded: past the limit the oldest-used half goes
 // (pictures still held by draw lists live on).
 class TextCache {
-public:
+  public:
     static TextCache& instance();
     // Null for empty text or when the font cannot draw it.
     std::shared_ptr<Texture> get(const Font& font, std::string_view text, int outline);
@@ -24,7 +24,7 @@ public:
     void clear() { entries_.clear(); }
     void set_limit(size_t limit) { limit_ = limit; }
 
-private:
+  private:
     struct Entry {
         std::shared_ptr<Texture> texture;
         uint64_t last_use = 0;

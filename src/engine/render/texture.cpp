@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
 
@@ -10,9 +12,12 @@ namespace engine {
 Texture::Texture(Image image)
     : image_(std::move(image)), width_(image_.width()), height_(image_.height()) {}
 
-Texture::Texture(int width, int height, bool target) : width_(width), height_(height), target_(target) {}
+Texture::Texture(int width, int height, bool target)
+    : width_(width), height_(height), target_(target) {}
 
-Texture::~Texture() { release(); }
+Texture::~Texture() {
+    release();
+}
 
 std::shared_ptr<Texture> Texture::from_image(Image image) {
     return std::make_shared<Texture>(std::move(image));
@@ -37,7 +42,7 @@ SDL_Texture* Texture::gpu(Renderer& r) {
     if (stale) {
         release();
         if (width_ <= 0 || height_ <= 0) return nullptr;
-        gpu_ = SDL_CreateTexture(r.sdl(), SDL_PIXELFORMAT_RGBA32,
+        gpu_ = SDL_CreateTexture(r.sdl(), SDL_PIXELFORMAT_ARGB8888,
                                  target_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
                                  width_, height_);
         if (!gpu_) {
@@ -48,7 +53,14 @@ SDL_Texture* Texture::gpu(Renderer& r) {
         owner_generation_ = r.generation();
         dirty_ = true;
     }
-    if (dirty_ && !target_) SDL_UpdateTexture(gpu_, nullptr, image_.data(), width_ * 4);
+    if (dirty_ && !target_) {
+        // Every renderer takes ARGB8888 natively (and the software one blits it
+        // fastest); our images are RGBA bytes.
+        std::vector<uint8_t> argb(static_cast<size_t>(width_) * height_ * 4);
+        SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_RGBA32, image_.data(), width_ * 4,
+                          SDL_PIXELFORMAT_ARGB8888, argb.data(), width_ * 4);
+        SDL_UpdateTexture(gpu_, nullptr, argb.data(), width_ * 4);
+    }
     dirty_ = false;
     return gpu_;
 }

@@ -16,7 +16,7 @@ class Renderer;
 // pixels, so the GPU copy is made on first use and made again after a device
 // reset or on another renderer. Render-target textures have no CPU copy.
 class Texture {
-public:
+  public:
     explicit Texture(Image image);
     ~Texture();
     Texture(const Texture&) = delete;
@@ -26,7 +26,9 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    Vector2 size() const { return Vector2(static_cast<float>(width_), static_cast<float>(height_)); }
+    Vector2 size() const {
+        return Vector2(static_cast<float>(width_), static_cast<float>(height_));
+    }
     // CPU pixels; null for render targets.
     const Image* image() const { return target_ ? nullptr : &image_; }
     // Replaces the pixels; the GPU copy follows on next use.
@@ -36,7 +38,7 @@ public:
     // The SDL texture for `renderer`, made or remade when needed; null on failure.
     SDL_Texture* gpu(Renderer& renderer);
 
-private:
+  private:
     friend class RenderTarget;
     Texture(int width, int height, bool target);
     void release();

@@ -21,7 +21,7 @@ struct TextureRegion {
 // Textures by game-data path, loaded once. A missing or unreadable file is
 // remembered too, so a frame that asks again does not touch the disk again.
 class TextureCache {
-public:
+  public:
     static TextureCache& instance();
     // PNG (anything SDL_image reads); null when missing or bad.
     std::shared_ptr<Texture> get(const std::string& rel_path);
@@ -31,7 +31,7 @@ public:
     bool exists(const std::string& rel_path) { return get(rel_path) != nullptr; }
     void clear();
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     std::map<std::tuple<std::string, int, int>, std::shared_ptr<Texture>> svgs_;
 };

@@ -17,7 +17,9 @@ struct Transform2D {
     static Transform2D from_parts(Vector2 position, float rotation, Vector2 scale);
     static Transform2D translation(Vector2 t) { return {{1, 0}, {0, 1}, t}; }
 
-    Vector2 xform(Vector2 v) const { return {x.x * v.x + y.x * v.y + origin.x, x.y * v.x + y.y * v.y + origin.y}; }
+    Vector2 xform(Vector2 v) const {
+        return {x.x * v.x + y.x * v.y + origin.x, x.y * v.x + y.y * v.y + origin.y};
+    }
     Vector2 basis_xform(Vector2 v) const { return {x.x * v.x + y.x * v.y, x.y * v.x + y.y * v.y}; }
     // The transform that first applies `o`, then this one.
     Transform2D operator*(const Transform2D& o) const {

@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 struct Inherited {
     Transform2D xf;
@@ -32,7 +34,8 @@ struct Walker {
 
     void emit_self(CanvasItem* ci, const Inherited& mine) {
         ci->update_draw_list();
-        out.push_back(CanvasDraw{ci, mine.xf, mul(mine.modulate, ci->self_modulate()), level, mine.z});
+        out.push_back(
+            CanvasDraw{ci, mine.xf, mul(mine.modulate, ci->self_modulate()), level, mine.z});
     }
 
     // Children of `n` in tree order; plain nodes pass through, drawing layers
@@ -79,7 +82,8 @@ struct Walker {
         }
         std::vector<Sorted> items;
         gather(ci, mine, items);
-        std::stable_sort(items.begin(), items.end(), [](const Sorted& a, const Sorted& b) { return a.y < b.y; });
+        std::stable_sort(items.begin(), items.end(),
+                         [](const Sorted& a, const Sorted& b) { return a.y < b.y; });
         for (auto& s : items) {
             if (s.flattened) {
                 emit_self(s.item, own(s.item, s.parent));

@@ -12,7 +12,7 @@ class SceneTree;
 // ones that asked for it. Items outside any drawing layer are on level 0,
 // before the layers of level 0.
 class CanvasCollector {
-public:
+  public:
     static std::vector<CanvasDraw> collect(SceneTree& tree);
 };
 

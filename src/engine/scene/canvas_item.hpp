@@ -21,7 +21,7 @@ namespace engine {
 // a y-sorted child of a y-sorted item has its own children sorted with its
 // siblings, so nested stalls and rooms sort against everything around them.
 class CanvasItem : public Node {
-public:
+  public:
     explicit CanvasItem(std::string name = {});
 
     Vector2 position() const { return position_; }
@@ -63,10 +63,10 @@ public:
 
     Signal<> visibility_changed;
 
-protected:
+  protected:
     virtual void on_draw(DrawList& /*list*/) {}
 
-private:
+  private:
     DrawList list_;
     Vector2 position_;
     Vector2 scale_{1.0f, 1.0f};

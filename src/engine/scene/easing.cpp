@@ -12,14 +12,22 @@ namespace {
 double ease_in(double t, TransitionType trans) {
     using std::numbers::pi;
     switch (trans) {
-        case TransitionType::Linear: return t;
-        case TransitionType::Sine: return 1.0 - std::cos(t * pi / 2.0);
-        case TransitionType::Quad: return t * t;
-        case TransitionType::Cubic: return t * t * t;
-        case TransitionType::Quart: return t * t * t * t;
-        case TransitionType::Quint: return t * t * t * t * t;
-        case TransitionType::Expo: return t <= 0.0 ? 0.0 : std::pow(2.0, 10.0 * (t - 1.0));
-        case TransitionType::Circ: return 1.0 - std::sqrt(std::max(0.0, 1.0 - t * t));
+        case TransitionType::Linear:
+            return t;
+        case TransitionType::Sine:
+            return 1.0 - std::cos(t * pi / 2.0);
+        case TransitionType::Quad:
+            return t * t;
+        case TransitionType::Cubic:
+            return t * t * t;
+        case TransitionType::Quart:
+            return t * t * t * t;
+        case TransitionType::Quint:
+            return t * t * t * t * t;
+        case TransitionType::Expo:
+            return t <= 0.0 ? 0.0 : std::pow(2.0, 10.0 * (t - 1.0));
+        case TransitionType::Circ:
+            return 1.0 - std::sqrt(std::max(0.0, 1.0 - t * t));
         case TransitionType::Back: {
             const double s = 1.70158;
             return t * t * ((s + 1.0) * t - s);
@@ -51,7 +59,9 @@ double ease_in(double t, TransitionType trans) {
     return t;
 }
 
-double ease_out(double t, TransitionType trans) { return 1.0 - ease_in(1.0 - t, trans); }
+double ease_out(double t, TransitionType trans) {
+    return 1.0 - ease_in(1.0 - t, trans);
+}
 
 }  // namespace
 
@@ -59,12 +69,16 @@ double ease(double t, TransitionType trans, EaseType type) {
     t = std::clamp(t, 0.0, 1.0);
     if (t == 0.0 || t == 1.0 || trans == TransitionType::Linear) return t;
     switch (type) {
-        case EaseType::In: return ease_in(t, trans);
-        case EaseType::Out: return ease_out(t, trans);
+        case EaseType::In:
+            return ease_in(t, trans);
+        case EaseType::Out:
+            return ease_out(t, trans);
         case EaseType::InOut:
-            return t < 0.5 ? ease_in(t * 2.0, trans) / 2.0 : 0.5 + ease_out(t * 2.0 - 1.0, trans) / 2.0;
+            return t < 0.5 ? ease_in(t * 2.0, trans) / 2.0
+                           : 0.5 + ease_out(t * 2.0 - 1.0, trans) / 2.0;
         case EaseType::OutIn:
-            return t < 0.5 ? ease_out(t * 2.0, trans) / 2.0 : 0.5 + ease_in(t * 2.0 - 1.0, trans) / 2.0;
+            return t < 0.5 ? ease_out(t * 2.0, trans) / 2.0
+                           : 0.5 + ease_in(t * 2.0 - 1.0, trans) / 2.0;
     }
     return t;
 }

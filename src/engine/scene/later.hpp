@@ -14,7 +14,7 @@ namespace engine {
 // with a copy of the value. Copies share the same slot.
 template <class T>
 class Later {
-public:
+  public:
     Later() : state_(std::make_shared<State>()) {}
 
     // The first value wins; later ones are ignored (false).
@@ -41,7 +41,7 @@ public:
     };
     Awaiter operator co_await() const { return Awaiter{state_, &state_->value}; }
 
-private:
+  private:
     struct State {
         std::optional<T> value;
     };

@@ -5,8 +5,8 @@
 #include "engine/core/log.hpp"
 #include "engine/input/input_dispatcher.hpp"
 #include "engine/scene/canvas_layer.hpp"
-#include "engine/scene/scene_tree.hpp"
 #include "engine/scene/scene_timer.hpp"
+#include "engine/scene/scene_tree.hpp"
 #include "engine/scene/task_scope.hpp"
 #include "engine/scene/tween.hpp"
 
@@ -144,16 +144,22 @@ bool Node::is_in_group(std::string_view group) const {
     return std::find(groups_.begin(), groups_.end(), group) != groups_.end();
 }
 
-void Node::set_meta(const std::string& key, Variant value) { meta_[key] = std::move(value); }
+void Node::set_meta(const std::string& key, Variant value) {
+    meta_[key] = std::move(value);
+}
 
 Variant Node::get_meta(const std::string& key, Variant fallback) const {
     auto it = meta_.find(key);
     return it == meta_.end() ? fallback : it->second;
 }
 
-bool Node::has_meta(const std::string& key) const { return meta_.count(key) != 0; }
+bool Node::has_meta(const std::string& key) const {
+    return meta_.count(key) != 0;
+}
 
-void Node::remove_meta(const std::string& key) { meta_.erase(key); }
+void Node::remove_meta(const std::string& key) {
+    meta_.erase(key);
+}
 
 bool Node::can_process() const {
     if (!tree_) return false;
@@ -201,7 +207,9 @@ void Node::queue_free() {
     }
 }
 
-void Node::start(Task<void> task) { tasks().start(std::move(task)); }
+void Node::start(Task<void> task) {
+    tasks().start(std::move(task));
+}
 
 TaskScope& Node::tasks() {
     if (!tasks_) tasks_ = std::make_unique<TaskScope>();

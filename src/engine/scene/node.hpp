@@ -32,7 +32,7 @@ enum class ProcessMode : uint8_t { Inherit, Pausable, Always };
 // children first, once in the node's life; leaving runs `on_exit_tree`
 // children first.
 class Node : public Trackable {
-public:
+  public:
     explicit Node(std::string name = {});
     ~Node() override;
     Node(const Node&) = delete;
@@ -117,8 +117,8 @@ public:
     // Runs `fn` at the end of this frame, unless the node is freed first.
     void call_deferred(std::function<void()> fn);
     // Detaches the node at once (exit notifications run now), stops its
-    // coroutines and frees it at the end of the frame. A node that has no parent and is not a tree's root
-    // belongs to whoever holds it: it is only marked.
+    // coroutines and frees it at the end of the frame. A node that has no parent and is not a
+    // tree's root belongs to whoever holds it: it is only marked.
     void queue_free();
     bool is_queued_for_deletion() const { return queued_free_; }
 
@@ -138,15 +138,15 @@ public:
     uint64_t tree_order_stamp() const { return enter_stamp_; }
 
     // Signals.
-    Signal<> tree_entered;   // after on_enter_tree
-    Signal<> ready;          // after on_ready
-    Signal<> tree_exiting;   // before on_exit_tree
-    Signal<> tree_exited;    // after the node has left the tree
+    Signal<> tree_entered;  // after on_enter_tree
+    Signal<> ready;         // after on_ready
+    Signal<> tree_exiting;  // before on_exit_tree
+    Signal<> tree_exited;   // after the node has left the tree
     Signal<Node*> child_entered_tree;
     Signal<Node*> child_exiting_tree;
     Signal<> renamed;
 
-protected:
+  protected:
     virtual void on_enter_tree() {}
     virtual void on_ready() {}
     virtual void on_exit_tree() {}
@@ -154,7 +154,7 @@ protected:
     virtual bool on_input(const InputEvent& /*ev*/) { return false; }
     virtual bool on_unhandled_input(const InputEvent& /*ev*/) { return false; }
 
-private:
+  private:
     friend class SceneTree;
     friend class InputDispatcher;
 

@@ -11,7 +11,7 @@ class Node;
 // A node that was queued for freeing still exists until the end of the frame;
 // ask `is_inside_tree()` to know whether it is still shown.
 class NodeRef {
-public:
+  public:
     NodeRef() = default;
     explicit NodeRef(const Node* node);
 
@@ -27,7 +27,7 @@ public:
         token_.reset();
     }
 
-private:
+  private:
     Node* node_ = nullptr;
     std::weak_ptr<void> token_;
 };

@@ -14,7 +14,7 @@ namespace engine {
 // process; an unbound one runs while the tree is paused only if
 // `process_always`.
 class SceneTimer {
-public:
+  public:
     SceneTimer(double seconds, NodeRef bound, bool is_bound, bool process_always = false);
 
     double time_left() const { return time_left_; }
@@ -36,7 +36,7 @@ public:
     // Resumes once the timer is over, whether it fired or was stopped.
     PollWait wait_timeout() const;
 
-private:
+  private:
     NodeRef bound_;
     double time_left_;
     bool is_bound_;

@@ -67,8 +67,9 @@ std::vector<CanvasLayer*> SceneTree::canvas_layers() const {
     collect(root_.get(), [&](Node* n) {
         if (auto* l = dynamic_cast<CanvasLayer*>(n)) out.push_back(l);
     });
-    std::stable_sort(out.begin(), out.end(),
-                     [](const CanvasLayer* a, const CanvasLayer* b) { return a->level() < b->level(); });
+    std::stable_sort(out.begin(), out.end(), [](const CanvasLayer* a, const CanvasLayer* b) {
+        return a->level() < b->level();
+    });
     return out;
 }
 
@@ -76,7 +77,9 @@ void SceneTree::register_screen(std::string path, ScreenFactory factory) {
     factories_[std::move(path)] = std::move(factory);
 }
 
-bool SceneTree::has_screen(std::string_view path) const { return factories_.find(path) != factories_.end(); }
+bool SceneTree::has_screen(std::string_view path) const {
+    return factories_.find(path) != factories_.end();
+}
 
 bool SceneTree::change_screen(std::string_view path) {
     if (!has_screen(path)) {
@@ -134,12 +137,14 @@ Node* SceneTree::first_node_in_group(std::string_view group) const {
 }
 
 std::shared_ptr<Tween> SceneTree::create_tween(const Node* bound) {
-    auto t = bound ? std::make_shared<Tween>(bound->ref(), true) : std::make_shared<Tween>(NodeRef{}, false);
+    auto t = bound ? std::make_shared<Tween>(bound->ref(), true)
+                   : std::make_shared<Tween>(NodeRef{}, false);
     tweens_.push_back(t);
     return t;
 }
 
-std::shared_ptr<SceneTimer> SceneTree::create_timer(double seconds, const Node* bound, bool process_always) {
+std::shared_ptr<SceneTimer> SceneTree::create_timer(double seconds, const Node* bound,
+                                                    bool process_always) {
     auto t = bound ? std::make_shared<SceneTimer>(seconds, bound->ref(), true, process_always)
                    : std::make_shared<SceneTimer>(seconds, NodeRef{}, false, process_always);
     timers_.push_back(t);
@@ -203,7 +208,8 @@ void SceneTree::run_process(double dt) {
     });
     for (auto& r : list) {
         Node* n = r.get();
-        if (!n || n->tree() != this || !n->is_processing() || n->is_queued_for_deletion() || !n->can_process())
+        if (!n || n->tree() != this || !n->is_processing() || n->is_queued_for_deletion() ||
+            !n->can_process())
             continue;
         n->on_process(dt);
     }
@@ -236,7 +242,9 @@ void SceneTree::run_timers(double dt) {
         bool can = t->is_bound() ? t->target()->can_process() : (!paused_ || t->process_always());
         if (can) t->step(dt);
     }
-    std::erase_if(timers_, [](const std::shared_ptr<SceneTimer>& t) { return t->is_stopped() || t->has_fired(); });
+    std::erase_if(timers_, [](const std::shared_ptr<SceneTimer>& t) {
+        return t->is_stopped() || t->has_fired();
+    });
 }
 
 void SceneTree::run_deferred() {
@@ -268,6 +276,8 @@ void SceneTree::run_frees() {
     }
 }
 
-std::vector<CanvasDraw> SceneTree::draw_order() { return CanvasCollector::collect(*this); }
+std::vector<CanvasDraw> SceneTree::draw_order() {
+    return CanvasCollector::collect(*this);
+}
 
 }  // namespace engine

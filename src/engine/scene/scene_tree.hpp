@@ -4,8 +4,8 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,12 +31,12 @@ class SceneTimer;
 //   5. deferred calls;
 //   6. a pending screen change;
 //   7. frees queued during the frame;
-//   8. redrawing of changed canvas items, then drawing (the hook set by the
-//      drawing side, which replays `draw_order()`).
+//   8. drawing: the hook set by the drawing side replays `draw_order()`,
+//      which first records the canvas items that asked for a redraw.
 // The frame time is given by the caller: the application measures it on the
 // monotonic clock, tests pass fixed steps.
 class SceneTree {
-public:
+  public:
     using ScreenFactory = std::function<std::unique_ptr<Node>()>;
     using DrawHook = std::function<void(SceneTree&)>;
 
@@ -132,7 +132,7 @@ public:
     static void defer_outside_tree(const Trackable& owner, std::function<void()> fn);
     static void free_outside_tree(std::unique_ptr<Node> node);
 
-private:
+  private:
     friend class Node;
 
     struct Deferred {

@@ -1,5 +1,7 @@
 #include "engine/scene/scheduler.hpp"
 
+#include "engine/scene/running_task.hpp"
+
 namespace engine {
 
 Scheduler& Scheduler::main() {
@@ -26,6 +28,7 @@ void Scheduler::resume_ready() {
         w.connection.disconnect();
         auto h = w.handle;
         life.reset();
+        RunningTask run(w.root);
         h.resume();
     }
     for (auto& w : waits_) keep.push_back(std::move(w));

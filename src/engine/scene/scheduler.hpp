@@ -15,12 +15,13 @@ namespace engine {
 // the coroutine resumes at the next `resume_ready`. A wait whose owner is gone
 // is dropped without resuming.
 class Scheduler {
-public:
+  public:
     struct Wait {
         std::coroutine_handle<> handle;
-        std::weak_ptr<char> alive;         // the owning task's life (non-zero: halted)
-        std::function<bool()> ready;       // polled once per frame; owns what it reads
-        Connection connection;             // ended when the wait is dropped
+        std::weak_ptr<char> alive;    // the owning task's life (non-zero: halted)
+        std::function<bool()> ready;  // polled once per frame; owns what it reads
+        Connection connection;        // ended when the wait is dropped
+        void* root = nullptr;         // root frame of the waiting task
     };
 
     // The one scheduler the frame loop drives.
@@ -37,7 +38,7 @@ public:
     void resume_ready();
     size_t pending() const { return waits_.size(); }
 
-private:
+  private:
     std::vector<Wait> waits_;
     uint64_t frame_ = 0;
 };

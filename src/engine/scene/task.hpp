@@ -21,6 +21,7 @@ struct TaskPromiseBase {
     std::weak_ptr<char> alive;
     std::coroutine_handle<> continuation;  // the awaiting frame, for nested tasks
     TaskScope* scope = nullptr;            // root frames only
+    void* root = nullptr;                  // address of the root frame
 
     std::suspend_always initial_suspend() noexcept { return {}; }
     void unhandled_exception() noexcept { std::terminate(); }
@@ -34,7 +35,9 @@ struct FinalAwaiter {
     std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
         TaskPromiseBase& p = h.promise();
         if (p.continuation) return p.continuation;
-        // A finished root frees itself at once; its scope forgets it.
+        // A finished root frees itself at once; its scope forgets it. An
+        // orphaned root (its scope went while it ran) stays suspended here
+        // until its run ends.
         if (p.scope) task_root_finished(p.scope, h.address());
         return std::noop_coroutine();
     }
@@ -62,7 +65,7 @@ struct TaskPromise<void> : TaskPromiseBase {
 // first wait. Destroying the owner destroys the frame: it is never resumed.
 template <class T = void>
 class Task {
-public:
+  public:
     struct promise_type : detail::TaskPromise<T> {
         Task get_return_object() {
             return Task(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -99,6 +102,7 @@ public:
         std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
             auto& child = task.h_.promise();
             child.alive = parent.promise().alive;
+            child.root = parent.promise().root;
             child.continuation = parent;
             return task.h_;
         }
@@ -108,7 +112,7 @@ public:
     };
     Awaiter operator co_await() && noexcept { return Awaiter{std::move(*this)}; }
 
-private:
+  private:
     Handle h_;
 };
 

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/scene/running_task.hpp"
+
 namespace engine {
 
 namespace detail {
-void task_root_finished(TaskScope* scope, void* frame_address) { scope->finished(frame_address); }
+void task_root_finished(TaskScope* scope, void* frame_address) {
+    scope->finished(frame_address);
+}
 }  // namespace detail
 
 void TaskScope::start(Task<void> task) {
@@ -15,7 +19,9 @@ void TaskScope::start(Task<void> task) {
     p.life = std::make_shared<char>(halted_ ? 1 : 0);
     p.alive = p.life;
     p.scope = this;
+    p.root = h.address();
     frames_.push_back(h);
+    RunningTask run(h.address());
     h.resume();
 }
 
@@ -35,7 +41,15 @@ void TaskScope::cancel_all() {
     while (!frames_.empty()) {
         std::coroutine_handle<> h = frames_.back();
         frames_.pop_back();
-        h.destroy();
+        if (RunningTask::is_running(h.address())) {
+            // Its owner is being freed by this very task: destroy it once it suspends.
+            auto& p = Task<void>::Handle::from_address(h.address()).promise();
+            p.scope = nullptr;
+            if (p.life) *p.life = 1;
+            RunningTask::orphan(h.address());
+        } else {
+            h.destroy();
+        }
     }
 }
 

@@ -11,7 +11,7 @@ namespace engine {
 // frames, and none of them is resumed afterwards. A finished task is freed
 // as soon as it returns.
 class TaskScope {
-public:
+  public:
     TaskScope() = default;
     ~TaskScope() { cancel_all(); }
     TaskScope(const TaskScope&) = delete;
@@ -25,7 +25,7 @@ public:
     bool halted() const { return halted_; }
     int running() const { return static_cast<int>(frames_.size()); }
 
-private:
+  private:
     friend void detail::task_root_finished(TaskScope*, void*);
     void finished(void* frame_address);
 

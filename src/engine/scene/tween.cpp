@@ -8,7 +8,8 @@ namespace engine {
 
 Tween::Tween(NodeRef bound, bool is_bound) : bound_(std::move(bound)), is_bound_(is_bound) {}
 
-Tween& Tween::add(std::function<void(double)> apply, std::function<void()> on_start, double duration) {
+Tween& Tween::add(std::function<void(double)> apply, std::function<void()> on_start,
+                  double duration) {
     Tweener tw;
     tw.apply = std::move(apply);
     tw.on_start = std::move(on_start);
@@ -16,7 +17,9 @@ Tween& Tween::add(std::function<void(double)> apply, std::function<void()> on_st
     return push(std::move(tw));
 }
 
-Tween& Tween::tween_interval(double duration) { return add({}, {}, duration); }
+Tween& Tween::tween_interval(double duration) {
+    return add({}, {}, duration);
+}
 
 Tween& Tween::tween_callback(std::function<void()> fn) {
     Tweener tw;

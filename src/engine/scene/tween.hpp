@@ -26,22 +26,25 @@ namespace engine {
 //   t->tween_callback([] { ... });
 //   co_await t->wait_finished();
 class Tween {
-public:
+  public:
     // `bound` empty and `is_bound` false: a tween of the tree itself.
     explicit Tween(NodeRef bound = {}, bool is_bound = true);
 
     // Drives `setter` from `from` to `to` over `duration` seconds.
     template <class T>
     Tween& tween_method(std::function<void(T)> setter, T from, T to, double duration) {
-        return add([setter = std::move(setter), from, to](double w) { setter(lerp_value(from, to, w)); },
-                   {}, duration);
+        return add(
+            [setter = std::move(setter), from, to](double w) { setter(lerp_value(from, to, w)); },
+            {}, duration);
     }
     // Like tween_method, but starts from `getter()` read when the step begins.
     template <class T>
-    Tween& tween_property(std::function<T()> getter, std::function<void(T)> setter, T to, double duration) {
+    Tween& tween_property(std::function<T()> getter, std::function<void(T)> setter, T to,
+                          double duration) {
         auto from = std::make_shared<T>();
-        return add([setter = std::move(setter), from, to](double w) { setter(lerp_value(*from, to, w)); },
-                   [getter = std::move(getter), from] { *from = getter(); }, duration);
+        return add(
+            [setter = std::move(setter), from, to](double w) { setter(lerp_value(*from, to, w)); },
+            [getter = std::move(getter), from] { *from = getter(); }, duration);
     }
     Tween& tween_interval(double duration);
     Tween& tween_callback(std::function<void()> fn);
@@ -74,12 +77,16 @@ public:
     // Resumes once the tween is over, whether it finished or was killed.
     PollWait wait_finished() const;
 
-    static float lerp_value(float a, float b, double w) { return a + (b - a) * static_cast<float>(w); }
+    static float lerp_value(float a, float b, double w) {
+        return a + (b - a) * static_cast<float>(w);
+    }
     static double lerp_value(double a, double b, double w) { return a + (b - a) * w; }
-    static Vector2 lerp_value(Vector2 a, Vector2 b, double w) { return a.lerp(b, static_cast<float>(w)); }
+    static Vector2 lerp_value(Vector2 a, Vector2 b, double w) {
+        return a.lerp(b, static_cast<float>(w));
+    }
     static Color lerp_value(Color a, Color b, double w) { return a.lerp(b, static_cast<float>(w)); }
 
-private:
+  private:
     struct Tweener {
         std::function<void(double)> apply;  // eased progress in
         std::function<void()> on_start;

@@ -23,8 +23,10 @@ namespace engine {
 namespace detail {
 
 template <class P>
-void suspend_on(std::coroutine_handle<P> h, std::function<bool()> ready, Connection connection = {}) {
-    Scheduler::main().add(Scheduler::Wait{h, h.promise().alive, std::move(ready), std::move(connection)});
+void suspend_on(std::coroutine_handle<P> h, std::function<bool()> ready,
+                Connection connection = {}) {
+    Scheduler::main().add(Scheduler::Wait{h, h.promise().alive, std::move(ready),
+                                          std::move(connection), h.promise().root});
 }
 
 }  // namespace detail
@@ -41,8 +43,12 @@ struct FramesWait {
     void await_resume() const noexcept {}
 };
 
-inline FramesWait next_frame() { return {1}; }
-inline FramesWait wait_frames(uint64_t count) { return {count}; }
+inline FramesWait next_frame() {
+    return {1};
+}
+inline FramesWait wait_frames(uint64_t count) {
+    return {count};
+}
 
 // Waits until the monotonic clock reaches a deadline (checked once per frame,
 // so it always lasts at least until the next frame).
@@ -57,8 +63,12 @@ struct DeadlineWait {
     void await_resume() const noexcept {}
 };
 
-inline DeadlineWait wait_until_usec(uint64_t deadline_usec) { return {deadline_usec}; }
-inline DeadlineWait wait_msec(uint64_t ms) { return {Clock::ticks_usec() + ms * 1000}; }
+inline DeadlineWait wait_until_usec(uint64_t deadline_usec) {
+    return {deadline_usec};
+}
+inline DeadlineWait wait_msec(uint64_t ms) {
+    return {Clock::ticks_usec() + ms * 1000};
+}
 inline DeadlineWait wait_seconds(double seconds) {
     uint64_t us = seconds > 0.0 ? static_cast<uint64_t>(seconds * 1e6 + 0.5) : 0;
     return {Clock::ticks_usec() + us};
@@ -71,12 +81,15 @@ struct PollWait {
     bool await_ready() const { return ready && ready(); }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
-        detail::suspend_on(h, ready ? std::move(ready) : std::function<bool()>([] { return true; }));
+        detail::suspend_on(h,
+                           ready ? std::move(ready) : std::function<bool()>([] { return true; }));
     }
     void await_resume() const noexcept {}
 };
 
-inline PollWait wait_until(std::function<bool()> ready) { return {std::move(ready)}; }
+inline PollWait wait_until(std::function<bool()> ready) {
+    return {std::move(ready)};
+}
 
 // Waits for the next emission of a signal and gives its arguments: nothing
 // for a signal without any, the value for one, a tuple for more.
@@ -95,7 +108,8 @@ struct SignalWait {
         Connection c = signal->connect([st](Args... a) {
             if (!st->args) st->args.emplace(a...);
         });
-        detail::suspend_on(h, [st] { return st->args.has_value(); }, c);
+        detail::suspend_on(
+            h, [st] { return st->args.has_value(); }, c);
     }
     auto await_resume() {
         if constexpr (sizeof...(Args) == 0) {

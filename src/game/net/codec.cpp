@@ -29,23 +29,35 @@ void put_u32(std::vector<uint8_t>& b, uint32_t v) {
     put_u16(b, v >> 16);
 }
 
-void put_f32(std::vector<uint8_t>& b, float f) { put_u32(b, std::bit_cast<uint32_t>(f)); }
+void put_f32(std::vector<uint8_t>& b, float f) {
+    put_u32(b, std::bit_cast<uint32_t>(f));
+}
 
 // The caller has checked that enough bytes are left.
-uint16_t get_u16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t get_u16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 uint32_t get_u32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-int64_t clamp_int(int64_t v, int64_t lo, int64_t hi) { return std::clamp(v, lo, hi); }
+int64_t clamp_int(int64_t v, int64_t lo, int64_t hi) {
+    return std::clamp(v, lo, hi);
+}
 
-bool finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool is_finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 // Non-finite vectors travel as zero.
-Vector2 finite_or_zero(Vector2 v) { return finite(v) ? v : Vector2(); }
+Vector2 finite_or_zero(Vector2 v) {
+    return is_finite(v) ? v : Vector2();
+}
 
-double length(Vector2 v) { return std::hypot(double(v.x), double(v.y)); }
+double length(Vector2 v) {
+    return std::hypot(double(v.x), double(v.y));
+}
 
 Vector2 limit_length_1(double x, double y) {
     double len = std::hypot(x, y);
@@ -95,11 +107,13 @@ bool inflate_into(std::span<const uint8_t> in, int window_bits, std::vector<uint
 
 uint16_t Codec::pos_para_u16(double v) {
     if (!std::isfinite(v)) return 0;
-    return uint16_t(clamp_int(engine::round_half_away(v * Protocolo::POS_ESCALA), 0,
-                              Protocolo::POS_MAX));
+    return uint16_t(
+        clamp_int(engine::round_half_away(v * Protocolo::POS_ESCALA), 0, Protocolo::POS_MAX));
 }
 
-float Codec::u16_para_pos(int q) { return float(double(q) / Protocolo::POS_ESCALA); }
+float Codec::u16_para_pos(int q) {
+    return float(double(q) / Protocolo::POS_ESCALA);
+}
 
 uint8_t Codec::angulo_para_u8(double a) {
     if (!std::isfinite(a)) return 0;
@@ -109,7 +123,9 @@ uint8_t Codec::angulo_para_u8(double a) {
     return uint8_t(engine::round_half_away(r / DOIS_PI * 256.0) & 255);
 }
 
-float Codec::u8_para_angulo(int q) { return float(double(q & 255) * DOIS_PI / 256.0); }
+float Codec::u8_para_angulo(int q) {
+    return float(double(q & 255) * DOIS_PI / 256.0);
+}
 
 Vector2 Codec::u8_para_vec(int q) {
     double a = double(q & 255) * DOIS_PI / 256.0;
@@ -123,7 +139,9 @@ uint8_t Codec::frac_para_u8(double f) {
     return uint8_t(q);
 }
 
-float Codec::u8_para_frac(int q) { return float(double(q) / 255.0); }
+float Codec::u8_para_frac(int q) {
+    return float(double(q) / 255.0);
+}
 
 void Codec::escrever_varint(std::vector<uint8_t>& buffer, int64_t v) {
     auto u = uint32_t(clamp_int(v, 0, UINT32_MAX));
@@ -213,7 +231,8 @@ void Codec::escrever_snapshot(std::vector<uint8_t>& buffer, int64_t tick, int64_
     put_f32(buffer, float(priv.get_float("hp")));
     put_f32(buffer, float(priv.get_float("mana")));
     engine::Array cd = priv.get_array("cd");
-    for (size_t i = 0; i < 6; ++i) put_u16(buffer, uint32_t(clamp_int(cd.at_or_nil(i).as_int(), 0, 65535)));
+    for (size_t i = 0; i < 6; ++i)
+        put_u16(buffer, uint32_t(clamp_int(cd.at_or_nil(i).as_int(), 0, 65535)));
     buffer.push_back(uint8_t(clamp_int(priv.get_int("cargas"), 0, 255)));
     buffer.push_back(uint8_t(clamp_int(priv.get_int("flags"), 0, 255)));
     size_t n = std::min<size_t>(regs.size(), 65535);
@@ -233,7 +252,8 @@ void Codec::escrever_registro(std::vector<uint8_t>& buffer, const engine::Dictio
     put_u16(buffer, pos_para_u16(y));
     const engine::Variant& facing = r.get("facing");
     double ang = facing.as_float();
-    if (const auto* dir = facing.get_if<Vector2>()) ang = std::atan2(double(dir->y), double(dir->x));
+    if (const auto* dir = facing.get_if<Vector2>())
+        ang = std::atan2(double(dir->y), double(dir->x));
     buffer.push_back(angulo_para_u8(ang));
     buffer.push_back(uint8_t(clamp_int(r.get_int("flags"), 0, 255)));
     buffer.push_back(frac_para_u8(r.get_float("hp")));
@@ -279,7 +299,8 @@ std::vector<uint8_t> Codec::cmd_para_bytes(std::span<const sim::Cmd> cmds) {
         Vector2 mv = finite_or_zero(c.move);
         Vector2 m = limit_length_1(mv.x, mv.y);
         for (float part : {m.x, m.y}) {
-            b.push_back(uint8_t(int8_t(clamp_int(engine::round_half_away(double(part) * 127.0), -127, 127))));
+            b.push_back(uint8_t(
+                int8_t(clamp_int(engine::round_half_away(double(part) * 127.0), -127, 127))));
         }
         Vector2 aim = finite_or_zero(c.aim);
         Vector2 point = finite_or_zero(c.point);
@@ -452,14 +473,13 @@ LeituraEventos Codec::bytes_para_eventos(std::span<const uint8_t> bytes) {
     } else {
         return falha("modo desconhecido");
     }
-    // Peek at the kind first: an oversized list must read as too many events,
-    // not as a refused type.
-    bool lista = serial.size() >= 4 && serial[0] == uint8_t(engine::WireKind::ARRAY);
+    // The count of events is judged before the events themselves: a long list
+    // whose contents the decoder refused reads as too many events.
+    bool lista = serial.size() >= 8 && get_u32(serial.data()) == uint32_t(engine::WireKind::ARRAY);
+    bool longa = lista && (get_u32(serial.data() + 4) & 0x7FFFFFFFu) > Protocolo::MAX_EVENTOS;
     auto d = engine::wire_decode(serial, payload_limits());
     if (!d.ok) {
-        if (lista && d.error == WireError::TOO_MANY_ELEMENTS && d.error_depth == 0) {
-            return falha("eventos demais");
-        }
+        if (longa && refused_by_type(d.error)) return falha("eventos demais");
         if (lista && refused_by_type(d.error)) return falha("evento com tipo proibido");
         return falha("eventos nao e lista");
     }

@@ -20,8 +20,8 @@ struct LeituraCmds {
 
 struct LeituraControle {
     bool ok = false;
-    int op = 0;                // filled in as soon as it is read
-    engine::Variant payload;   // nil when the message is the code byte alone
+    int op = 0;               // filled in as soon as it is read
+    engine::Variant payload;  // nil when the message is the code byte alone
     std::string erro;
 };
 
@@ -44,7 +44,7 @@ struct SnapshotProprio {
 // their input completely and return a result with an error text; writers clamp
 // out-of-range values and never fail.
 class Codec {
-public:
+  public:
     // Quantisation.
     static uint16_t pos_para_u16(double v);
     static float u16_para_pos(int q);

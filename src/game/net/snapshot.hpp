@@ -21,7 +21,7 @@ struct PrivSnap {
 // One entity of a snapshot, already converted back from its quantised form.
 struct RegistroSnap {
     int64_t id = 0;
-    float x = 0.0f;       // tiles
+    float x = 0.0f;  // tiles
     float y = 0.0f;
     float facing = 0.0f;  // radians
     int flags = 0;        // F_ bits

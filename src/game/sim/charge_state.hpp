@@ -19,7 +19,7 @@ struct ChargeState {
 // Slot to its charges, kept in the order the slots were first used: the
 // player update recharges them in that order.
 class ChargeMap {
-public:
+  public:
     ChargeState* find(int64_t slot);
     const ChargeState* find(int64_t slot) const;
     // The slot's state, appended with `init` when the slot has none yet.
@@ -37,7 +37,7 @@ public:
 
     bool operator==(const ChargeMap&) const = default;
 
-private:
+  private:
     std::vector<Item> items_;
 };
 

@@ -9,7 +9,9 @@ namespace sim {
 
 namespace {
 
-bool finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 }  // namespace
 
@@ -20,8 +22,8 @@ bool Collision::setup(int64_t c, int64_t r, const std::vector<uint8_t>& s) {
     if (!fits) c = r = 0;
     cols = c;
     rows = r;
-    solid.assign(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(
-                                            std::min<size_t>(s.size(), static_cast<size_t>(c * r))));
+    solid.assign(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(
+                                            s.size(), static_cast<size_t>(c * r))));
     solid.resize(static_cast<size_t>(c * r), 0);
     return fits;
 }
@@ -65,12 +67,16 @@ Vector2 Collision::move_circle(Vector2 p, Vector2 delta, double r) const {
     int64_t n = engine::saturate_to_int(std::ceil(len / STEP));
     Vector2 sub = delta / static_cast<float>(n);
     float max_x = static_cast<float>(cols), max_y = static_cast<float>(rows);
+    // While escaping every move is accepted, so the centre is held over the
+    // grid: outside it everything is solid and the body would never stand clear.
+    auto hold = [&](Vector2 q) {
+        return Vector2{std::clamp(q.x, 0.0f, max_x), std::clamp(q.y, 0.0f, max_y)};
+    };
     for (int64_t i = 0; i < n; ++i) {
         if (sub.x != 0.0f) {
             Vector2 q{p.x + sub.x, p.y};
             if (escaping) {
-                q.x = std::clamp(q.x, 0.0f, max_x);
-                p = q;
+                p = hold(q);
             } else if (!circle_hits(q, r)) {
                 p = q;
             }
@@ -78,8 +84,7 @@ Vector2 Collision::move_circle(Vector2 p, Vector2 delta, double r) const {
         if (sub.y != 0.0f) {
             Vector2 q{p.x, p.y + sub.y};
             if (escaping) {
-                q.y = std::clamp(q.y, 0.0f, max_y);
-                p = q;
+                p = hold(q);
             } else if (!circle_hits(q, r)) {
                 p = q;
             }

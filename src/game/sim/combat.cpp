@@ -25,12 +25,9 @@ std::string element_of(const Entity& src, const HitExtra& extra) {
 // player's current skill context).
 SimEvent dano_event(const Entity* src, const Entity& dst, int64_t valor, bool crit,
                     const HitExtra& extra) {
-    SimEvent e{{"t", "dano"},
-               {"src", src ? src->id : int64_t{-1}},
-               {"alvo", dst.id},
-               {"valor", valor},
-               {"crit", crit},
-               {"pos", dst.pos}};
+    SimEvent e{{"t", "dano"},    {"src", src ? src->id : int64_t{-1}},
+               {"alvo", dst.id}, {"valor", valor},
+               {"crit", crit},   {"pos", dst.pos}};
     if (const engine::Variant* el = extra.find("elem")) e.set("elem", *el);
     if (const engine::Variant* m = extra.find("magia")) {
         e.set("magia", *m);
@@ -40,7 +37,9 @@ SimEvent dano_event(const Entity* src, const Entity& dst, int64_t valor, bool cr
     return e;
 }
 
-void heal_by(Entity& p, double amount) { p.hp = std::min(p.hp_max, p.hp + amount); }
+void heal_by(Entity& p, double amount) {
+    p.hp = std::min(p.hp_max, p.hp + amount);
+}
 
 }  // namespace
 
@@ -199,7 +198,8 @@ Combat::Roll Combat::calc(WorldSim& w, double atk, double mult, double def, bool
     return {std::max<int64_t>(1, engine::round_half_away(base - def * 0.5)), crit};
 }
 
-bool Combat::in_cone(Vector2 origin, Vector2 facing, const Entity& t, double reach, double cone_deg) {
+bool Combat::in_cone(Vector2 origin, Vector2 facing, const Entity& t, double reach,
+                     double cone_deg) {
     Vector2 d = t.pos - origin;
     double dist = d.length();
     if (dist - t.radius > reach) return false;

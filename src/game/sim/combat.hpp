@@ -20,7 +20,7 @@ using HitExtra = engine::Dictionary;
 // application with protection zones, shields, credit, leech, reflection and
 // death, and the class-skill effects riding on a player's hits.
 class Combat {
-public:
+  public:
     struct Roll {
         int64_t dmg = 0;
         bool crit = false;
@@ -42,7 +42,7 @@ public:
     static bool in_cone(Vector2 origin, Vector2 facing, const Entity& t, double reach,
                         double cone_deg);
 
-private:
+  private:
     static void class_skill_effects(WorldSim& w, Entity& src, Entity& dst, EventList& ev);
     static void reflect(WorldSim& w, Entity& player, Entity& attacker, int64_t dmg, bool ranged,
                         EventList& ev);

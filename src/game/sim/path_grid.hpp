@@ -14,7 +14,7 @@ class Collision;
 // estimate. Equal-cost candidates are taken in the order they were reached, so
 // a path is the same on every run.
 class PathGrid {
-public:
+  public:
     static constexpr double VETO_WEIGHT = 40.0;
 
     // Solid tiles are blocked; vetoed tiles are blocked for monsters and cost
@@ -27,7 +27,7 @@ public:
     // finite.
     std::vector<engine::Vector2> find(engine::Vector2 from, engine::Vector2 to) const;
 
-private:
+  private:
     struct Node {
         double f;
         uint64_t order;

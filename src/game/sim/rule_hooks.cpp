@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/sim/combat.hpp"
 #include "game/sim/entity.hpp"
 #include "game/sim/sim_const.hpp"
+#include "game/sim/stats.hpp"
+#include "game/sim/status.hpp"
 #include "game/sim/world_sim.hpp"
 #include "game/sim/zone_spec.hpp"
 
@@ -53,7 +56,8 @@ RuleHooks RuleHooks::substitutes() {
     h.monster_update = [](WorldSim&, Entity&, EventList&) {};
     h.monster_def = [](const std::string&) { return engine::Dictionary(); };
     h.fail = [](Entity& p, int64_t slot, const std::string& motivo, EventList& ev) {
-        ev.push_back(SimEvent{{"t", "cast_fail"}, {"src", p.id}, {"skill", slot}, {"motivo", motivo}});
+        ev.push_back(
+            SimEvent{{"t", "cast_fail"}, {"src", p.id}, {"skill", slot}, {"motivo", motivo}});
     };
     h.dash_step = [](WorldSim&, Entity&, EventList&) {};
     h.process_actions = [](WorldSim&, Entity&, const Cmd&, EventList&) {};
@@ -85,7 +89,15 @@ RuleHooks RuleHooks::substitutes() {
 }
 
 RuleHooks& RuleHooks::defaults() {
-    static RuleHooks table = substitutes();
+    static RuleHooks table = [] {
+        RuleHooks h = substitutes();
+        h.hit = [](WorldSim& w, Entity& src, Entity& dst, double mult, EventList& ev) {
+            return Combat::hit(w, src, dst, mult, ev);
+        };
+        h.tick_buffs = Stats::tick_buffs;
+        h.status_update = Status::update;
+        return h;
+    }();
     return table;
 }
 

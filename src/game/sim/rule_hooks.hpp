@@ -51,7 +51,8 @@ struct RuleHooks {
     std::function<void(WorldSim& w, Entity& e, EventList& ev)> status_update;
 
     // Spell engine.
-    std::function<bool(WorldSim& w, Entity& p, int64_t slot, const SpellRec& d, EventList& ev)> cast;
+    std::function<bool(WorldSim& w, Entity& p, int64_t slot, const SpellRec& d, EventList& ev)>
+        cast;
     std::function<void(WorldSim* w, Entity& p)> apply_loadout;
     std::function<void(WorldSim& w, Entity* owner, ZoneSpec& zone, EventList& ev)> zone_pulse;
     std::function<void(WorldSim& w, EventList& ev)> update_channels;

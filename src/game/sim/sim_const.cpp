@@ -76,7 +76,9 @@ std::string check_bodies(const engine::Dictionary& table, const char* section) {
 
 }  // namespace
 
-int64_t tk(double seconds) { return engine::round_half_away(seconds / DT); }
+int64_t tk(double seconds) {
+    return engine::round_half_away(seconds / DT);
+}
 
 const engine::Dictionary& bal() {
     BalanceCache& c = cache();
@@ -141,7 +143,9 @@ const std::string& balance_problem() {
     return *c.problem;
 }
 
-engine::Dictionary bal_section(std::string_view section) { return bal().get_dict(section); }
+engine::Dictionary bal_section(std::string_view section) {
+    return bal().get_dict(section);
+}
 
 double bal_real(std::string_view section, std::string_view key, double def) {
     return bal().get_dict(section).get_float(key, def);

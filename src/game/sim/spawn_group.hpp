@@ -17,8 +17,8 @@ struct SpawnGroup {
     int64_t qty = 0;
     double radius = 0.0;
     bool spawned = false;
-    std::vector<int64_t> pend;               // ticks at which dead members are due, in order of death
-    std::optional<double> respawn_s;         // only when the map gives one (clamped)
+    std::vector<int64_t> pend;        // ticks at which dead members are due, in order of death
+    std::optional<double> respawn_s;  // only when the map gives one (clamped)
     std::optional<std::vector<engine::Vector2>> pts;  // fixed member positions, when given
 };
 

@@ -64,7 +64,9 @@ const engine::Dictionary& Stats::tree() {
     return cat().tree;
 }
 
-NoArvore Stats::node(std::string_view id) { return tree().get_dict("nos").get_dict(id); }
+NoArvore Stats::node(std::string_view id) {
+    return tree().get_dict("nos").get_dict(id);
+}
 
 StatDef Stats::stat_def(std::string_view key) {
     load_defs();
@@ -100,7 +102,8 @@ void Stats::refresh(Entity& p) {
     std::sort(ids.begin(), ids.end());
     for (const std::string& id : ids) {
         NoArvore n = node(id);
-        if (const engine::Variant* s = n.find("stats"); s && s->is_dict()) add_map(out, s->as_dict());
+        if (const engine::Variant* s = n.find("stats"); s && s->is_dict())
+            add_map(out, s->as_dict());
     }
     for (const BuffEntry& b : p.buffs) add_map(out, b.get_dict("mods"));
     p.stats = std::move(out);
@@ -118,8 +121,8 @@ double Stats::attack_speed_divisor(const Entity& p) {
     return std::max(0.1, 1.0 + g(p, "inc_vel_atq") / 100.0);
 }
 
-void Stats::add_buff(Entity& p, const std::string& key, const engine::Dictionary& mods, int64_t ticks,
-                     int64_t src) {
+void Stats::add_buff(Entity& p, const std::string& key, const engine::Dictionary& mods,
+                     int64_t ticks, int64_t src) {
     p.stats_dirty = true;
     for (BuffEntry& b : p.buffs) {
         if (b.get_string("key") == key) {

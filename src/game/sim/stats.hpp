@@ -23,7 +23,7 @@ using BuffEntry = engine::Dictionary;
 // The talent-tree and stat-definition catalogues, and an entity's stat
 // aggregate (allocated nodes plus buffs) read with caps.
 class Stats {
-public:
+  public:
     static constexpr const char* TREE_PATH = "data/arvore/arvore.json";
     static constexpr const char* DEFS_PATH = "data/arvore/stats.json";
 

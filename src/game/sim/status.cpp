@@ -41,7 +41,8 @@ void merge(Entity& dst, StatusEntry entry) {
     }
 }
 
-void apply_dot(const Entity& src, Entity& dst, const EffectSpec& ef, const engine::Dictionary& ctx) {
+void apply_dot(const Entity& src, Entity& dst, const EffectSpec& ef,
+               const engine::Dictionary& ctx) {
     int64_t dur = tk(ef.get_float("dur", 3.0));
     int64_t every = std::max<int64_t>(1, tk(ef.get_float("every", 0.5)));
     double base = ef.has("frac") ? ef.get_float("frac") * ctx.get_float("mult", 1.0)
@@ -102,8 +103,7 @@ void Status::credit(WorldSim& w, Entity& src, Entity& dst) {
 }
 
 void Status::apply(WorldSim& w, const Entity& src, Entity& dst, const EffectSpec& ef,
-                   const engine::Dictionary& ctx, EventList& ev) {
-    (void)ev;
+                   const engine::Dictionary& ctx, EventList& /*ev: no kind raises events*/) {
     if (!dst.alive || w.pz_bloqueia(&src, dst)) return;
     std::string t = ef.get_string("t");
     bool boss = dst.kind == "boss";
@@ -112,7 +112,9 @@ void Status::apply(WorldSim& w, const Entity& src, Entity& dst, const EffectSpec
     } else if (t == "slow") {
         double pct = ef.get_float("pct", 30.0);
         if (boss) pct *= 0.5;
-        merge(dst, StatusEntry{{"t", "slow"}, {"key", "slow"}, {"tk", tk(ef.get_float("dur", 2.0))},
+        merge(dst, StatusEntry{{"t", "slow"},
+                               {"key", "slow"},
+                               {"tk", tk(ef.get_float("dur", 2.0))},
                                {"pct", pct}});
     } else if (t == "stun" || t == "root") {
         if (boss) return;
@@ -141,7 +143,9 @@ void Status::apply(WorldSim& w, const Entity& src, Entity& dst, const EffectSpec
         if (boss) return;
         dst.sleep_tk = std::max(dst.sleep_tk, tk(ef.get_float("dur", 3.0)));
     } else if (t == "mark") {
-        StatusEntry m{{"t", "mark"}, {"key", "mark"}, {"tk", tk(ef.get_float("dur", 6.0))},
+        StatusEntry m{{"t", "mark"},
+                      {"key", "mark"},
+                      {"tk", tk(ef.get_float("dur", 6.0))},
                       {"inc", ef.get_float("inc_dano_recebido", 25.0)}};
         if (const engine::Variant* r = ef.find("refund")) m.set("refund", *r);
         merge(dst, std::move(m));
@@ -219,7 +223,8 @@ void Status::update(WorldSim& w, Entity& e, EventList& ev) {
             inc += k.get_float("inc");
             dealt += k.get_float("dealt");
             res += k.get_float("res");
-            for (const auto& [el, v] : k.get_dict("inc_elem")) per_elem[el.as_string()] += v.as_float();
+            for (const auto& [el, v] : k.get_dict("inc_elem"))
+                per_elem[el.as_string()] += v.as_float();
             slow = std::max(slow, k.get_float("slow"));
         }
     }
@@ -251,7 +256,8 @@ bool Status::dot_damage(WorldSim& w, Entity* src, Entity& dst, int64_t d, const 
         d -= engine::trunc_to_int(absorbed);
         if (d <= 0) return false;
     }
-    d = std::max<int64_t>(1, engine::round_half_away(static_cast<double>(d) * (1.0 + dst.inc_taken / 100.0)));
+    d = std::max<int64_t>(
+        1, engine::round_half_away(static_cast<double>(d) * (1.0 + dst.inc_taken / 100.0)));
     dst.hp = std::max(0.0, dst.hp - static_cast<double>(d));
     if (src) credit(w, *src, dst);
     ev.push_back(SimEvent{{"t", "dano"},

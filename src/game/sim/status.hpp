@@ -23,7 +23,7 @@ using EffectSpec = engine::Dictionary;
 // Lays effects on entities and runs them each tick, and derives the
 // modifiers that damage, movement and the monster update read.
 class Status {
-public:
+  public:
     static constexpr size_t MAX_STATUS = 10;
 
     // ctx: the cast that carries the effect {"id", "mult", "fator", "elem"}.
@@ -40,10 +40,10 @@ public:
     // a player hurts a non-player.
     static void credit(WorldSim& w, Entity& src, Entity& dst);
 
-private:
+  private:
     // One pulse of damage over time; true when it killed dst.
-    static bool dot_damage(WorldSim& w, Entity* src, Entity& dst, int64_t d, const std::string& elem,
-                           const engine::Variant& magia, EventList& ev);
+    static bool dot_damage(WorldSim& w, Entity* src, Entity& dst, int64_t d,
+                           const std::string& elem, const engine::Variant& magia, EventList& ev);
 };
 
 }  // namespace sim

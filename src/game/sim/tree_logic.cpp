@@ -41,7 +41,9 @@ bool contains(const TreeLogic::Ids& v, std::string_view id) {
     return std::find(v.begin(), v.end(), id) != v.end();
 }
 
-bool known(std::string_view id) { return Stats::tree().get_dict("nos").has(id); }
+bool known(std::string_view id) {
+    return Stats::tree().get_dict("nos").has(id);
+}
 
 }  // namespace
 
@@ -77,7 +79,8 @@ int64_t TreeLogic::points_spent(const Ids& nos, std::string_view cls) {
                          [&](const std::string& id) { return start.empty() || id != start; });
 }
 
-int64_t TreeLogic::points_free(int64_t level, int64_t extras, const Ids& nos, std::string_view cls) {
+int64_t TreeLogic::points_free(int64_t level, int64_t extras, const Ids& nos,
+                               std::string_view cls) {
     return points_total(level, extras) - points_spent(nos, cls);
 }
 
@@ -94,7 +97,8 @@ TreeLogic::Ids TreeLogic::ids_of(const engine::Variant& v) {
 int64_t TreeLogic::respec_cost(const engine::Variant& saved, const engine::Variant& work,
                                int64_t level) {
     Ids s = ids_of(saved), w = ids_of(work);
-    int64_t n = std::count_if(s.begin(), s.end(), [&](const std::string& id) { return !contains(w, id); });
+    int64_t n =
+        std::count_if(s.begin(), s.end(), [&](const std::string& id) { return !contains(w, id); });
     return n * (10 + 3 * level);
 }
 
@@ -177,7 +181,8 @@ bool TreeLogic::can_remove(const Ids& nos, std::string_view id, std::string_view
     }
     for (const std::string& e : rest) {
         NoArvore n = Stats::node(e);
-        if ((n.has("coroa") || n.get_string("tipo") == "evolucao") && !requirement_met(e, rest, cls))
+        if ((n.has("coroa") || n.get_string("tipo") == "evolucao") &&
+            !requirement_met(e, rest, cls))
             return false;
     }
     return true;
@@ -252,7 +257,8 @@ TreeLogic::Ids TreeLogic::mods_of(const Ids& nos, std::string_view magia) {
     Ids out;
     for (const std::string& id : nos) {
         NoArvore n = Stats::node(id);
-        if (n.get_string("tipo") == "mod_magia" && n.get_string("magia") == magia) out.push_back(id);
+        if (n.get_string("tipo") == "mod_magia" && n.get_string("magia") == magia)
+            out.push_back(id);
     }
     return out;
 }

@@ -13,7 +13,7 @@ namespace sim {
 // Graph rules of the talent tree over a plain list of allocated node ids
 // (the "nos" of a class's tree record). The catalogue is the one of `Stats`.
 class TreeLogic {
-public:
+  public:
     using Ids = std::vector<std::string>;
     using IdSet = std::set<std::string>;
 

@@ -43,14 +43,17 @@ bool tile_of(Vector2 pos, int64_t& tx, int64_t& ty) {
 
 bool mask_at(const std::vector<uint8_t>& mask, int64_t row_len, int64_t tx, int64_t ty) {
     if (tx < 0 || ty < 0 || tx >= row_len) return false;
-    uint64_t i = static_cast<uint64_t>(ty) * static_cast<uint64_t>(row_len) + static_cast<uint64_t>(tx);
+    uint64_t i =
+        static_cast<uint64_t>(ty) * static_cast<uint64_t>(row_len) + static_cast<uint64_t>(tx);
     return i < mask.size() && mask[i] != 0;
 }
 
-double dist(Vector2 a, Vector2 b) { return static_cast<double>(a.distance_to(b)); }
+double dist(Vector2 a, Vector2 b) {
+    return static_cast<double>(a.distance_to(b));
+}
 
 class Digest {
-public:
+  public:
     void mix(int64_t v) { h_ = (h_ ^ static_cast<uint32_t>(v)) * 16777619u; }
     void q(double x) { mix(engine::round_half_away(x * 1000.0)); }
     void v2(Vector2 v) {
@@ -64,7 +67,7 @@ public:
     void value(const engine::Variant& v) { text(engine::json_stringify(v)); }
     uint32_t get() const { return h_; }
 
-private:
+  private:
     uint32_t h_ = 2166136261u;
 };
 
@@ -130,7 +133,8 @@ void WorldSim::load_map(const engine::Dictionary& map) {
         engine::Dictionary b = boss.as_dict();
         BossSpawn bs;
         bs.type = b.get_string("type");
-        bs.pos = Vector2(static_cast<float>(b.get_float("x")), static_cast<float>(b.get_float("y")));
+        bs.pos =
+            Vector2(static_cast<float>(b.get_float("x")), static_cast<float>(b.get_float("y")));
         bs.respawn_s = clamp_respawn(b);
         boss_def_ = bs;
         add_boss(bs.type, bs.pos);
@@ -254,8 +258,8 @@ Entity* WorldSim::add_ally(const Entity& owner, const std::string& slug, Vector2
                           {"dono", owner.id},
                           {"totem", d.get_bool("totem")},
                           {"fx", d.get("fx", engine::Variant(""))}});
-    pending_.push_back(SimEvent{
-        {"t", "spawn"}, {"alvo", a->id}, {"tipo", slug}, {"pos", pos}, {"aliado", true}});
+    pending_.push_back(
+        SimEvent{{"t", "spawn"}, {"alvo", a->id}, {"tipo", slug}, {"pos", pos}, {"aliado", true}});
     return a.get();
 }
 
@@ -531,17 +535,18 @@ uint32_t WorldSim::full_hash() const {
         for (double v : {e->radius, e->hp_max, e->mana_max, e->atk, e->def, e->speed, e->inc_taken,
                          e->dealt_mult, e->slow_pct, e->ai_acc, e->res_mod, e->boss_left})
             h.q(v);
-        for (int64_t v : {e->last_hit_by, e->atk_cd_tk, e->potion_cd_tk, e->guard_tk, e->taunt_tk,
-                          e->taunt_by, e->dash_tk, e->dash_skill, e->stun_tk, e->slow_tk, e->pull_tk,
-                          e->pull_to, e->owner, e->shield_tk, e->fear_tk, e->sleep_tk, e->invuln_tk,
-                          e->life_tk, e->grupo, e->dead_tk, e->last_seq, e->ai_tk, e->target_id,
-                          e->stuck_tk, e->path_i, e->path_tk, e->group, e->boss_tk, e->boss_sp_tk,
-                          e->boss_count})
+        for (int64_t v :
+             {e->last_hit_by, e->atk_cd_tk, e->potion_cd_tk, e->guard_tk,   e->taunt_tk,
+              e->taunt_by,    e->dash_tk,   e->dash_skill,   e->stun_tk,    e->slow_tk,
+              e->pull_tk,     e->pull_to,   e->owner,        e->shield_tk,  e->fear_tk,
+              e->sleep_tk,    e->invuln_tk, e->life_tk,      e->grupo,      e->dead_tk,
+              e->last_seq,    e->ai_tk,     e->target_id,    e->stuck_tk,   e->path_i,
+              e->path_tk,     e->group,     e->boss_tk,      e->boss_sp_tk, e->boss_count})
             h.mix(v);
         h.mix(e->stats_dirty ? 1 : 0);
         h.mix(e->summoned ? 1 : 0);
-        for (Vector2 v : {e->dash_vel, e->aim_pt, e->checkpoint, e->spawn, e->goal, e->boss_dir,
-                          e->boss_pos2})
+        for (Vector2 v :
+             {e->dash_vel, e->aim_pt, e->checkpoint, e->spawn, e->goal, e->boss_dir, e->boss_pos2})
             h.v2(v);
         for (int64_t v : e->skill_cd_tk) h.mix(v);
         for (int64_t v : e->potions) h.mix(v);

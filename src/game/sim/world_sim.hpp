@@ -41,7 +41,7 @@ using EntityPtr = std::shared_ptr<Entity>;
 // and empty the lists of zones, projectiles, echoes, corpses and events, so
 // they stay public.
 class WorldSim {
-public:
+  public:
     static constexpr double PARTY_BONUS = 0.2;
     static constexpr double PARTY_ALCANCE = 20.0;
     static constexpr size_t MAX_CORPSES = 24;
@@ -151,7 +151,7 @@ public:
     std::vector<Vector2> ppos_, pfac_, push_;
     std::vector<double> prad_;
 
-private:
+  private:
     EntityPtr make_monster(const engine::Dictionary& d, const std::string& kind,
                            const std::string& type, Vector2 pos);
     void take_out(const EntityPtr& e);

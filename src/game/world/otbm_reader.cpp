@@ -157,7 +157,7 @@ private:
     void desescapar(const uint8_t* d, size_t len) {
         buf_.clear();
         for (size_t j = 0; j < len; ++j) {
-            if (d[j] == ESC) ++j;
+            if (d[j] == ESC && j + 1 < len) ++j;
             buf_.push_back(d[j]);
         }
     }

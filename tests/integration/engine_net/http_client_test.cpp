@@ -59,6 +59,8 @@ protected:
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // `stop` is lost on a server that has not started its loop yet.
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         dir_ = fs::temp_directory_path() / ("cliente_http_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);

@@ -1,11 +1,11 @@
+#include "engine/core/wire_values.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <new>
-
-#include "engine/core/wire_values.hpp"
 
 using namespace engine;
 
@@ -27,8 +27,12 @@ void* operator new(size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -144,10 +148,9 @@ TEST(WireValues, CanonicalLayout) {
         {"bytes padded", PackedByteArray{9},
          cat({header(WireKind::PACKED_BYTE_ARRAY), u32s({1}), Bytes{9, 0, 0, 0}})},
         {"texts", PackedStringArray{"abc", "abcd"},
-         cat({header(WireKind::PACKED_STRING_ARRAY), u32s({2}), u32s({4}),
-              Bytes{'a', 'b', 'c', 0}, u32s({5}), Bytes{'a', 'b', 'c', 'd', 0, 0, 0, 0}})},
-        {"vector2i", Vector2i(-1, 2),
-         cat({header(WireKind::VECTOR2I), u32s({0xFFFFFFFFu, 2})})},
+         cat({header(WireKind::PACKED_STRING_ARRAY), u32s({2}), u32s({4}), Bytes{'a', 'b', 'c', 0},
+              u32s({5}), Bytes{'a', 'b', 'c', 'd', 0, 0, 0, 0}})},
+        {"vector2i", Vector2i(-1, 2), cat({header(WireKind::VECTOR2I), u32s({0xFFFFFFFFu, 2})})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,8 +195,7 @@ TEST(WireValues, MalformedInputIsRefused) {
         {"unknown header bit", u32s({uint32_t(WireKind::NIL) | 1u << 8}), WireError::BAD_HEADER},
         {"64-bit flag on a text", cat({header(WireKind::STRING, WIRE_FLAG_64), u32s({0})}),
          WireError::BAD_HEADER},
-        {"typed array", cat({header(WireKind::ARRAY, 1u << 16), u32s({0})}),
-         WireError::BAD_HEADER},
+        {"typed array", cat({header(WireKind::ARRAY, 1u << 16), u32s({0})}), WireError::BAD_HEADER},
         {"typed dictionary", cat({header(WireKind::DICTIONARY, 3u << 17), u32s({0})}),
          WireError::BAD_HEADER},
         {"bool 2", cat({header(WireKind::BOOL), u32s({2})}), WireError::MALFORMED},
@@ -204,19 +206,21 @@ TEST(WireValues, MalformedInputIsRefused) {
         {"cut sequence", cat({header(WireKind::STRING_NAME), u32s({1}), Bytes{0xE2, 0, 0, 0}}),
          WireError::INVALID_UTF8},
         {"text item without its zero",
-         cat({header(WireKind::PACKED_STRING_ARRAY), u32s({1}), u32s({4}), Bytes{'a', 'b', 'c', 'd'}}),
+         cat({header(WireKind::PACKED_STRING_ARRAY), u32s({1}), u32s({4}),
+              Bytes{'a', 'b', 'c', 'd'}}),
          WireError::MALFORMED},
         {"text item of length 0",
          cat({header(WireKind::PACKED_STRING_ARRAY), u32s({1}), u32s({0}), u32s({0})}),
          WireError::MALFORMED},
-        {"transform", cat({header(WireKind::TRANSFORM2D), Bytes(24, 0)}), WireError::FORBIDDEN_KIND},
+        {"transform", cat({header(WireKind::TRANSFORM2D), Bytes(24, 0)}),
+         WireError::FORBIDDEN_KIND},
         {"node path", cat({header(WireKind::NODE_PATH), u32s({0})}), WireError::FORBIDDEN_KIND},
         {"rid", cat({header(WireKind::RID), u32s({0, 0})}), WireError::FORBIDDEN_KIND},
         {"callable", header(WireKind::CALLABLE), WireError::FORBIDDEN_KIND},
         {"3D vectors", cat({header(WireKind::PACKED_VECTOR3_ARRAY), u32s({0})}),
          WireError::FORBIDDEN_KIND},
-        {"object inside an array", cat({header(WireKind::ARRAY), u32s({1}), header(WireKind::OBJECT)}),
-         WireError::OBJECT},
+        {"object inside an array",
+         cat({header(WireKind::ARRAY), u32s({1}), header(WireKind::OBJECT)}), WireError::OBJECT},
     };
     for (const auto& c : cases) {
         auto d = wire_decode(c.bytes);
@@ -226,7 +230,9 @@ TEST(WireValues, MalformedInputIsRefused) {
     }
 }
 
-void append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
+void append(Bytes& b, const Bytes& more) {
+    b.insert(b.end(), more.begin(), more.end());
+}
 
 Bytes nested_arrays(int levels) {
     Bytes b;
@@ -275,7 +281,8 @@ TEST(WireValues, HugeLengthsFailAtOnceWithoutAllocating) {
         const char* name;
         Bytes bytes;
     } cases[] = {
-        {"array of 2^31-1", cat({header(WireKind::ARRAY), u32s({0x7FFFFFFFu}), header(WireKind::NIL)})},
+        {"array of 2^31-1",
+         cat({header(WireKind::ARRAY), u32s({0x7FFFFFFFu}), header(WireKind::NIL)})},
         {"array of 2^31 (bit 31 ignored)", cat({header(WireKind::ARRAY), u32s({0xFFFFFFFFu})})},
         {"dictionary", cat({header(WireKind::DICTIONARY), u32s({0x7FFFFFFFu}), Bytes(8, 0)})},
         {"text", cat({header(WireKind::STRING), u32s({0xFFFFFFFFu}), Bytes(4, 'a')})},
@@ -283,8 +290,8 @@ TEST(WireValues, HugeLengthsFailAtOnceWithoutAllocating) {
         {"int64s", cat({header(WireKind::PACKED_INT64_ARRAY), u32s({0x80000000u}), Bytes(8, 0)})},
         {"vectors", cat({header(WireKind::PACKED_VECTOR2_ARRAY), u32s({0x80000000u})})},
         {"texts", cat({header(WireKind::PACKED_STRING_ARRAY), u32s({0x80000000u}), u32s({1})})},
-        {"text item", cat({header(WireKind::PACKED_STRING_ARRAY), u32s({1}), u32s({0xFFFFFFFFu}),
-                           Bytes(4, 0)})},
+        {"text item",
+         cat({header(WireKind::PACKED_STRING_ARRAY), u32s({1}), u32s({0xFFFFFFFFu}), Bytes(4, 0)})},
     };
     // The tracker sees what the decoder allocates for a real body.
     Bytes real = wire_encode(PackedInt64Array(std::vector<int64_t>(1000, 7)));

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/os/display.hpp"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/os/content_scale.hpp"
-#include "engine/os/display.hpp"
 #include "engine/os/frame_limiter.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/renderer.hpp"
@@ -78,8 +78,8 @@ TEST(DisplayTest, HeadlessFrameInBothScaleModes) {
         // A square in the logical middle lands in the middle of the window.
         engine::DrawList list;
         list.draw_rect(engine::Rect2{{600, 320}, {80, 80}}, engine::Color(1, 1, 1, 1));
-        engine::Canvas::replay(list, d.canvas_transform(), engine::Color(1, 1, 1, 1), engine::TextureFilter::NEAREST,
-                               d.renderer());
+        engine::Canvas::replay(list, d.canvas_transform(), engine::Color(1, 1, 1, 1),
+                               engine::TextureFilter::NEAREST, d.renderer());
         d.end_frame();
         engine::Image img = d.renderer().read_pixels();
         EXPECT_TRUE(render_test::near(img, 320, 180, {255, 255, 255, 255})) << int(mode);

@@ -23,7 +23,8 @@ const Rgba YELLOW{255, 255, 0, 255};
 // triangle path samples textures of four pixels or fewer wrongly.
 std::shared_ptr<engine::Texture> four_colour_texture() {
     engine::Image img(8, 8);
-    const Color quad[4] = {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1), Color(1, 1, 0, 1)};
+    const Color quad[4] = {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1),
+                           Color(1, 1, 0, 1)};
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) img.set_pixel(x, y, quad[(y / 4) * 2 + x / 4]);
     }
@@ -51,8 +52,10 @@ TEST_F(DrawPixels, TexturedPolygonFollowsItsUvs) {
     auto tex = four_colour_texture();
     DrawList list;
     // The texture stretched over a 32x32 square, then a mirrored copy via UVs.
-    list.draw_polygon_uv({{0, 0}, {32, 0}, {32, 32}, {0, 32}}, {{0, 0}, {8, 0}, {8, 8}, {0, 8}}, tex);
-    list.draw_polygon_uv({{32, 32}, {64, 32}, {64, 64}, {32, 64}}, {{8, 0}, {0, 0}, {0, 8}, {8, 8}}, tex);
+    list.draw_polygon_uv({{0, 0}, {32, 0}, {32, 32}, {0, 32}}, {{0, 0}, {8, 0}, {8, 8}, {0, 8}},
+                         tex);
+    list.draw_polygon_uv({{32, 32}, {64, 32}, {64, 64}, {32, 64}}, {{8, 0}, {0, 0}, {0, 8}, {8, 8}},
+                         tex);
     engine::Image img = frame(list);
     keep(img, "uv_polygon");
     EXPECT_TRUE(near(img, 8, 8, RED));
@@ -68,13 +71,31 @@ TEST_F(DrawPixels, TextureRegionsAndMirroring) {
     auto tex = four_colour_texture();
     DrawList list;
     list.draw_texture_rect_region(tex, Rect2{{0, 0}, {16, 16}}, Rect2{{4, 4}, {4, 4}});
-    list.draw_texture_rect_region(tex, Rect2{{16, 0}, {32, 16}}, Rect2{{0, 0}, {8, 4}}, Color(1, 1, 1, 1), true);
+    list.draw_texture_rect_region(tex, Rect2{{16, 0}, {32, 16}}, Rect2{{0, 0}, {8, 4}},
+                                  Color(1, 1, 1, 1), true);
     list.draw_texture_rect(tex, Rect2{{0, 32}, {32, 32}}, Color(0.5f, 0.5f, 0.5f, 1));
     engine::Image img = frame(list);
     EXPECT_TRUE(near(img, 8, 8, YELLOW));
     EXPECT_TRUE(near(img, 20, 8, GREEN));  // flipped: the right cell shows first
     EXPECT_TRUE(near(img, 44, 8, RED));
     EXPECT_TRUE(near(img, 8, 40, Rgba{128, 0, 0, 255}));  // modulated at half
+}
+
+TEST_F(DrawPixels, LinearFilterBlendsNeighbouringTexels) {
+    engine::Image img(8, 1);
+    for (int x = 0; x < 8; ++x) img.set_pixel(x, 0, x < 4 ? Color(0, 0, 0, 1) : Color(1, 1, 1, 1));
+    auto tex = engine::Texture::from_image(std::move(img));
+    DrawList list;
+    list.draw_texture_rect(tex, Rect2{{0, 0}, {64, 8}});
+    renderer->clear(Color(0, 0, 0, 1));
+    engine::Canvas::replay(list, {}, Color(1, 1, 1, 1), engine::TextureFilter::NEAREST, *renderer);
+    int nearest = render_test::rgba_of(renderer->read_pixels(), 30, 4).r;
+    renderer->clear(Color(0, 0, 0, 1));
+    engine::Canvas::replay(list, {}, Color(1, 1, 1, 1), engine::TextureFilter::LINEAR, *renderer);
+    int linear = render_test::rgba_of(renderer->read_pixels(), 30, 4).r;
+    EXPECT_LE(nearest, 3);  // just left of the edge: still the black texel
+    EXPECT_GT(linear, 40);  // smoothed across the edge
+    EXPECT_LT(linear, 215);
 }
 
 TEST_F(DrawPixels, ShapesAndTransform) {
@@ -149,8 +170,8 @@ TEST(Recording, ListsPrimitivesInScreenSpace) {
     list.draw_circle({5, 5}, 3, Color(0, 1, 0, 1));
     list.pop_clip();
     engine::RecordingBackend rec;
-    engine::Canvas::replay(list, engine::Transform2D::translation({100, 50}), Color(1.5f, 1, 1, 0.5f),
-                           engine::TextureFilter::INHERIT, rec);
+    engine::Canvas::replay(list, engine::Transform2D::translation({100, 50}),
+                           Color(1.5f, 1, 1, 0.5f), engine::TextureFilter::INHERIT, rec);
     ASSERT_EQ(rec.calls().size(), 4u);  // rect, its glow pass, circle, its glow pass
     EXPECT_EQ(rec.calls()[0].kind, engine::DrawKind::RECT);
     EXPECT_EQ(rec.calls()[0].bounds(), (Rect2{{100, 50}, {10, 10}}));

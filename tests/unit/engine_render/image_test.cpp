@@ -1,3 +1,5 @@
+#include "engine/render/image.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <fstream>
 
 #include "engine/core/game_data.hpp"
-#include "engine/render/image.hpp"
 #include "engine/render/image_generators.hpp"
 #include "engine/render/outfit_recolor.hpp"
 #include "engine/render/texture.hpp"
@@ -46,14 +47,14 @@ TEST(ImagePixels, SilhouetteAndBlurStayInsideTheirCell) {
     Image sil = sheet.silhouette();
     EXPECT_EQ(sil.get_rgba(3, 1), 0xFFFFFFFFu);
     sil.blur_alpha_cells(1, 4, 4);
-    EXPECT_GT(sil.get_rgba(2, 1) & 0xFF, 0u);   // spreads inside its frame
-    EXPECT_EQ(sil.get_rgba(4, 1) & 0xFF, 0u);   // never into the next
+    EXPECT_GT(sil.get_rgba(2, 1) & 0xFF, 0u);  // spreads inside its frame
+    EXPECT_EQ(sil.get_rgba(4, 1) & 0xFF, 0u);  // never into the next
     EXPECT_LT(sil.get_rgba(3, 1) & 0xFF, 255u);
 }
 
 TEST(ImageGenerators, GradientsFollowTheirStops) {
-    std::vector<engine::GradientStop> stops = {{0.0f, Color(1, 0, 0, 1)}, {0.5f, Color(0, 1, 0, 1)},
-                                               {1.0f, Color(0, 0, 1, 0)}};
+    std::vector<engine::GradientStop> stops = {
+        {0.0f, Color(1, 0, 0, 1)}, {0.5f, Color(0, 1, 0, 1)}, {1.0f, Color(0, 0, 1, 0)}};
     EXPECT_EQ(engine::gradient_color_at(stops, -1.0f), stops[0].color);
     EXPECT_EQ(engine::gradient_color_at(stops, 2.0f), stops[2].color);
     Color mid = engine::gradient_color_at(stops, 0.25f);
@@ -102,18 +103,20 @@ TEST(OutfitRecolorTest, MaskPartsTakeTheirColoursAndBakesAreCached) {
     Image tmpl(4, 1, Color(1, 1, 1, 1));
     tmpl.set_pixel(3, 0, Color(0.5f, 0.5f, 0.5f, 1));
     Image mask(4, 1);
-    mask.set_pixel(0, 0, Color(1, 1, 0, 1));  // head
-    mask.set_pixel(1, 0, Color(1, 0, 0, 1));  // body
-    mask.set_pixel(2, 0, Color(0, 0, 1, 1));  // feet
+    mask.set_pixel(0, 0, Color(1, 1, 0, 1));     // head
+    mask.set_pixel(1, 0, Color(1, 0, 0, 1));     // body
+    mask.set_pixel(2, 0, Color(0, 0, 1, 1));     // feet
     mask.set_pixel(3, 0, Color(0.5f, 0, 0, 1));  // not a pure colour: untouched
-    std::array<Color, 4> colors = {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1), Color(0.5f, 0.5f, 0, 1)};
+    std::array<Color, 4> colors = {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1),
+                                   Color(0.5f, 0.5f, 0, 1)};
     Image out = engine::OutfitRecolor::recolor(tmpl, mask, colors);
     EXPECT_EQ(out.get_rgba(0, 0), 0xFF0000FFu);
     EXPECT_EQ(out.get_rgba(1, 0), 0x00FF00FFu);
     EXPECT_EQ(out.get_rgba(2, 0), 0x808000FFu);
     EXPECT_EQ(out.get_rgba(3, 0), tmpl.get_rgba(3, 0));
     // A mask of another size changes nothing.
-    EXPECT_EQ(engine::OutfitRecolor::recolor(tmpl, Image(2, 2), colors).get_rgba(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(engine::OutfitRecolor::recolor(tmpl, Image(2, 2), colors).get_rgba(0, 0),
+              0xFFFFFFFFu);
 
     engine::OutfitRecolor cache;
     auto t = engine::Texture::from_image(tmpl);
@@ -157,4 +160,17 @@ TEST(TextureCacheTest, LoadsThroughGameDataAndRemembersMisses) {
     cache.clear();
     data.set_root(old_root);
     fs::remove_all(root);
+}
+
+TEST(ImagePixels, SvgIsRasterisedAtTheAskedSize) {
+    const char* svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10' viewBox='0 0 10 10'>"
+        "<rect x='0' y='0' width='5' height='10' fill='#ff0000'/></svg>";
+    auto img = Image::from_svg(svg, 40, 40);
+    ASSERT_TRUE(img.has_value());
+    EXPECT_EQ(img->width(), 40);
+    EXPECT_EQ(img->height(), 40);
+    EXPECT_EQ(img->get_rgba(5, 20), 0xFF0000FFu);
+    EXPECT_EQ(img->get_rgba(35, 20) & 0xFF, 0u);
+    EXPECT_FALSE(Image::from_svg("", 10, 10).has_value());
 }

@@ -17,7 +17,9 @@ using render_test::near;
 using render_test::Rgba;
 
 namespace {
-std::shared_ptr<engine::Texture> solid(int w, int h, Color c) { return engine::Texture::from_image(engine::Image(w, h, c)); }
+std::shared_ptr<engine::Texture> solid(int w, int h, Color c) {
+    return engine::Texture::from_image(engine::Image(w, h, c));
+}
 }  // namespace
 
 class Materials : public render_test::SoftwareFrame {};
@@ -32,12 +34,14 @@ TEST_F(Materials, ShearedShadowDarkensTheExpectedSpot) {
     engine::Image img = frame(list, Color(1, 1, 1, 1));
     keep(img, "shadow");
     // White darkened by 0.34 toward (0.04, 0.05, 0.12).
-    Rgba dark{int(255 * (1 - 0.34f) + 255 * 0.34f * 0.04f + 0.5f), int(255 * (1 - 0.34f) + 255 * 0.34f * 0.05f + 0.5f),
+    Rgba dark{int(255 * (1 - 0.34f) + 255 * 0.34f * 0.04f + 0.5f),
+              int(255 * (1 - 0.34f) + 255 * 0.34f * 0.05f + 0.5f),
               int(255 * (1 - 0.34f) + 255 * 0.34f * 0.12f + 0.5f), 255};
-    EXPECT_TRUE(near(img, 19, 26, dark));  // under the sheared body
+    EXPECT_TRUE(near(img, 19, 26, dark));                      // under the sheared body
     EXPECT_TRUE(near(img, 9, 22, Rgba{255, 255, 255, 255}));   // left of the shear at that height
     EXPECT_TRUE(near(img, 24, 22, Rgba{255, 255, 255, 255}));  // right of it
-    EXPECT_TRUE(near(img, 28, 15, Rgba{255, 255, 255, 255}));  // where the sprite stands, above the shadow
+    EXPECT_TRUE(
+        near(img, 28, 15, Rgba{255, 255, 255, 255}));  // where the sprite stands, above the shadow
     EXPECT_TRUE(near(img, 20, 35, Rgba{255, 255, 255, 255}));  // below the foot
     Vector2 top = engine::ShadowMaterial::cisalhar({20, 10}, 30.0f);
     EXPECT_FLOAT_EQ(top.x, 10.0f);
@@ -153,7 +157,8 @@ TEST_F(Targets, BakeOnceAndSurviveADeviceReset) {
     EXPECT_TRUE(near(after, 22, 12, Rgba{0, 0, 0, 255}));
 
     EXPECT_EQ(engine::RenderTarget::bake(*renderer, 0, 4, nullptr), nullptr);
-    EXPECT_EQ(engine::RenderTarget::bake(*renderer, renderer->max_texture_size() + 1, 4, nullptr), nullptr);
+    EXPECT_EQ(engine::RenderTarget::bake(*renderer, renderer->max_texture_size() + 1, 4, nullptr),
+              nullptr);
 }
 
 TEST_F(Targets, ViewDrawnEveryFrameIntoATarget) {
@@ -163,7 +168,8 @@ TEST_F(Targets, ViewDrawnEveryFrameIntoATarget) {
         EXPECT_EQ(renderer->output_size(), (engine::Vector2i{20, 20}));
         DrawList scene;
         scene.draw_circle({10, 10}, 6, c);
-        engine::Canvas::replay(scene, {}, Color(1, 1, 1, 1), engine::TextureFilter::NEAREST, *renderer);
+        engine::Canvas::replay(scene, {}, Color(1, 1, 1, 1), engine::TextureFilter::NEAREST,
+                               *renderer);
         view.end();
         EXPECT_EQ(renderer->output_size(), (engine::Vector2i{W, H}));
         DrawList ui;
@@ -172,4 +178,30 @@ TEST_F(Targets, ViewDrawnEveryFrameIntoATarget) {
         EXPECT_TRUE(near(img, 40, 40, Rgba{int(c.r * 255), 0, int(c.b * 255), 255}));
         EXPECT_TRUE(near(img, 31, 31, Rgba{0, 0, 0, 255}));  // the target's clear is transparent
     }
+}
+
+TEST_F(Targets, LargeBakesAreCutIntoChunks) {
+    // A 50x30 picture with a diagonal of green squares, baked in chunks of 16.
+    auto chunks = engine::RenderTarget::bake_chunked(
+        *renderer, 50, 30,
+        [](engine::Renderer& r, engine::Rect2i area) {
+            DrawList list;
+            for (int i = 0; i < 5; ++i)
+                list.draw_rect(Rect2{{i * 10.0f, i * 6.0f}, {4, 4}}, Color(0, 1, 0, 1));
+            engine::Canvas::replay(list,
+                                   engine::Transform2D::translation(
+                                       {float(-area.position.x), float(-area.position.y)}),
+                                   Color(1, 1, 1, 1), engine::TextureFilter::NEAREST, r);
+        },
+        16);
+    ASSERT_EQ(chunks.size(), 4u * 2u);
+    EXPECT_EQ(chunks.back().area, (engine::Rect2i{{48, 16}, {2, 14}}));
+    // Put back together, every square is where it was drawn.
+    engine::Image whole(50, 30);
+    for (auto& c : chunks) whole.blit(*c.texture->image(), c.area.position.x, c.area.position.y);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(whole.get_rgba(i * 10 + 2, i * 6 + 2), 0x00FF00FFu) << i;
+        EXPECT_EQ(whole.get_rgba(i * 10 + 6, i * 6 + 2) & 0xFF, 0u) << i;
+    }
+    EXPECT_TRUE(engine::RenderTarget::bake_chunked(*renderer, 0, 10, nullptr).empty());
 }

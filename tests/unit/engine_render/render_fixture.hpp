@@ -26,20 +26,23 @@ inline Rgba rgba_of(const engine::Image& img, int x, int y) {
 inline ::testing::AssertionResult near(const engine::Image& img, int x, int y, Rgba want) {
     Rgba got = rgba_of(img, x, y);
     auto ok = [](int a, int b) { return std::abs(a - b) <= 3; };
-    if (ok(got.r, want.r) && ok(got.g, want.g) && ok(got.b, want.b)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << ","
-                                         << got.b << " instead of " << want.r << "," << want.g << "," << want.b;
+    if (ok(got.r, want.r) && ok(got.g, want.g) && ok(got.b, want.b))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << "," << got.b
+           << " instead of " << want.r << "," << want.g << "," << want.b;
 }
 
 // A software renderer over a small surface; `frame` clears, replays and reads back.
 class SoftwareFrame : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         renderer = engine::Renderer::create_software(W, H);
         ASSERT_NE(renderer, nullptr);
     }
 
-    engine::Image frame(const engine::DrawList& list, engine::Color background = engine::Color(0, 0, 0, 1),
+    engine::Image frame(const engine::DrawList& list,
+                        engine::Color background = engine::Color(0, 0, 0, 1),
                         engine::Color modulate = engine::Color(1, 1, 1, 1),
                         const engine::Transform2D& xform = engine::Transform2D()) {
         renderer->clear(background);
@@ -49,7 +52,8 @@ protected:
 
     // Writes the picture for a person to look at when RENDER_TEST_SHOTS names a folder.
     static void keep(const engine::Image& img, const std::string& name) {
-        if (const char* dir = std::getenv("RENDER_TEST_SHOTS")) img.save_png(std::string(dir) + "/" + name + ".png");
+        if (const char* dir = std::getenv("RENDER_TEST_SHOTS"))
+            img.save_png(std::string(dir) + "/" + name + ".png");
     }
 
     static constexpr int W = 64;

@@ -1,9 +1,9 @@
+#include "engine/render/tessellation.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "engine/render/tessellation.hpp"
 
 using engine::Vector2;
 
@@ -36,7 +36,8 @@ TEST(Triangulate, CoversSimplePolygonsOfEitherWindingExactly) {
         {"square clockwise", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
         {"dart", {{0, 0}, {20, 10}, {0, 20}, {6, 10}}},
         {"L shape", {{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}},
-        {"comb", {{0, 0}, {12, 0}, {12, 10}, {9, 10}, {9, 3}, {6, 3}, {6, 10}, {3, 10}, {3, 3}, {0, 3}}},
+        {"comb",
+         {{0, 0}, {12, 0}, {12, 10}, {9, 10}, {9, 3}, {6, 3}, {6, 10}, {3, 10}, {3, 3}, {0, 3}}},
         {"repeated and closing points", {{0, 0}, {0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}},
         {"collinear run", {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}},
     };
@@ -56,7 +57,8 @@ TEST(Triangulate, DegenerateInputGivesNoTriangles) {
         {"a line", {{0, 0}, {5, 5}, {10, 10}}},
         {"not a number", {{0, 0}, {10, 0}, {nan, 10}}},
     };
-    for (const auto& c : cases) EXPECT_TRUE(engine::triangulate_polygon(c.points).empty()) << c.name;
+    for (const auto& c : cases)
+        EXPECT_TRUE(engine::triangulate_polygon(c.points).empty()) << c.name;
 }
 
 TEST(Tessellation, StrokesAndArcs) {

@@ -28,7 +28,8 @@ std::string font_path(const char* name) {
 }
 
 std::shared_ptr<engine::Font> title_font(int size) {
-    return engine::Font::from_bytes(read_file(font_path("Cinzel-Bold.ttf")), size, "cinzel@" + std::to_string(size));
+    return engine::Font::from_bytes(read_file(font_path("Cinzel-Bold.ttf")), size,
+                                    "cinzel@" + std::to_string(size));
 }
 
 }  // namespace
@@ -66,7 +67,8 @@ TEST_F(Text, OutlineSurroundsTheFill) {
         if (p.g > 240 && p.b > 240) ++white;
     }
     ASSERT_GE(first, 0);
-    auto left = render_test::rgba_of(img, first + 1, row), right = render_test::rgba_of(img, last - 1, row);
+    auto left = render_test::rgba_of(img, first + 1, row),
+         right = render_test::rgba_of(img, last - 1, row);
     EXPECT_GT(left.r, 150);
     EXPECT_LT(left.g, 80);
     EXPECT_GT(right.r, 150);
@@ -106,7 +108,8 @@ TEST(TextLayout, MetricsAndWrap) {
 
 TEST(TextLayout, BadFontsAreRefused) {
     EXPECT_EQ(engine::Font::from_bytes("not a font", 12, "bad"), nullptr);
-    EXPECT_EQ(engine::Font::from_bytes(read_file(font_path("Cinzel-Bold.ttf")), 0, "zero"), nullptr);
+    EXPECT_EQ(engine::Font::from_bytes(read_file(font_path("Cinzel-Bold.ttf")), 0, "zero"),
+              nullptr);
     EXPECT_EQ(engine::Font::load("assets/fonts/none.ttf", 12), nullptr);
 }
 

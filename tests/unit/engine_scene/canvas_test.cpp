@@ -15,14 +15,14 @@ using testing_support::SceneHarness;
 namespace {
 
 class Sprite : public CanvasItem {
-public:
+  public:
     using CanvasItem::CanvasItem;
     int draws = 0;
 
-protected:
+  protected:
     void on_draw(DrawList& list) override {
         ++draws;
-        list.draw_rect(Rect2(0, 0, 4, 4), Color(1, 0, 0, 1));
+        list.draw_rect(Rect2{{0, 0}, {4, 4}}, Color(1, 0, 0, 1));
     }
 };
 
@@ -48,9 +48,9 @@ TEST(Canvas, LayersThenZThenTreeOrder) {
     sprite(top, "hud");
     sprite(h.root(), "world_a");
     auto* b = sprite(h.root(), "world_b", {}, -1);
-    sprite(b, "b_child");                 // relative: z -1
+    sprite(b, "b_child");  // relative: z -1
     auto* abs = sprite(b, "b_abs", {}, 0);
-    abs->set_z_as_relative(false);         // absolute: z 0
+    abs->set_z_as_relative(false);  // absolute: z 0
     sprite(under, "sky");
     auto* hidden = sprite(h.root(), "hidden");
     sprite(hidden, "hidden_child");
@@ -70,11 +70,12 @@ TEST(Canvas, YSortStableAndNestedFlattened) {
     sprite(world, "tie", {0, 50});  // ties keep child order
     auto* stall = sprite(world, "stall", {0, 100});
     stall->set_y_sort_enabled(true);
-    sprite(stall, "counter", {0, -80});  // global y 20: between p2 and p1
-    auto* npc = sprite(stall, "npc", {0, -30});   // global y 70
-    sprite(npc, "npc_hat", {0, -100});             // not y-sorted: follows its parent
+    sprite(stall, "counter", {0, -80});          // global y 20: between p2 and p1
+    auto* npc = sprite(stall, "npc", {0, -30});  // global y 70
+    sprite(npc, "npc_hat", {0, -100});           // not y-sorted: follows its parent
     EXPECT_EQ(names(h.tree().draw_order()),
-              (std::vector<std::string>{"world", "p2", "counter", "p1", "tie", "npc", "npc_hat", "stall"}));
+              (std::vector<std::string>{"world", "p2", "counter", "p1", "tie", "npc", "npc_hat",
+                                        "stall"}));
 }
 
 TEST(Canvas, TransformModulateAndRedraw) {

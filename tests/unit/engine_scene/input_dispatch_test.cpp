@@ -16,13 +16,13 @@ namespace {
 
 // Logs the passes it sees; consumes in the pass named by `consume`.
 class Listener : public Node {
-public:
+  public:
     Listener(std::string name, std::vector<std::string>* log) : Node(std::move(name)), log_(log) {}
     bool consume_early = false;
     bool consume_late = false;
     std::function<void()> on_early;
 
-protected:
+  protected:
     bool on_input(const InputEvent&) override {
         log_->push_back("early " + name());
         if (on_early) on_early();
@@ -33,7 +33,7 @@ protected:
         return consume_late;
     }
 
-private:
+  private:
     std::vector<std::string>* log_;
 };
 
@@ -78,8 +78,9 @@ TEST_F(DispatchFixture, EarlyInRegistrationOrderThenControlsThenLateTopmostFirst
     add(h.root(), "plain", true, true);
 
     EXPECT_EQ(h.tree().dispatch_input(key(4)), InputPass::None);
-    EXPECT_EQ(log, (std::vector<std::string>{"early service", "early w2", "early plain", "controls", "late h2",
-                                             "late h1", "late w2", "late w1", "late plain"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"early service", "early w2", "early plain", "controls",
+                                        "late h2", "late h1", "late w2", "late w1", "late plain"}));
 }
 
 TEST_F(DispatchFixture, ConsumingStopsLaterPasses) {
@@ -152,7 +153,7 @@ TEST_F(DispatchFixture, HandlerConnectionAndOwnerEndIt) {
 }
 
 TEST_F(DispatchFixture, PausedNodesGetNoInputAndQueuedEventsWaitForFrame) {
-    auto* n = add(h.root(), "n", true, true);
+    add(h.root(), "n", true, true);
     auto* always = add(h.root(), "always", false, true);
     always->set_process_mode(ProcessMode::Always);
     h.tree().set_paused(true);

@@ -15,11 +15,12 @@ namespace {
 
 // Writes every notification it gets into a shared log.
 class LoggingNode : public Node {
-public:
-    LoggingNode(std::string name, std::vector<std::string>* log) : Node(std::move(name)), log_(log) {}
+  public:
+    LoggingNode(std::string name, std::vector<std::string>* log)
+        : Node(std::move(name)), log_(log) {}
     std::vector<double> processed;
 
-protected:
+  protected:
     void on_enter_tree() override { log_->push_back("enter " + name()); }
     void on_ready() override { log_->push_back("ready " + name()); }
     void on_exit_tree() override { log_->push_back("exit " + name()); }
@@ -28,7 +29,7 @@ protected:
         log_->push_back("process " + name());
     }
 
-private:
+  private:
     std::vector<std::string>* log_;
 };
 
@@ -43,11 +44,11 @@ std::unique_ptr<LoggingNode> make_abc(std::vector<std::string>* log) {
 }  // namespace
 
 TEST(NodeTree, EnterReadyExitOrders) {
+    std::vector<std::string> log;  // outlives the tree: exits are logged at teardown
     SceneHarness h;
-    std::vector<std::string> log;
     Node* a = h.root()->add_child(make_abc(&log));
-    EXPECT_EQ(log, (std::vector<std::string>{"enter a", "enter b", "enter c", "enter d", "ready c", "ready b",
-                                             "ready d", "ready a"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"enter a", "enter b", "enter c", "enter d", "ready c",
+                                             "ready b", "ready d", "ready a"}));
     log.clear();
     auto detached = h.root()->remove_child(a);
     EXPECT_EQ(log, (std::vector<std::string>{"exit d", "exit c", "exit b", "exit a"}));
@@ -59,8 +60,8 @@ TEST(NodeTree, EnterReadyExitOrders) {
 }
 
 TEST(NodeTree, NodeAddedForEveryNodeOfSubtreeParentFirst) {
+    std::vector<std::string> log;  // outlives the tree: exits are logged at teardown
     SceneHarness h;
-    std::vector<std::string> log;
     std::vector<std::string> added;
     auto c = h.tree().node_added.connect([&](Node* n) { added.push_back(n->name()); });
     h.root()->add_child(make_abc(&log));
@@ -85,8 +86,8 @@ TEST(NodeTree, RefusesBadChildren) {
 }
 
 TEST(NodeTree, FindByNameAndPath) {
+    std::vector<std::string> log;  // outlives the tree: exits are logged at teardown
     SceneHarness h;
-    std::vector<std::string> log;
     Node* a = h.root()->add_child(make_abc(&log));
     Node* c = a->get_node("b/c");
     ASSERT_NE(c, nullptr);
@@ -125,7 +126,7 @@ struct Damageable {
     virtual void hit(int amount) = 0;
 };
 class Target : public Node, public Damageable {
-public:
+  public:
     using Node::Node;
     int taken = 0;
     std::function<void()> on_hit;
@@ -153,8 +154,8 @@ TEST(NodeTree, CallGroupSkipsMembersFreedByEarlierCall) {
 }
 
 TEST(NodeTree, ProcessInTreeOrderSwitchableAndPausable) {
+    std::vector<std::string> log;  // outlives the tree: exits are logged at teardown
     SceneHarness h;
-    std::vector<std::string> log;
     auto* a = static_cast<LoggingNode*>(h.root()->add_child(make_abc(&log)));
     auto* b = a->get_node_as<LoggingNode>("b");
     auto* c = a->get_node_as<LoggingNode>("b/c");
@@ -178,8 +179,8 @@ TEST(NodeTree, ProcessInTreeOrderSwitchableAndPausable) {
 }
 
 TEST(NodeTree, QueueFreeDetachesAtOnceFreesAtFrameEnd) {
+    std::vector<std::string> log;  // outlives the tree: exits are logged at teardown
     SceneHarness h;
-    std::vector<std::string> log;
     Node* a = h.root()->add_child(make_abc(&log));
     Node* b = a->find_child("b");
     NodeRef rb = b->ref();
@@ -198,8 +199,8 @@ TEST(NodeTree, QueueFreeDetachesAtOnceFreesAtFrameEnd) {
 }
 
 TEST(NodeTree, DeferredCallsRunAtFrameEndUnlessOwnerFreed) {
-    SceneHarness h;
     std::vector<std::string> order;
+    SceneHarness h;
     auto* a = h.root()->make_child<Node>("a");
     auto* p = h.root()->make_child<Node>("p");
     p->set_process(true);

@@ -18,7 +18,7 @@ namespace {
 // Touches its own members after every wait: a resume after the node is freed
 // is a use-after-free that AddressSanitizer reports.
 class Waiter : public Node {
-public:
+  public:
     using Node::Node;
     std::vector<std::string> steps;
     int* resumed_after_free = nullptr;
@@ -119,7 +119,8 @@ TEST(Task, AwaitsValueProducedLaterAndNestedTasks) {
 // The owner goes while its coroutine waits; each wait kind, and a nested task.
 TEST(Task, OwnerFreedMidWaitIsNeverResumed) {
     enum class Kind { Frames, Deadline, Signal, Later, Nested, Halted };
-    for (Kind kind : {Kind::Frames, Kind::Deadline, Kind::Signal, Kind::Later, Kind::Nested, Kind::Halted}) {
+    for (Kind kind :
+         {Kind::Frames, Kind::Deadline, Kind::Signal, Kind::Later, Kind::Nested, Kind::Halted}) {
         SCOPED_TRACE(static_cast<int>(kind));
         SceneHarness h;
         auto* w = h.root()->make_child<Waiter>("w");
@@ -128,12 +129,24 @@ TEST(Task, OwnerFreedMidWaitIsNeverResumed) {
         int resumed = 0;
         auto body = [](Waiter* self, Kind k, Signal<>& s, Later<int> l, int& count) -> Task<> {
             switch (k) {
-                case Kind::Frames: co_await wait_frames(2); break;
-                case Kind::Deadline: co_await wait_msec(10); break;
-                case Kind::Signal: co_await wait_for(s); break;
-                case Kind::Later: (void)co_await l; break;
-                case Kind::Nested: (void)co_await add_later(1, 1); break;
-                case Kind::Halted: co_await next_frame(); break;
+                case Kind::Frames:
+                    co_await wait_frames(2);
+                    break;
+                case Kind::Deadline:
+                    co_await wait_msec(10);
+                    break;
+                case Kind::Signal:
+                    co_await wait_for(s);
+                    break;
+                case Kind::Later:
+                    (void)co_await l;
+                    break;
+                case Kind::Nested:
+                    (void)co_await add_later(1, 1);
+                    break;
+                case Kind::Halted:
+                    co_await next_frame();
+                    break;
             }
             ++count;
             self->steps.push_back("resumed");  // a freed self would be caught here
@@ -192,4 +205,30 @@ TEST(Task, TaskFreeingAnotherOwnerInTheSameFrame) {
     }(b_resumed));
     h.step(1.0 / 60.0, 3);
     EXPECT_EQ(b_resumed, 0);
+}
+
+TEST(Task, CoroutineThatFreesItsOwnerAtOnceEndsAtItsNextWait) {
+    SceneHarness h;
+    int after_free = 0;
+    int resumed = 0;
+    auto* w = h.root()->make_child<Waiter>("w");
+    NodeRef ref = w->ref();
+    // Frees the owner straight away (not queued), in the first run and after a wait.
+    for (bool first_run : {true, false}) {
+        SCOPED_TRACE(first_run);
+        w->start([](Node* self, bool now, int& after, int& res) -> Task<> {
+            if (!now) co_await next_frame();
+            std::unique_ptr<Node> gone = self->parent()->remove_child(self);
+            gone.reset();
+            ++after;  // the frame is still valid here
+            co_await next_frame();
+            ++res;
+        }(w, first_run, after_free, resumed));
+        h.step(1.0 / 60.0, 3);
+        EXPECT_FALSE(ref.alive());
+        w = h.root()->make_child<Waiter>("w");
+        ref = w->ref();
+    }
+    EXPECT_EQ(after_free, 2);
+    EXPECT_EQ(resumed, 0);
 }

@@ -25,9 +25,10 @@ struct Box : Node {
 }  // namespace
 
 TEST(Easing, EndpointsAndShapes) {
-    for (auto trans : {TransitionType::Linear, TransitionType::Sine, TransitionType::Quint, TransitionType::Quart,
-                       TransitionType::Quad, TransitionType::Expo, TransitionType::Elastic, TransitionType::Cubic,
-                       TransitionType::Circ, TransitionType::Bounce, TransitionType::Back}) {
+    for (auto trans : {TransitionType::Linear, TransitionType::Sine, TransitionType::Quint,
+                       TransitionType::Quart, TransitionType::Quad, TransitionType::Expo,
+                       TransitionType::Elastic, TransitionType::Cubic, TransitionType::Circ,
+                       TransitionType::Bounce, TransitionType::Back}) {
         for (auto e : {EaseType::In, EaseType::Out, EaseType::InOut, EaseType::OutIn}) {
             EXPECT_DOUBLE_EQ(ease(0.0, trans, e), 0.0);
             EXPECT_DOUBLE_EQ(ease(1.0, trans, e), 1.0);
@@ -36,7 +37,7 @@ TEST(Easing, EndpointsAndShapes) {
     EXPECT_DOUBLE_EQ(ease(0.5, TransitionType::Quad, EaseType::In), 0.25);
     EXPECT_DOUBLE_EQ(ease(0.5, TransitionType::Quad, EaseType::Out), 0.75);
     EXPECT_DOUBLE_EQ(ease(0.5, TransitionType::Cubic, EaseType::InOut), 0.5);
-    EXPECT_LT(ease(0.2, TransitionType::Back, EaseType::In), 0.0);  // overshoots backwards
+    EXPECT_LT(ease(0.2, TransitionType::Back, EaseType::In), 0.0);           // overshoots backwards
     EXPECT_DOUBLE_EQ(ease(2.0, TransitionType::Linear, EaseType::In), 1.0);  // clamped
 }
 
@@ -75,8 +76,10 @@ TEST(Tween, PropertyReadsStartWhenItsStepBeginsAndEases) {
     t->set_trans(TransitionType::Quad).set_ease(EaseType::In);
     t->tween_property<float>([box] { return box->alpha; }, box->alpha_setter(), 1.0f, 1.0);
     box->alpha = 0.5f;
-    h.step(0.5);
+    h.step(0.25);
     box->alpha = 0.0f;  // changed before the property step starts
+    h.step(0.25);       // the interval ends and the property step begins
+    EXPECT_FLOAT_EQ(box->alpha, 0.0f);
     h.step(0.5);
     EXPECT_FLOAT_EQ(box->alpha, 0.25f);
 }

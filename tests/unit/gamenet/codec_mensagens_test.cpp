@@ -46,6 +46,12 @@ Bytes array_of(uint32_t n, const Bytes& item) {
     return b;
 }
 
+// Turns the last item (a bare header) of a list into one of kind `k`.
+Bytes ultimo_trocado(Bytes lista, WireKind k) {
+    lista[lista.size() - 4] = uint8_t(k);
+    return lista;
+}
+
 // ---- control messages ----
 
 TEST(CodecControle, RoundTrip) {
@@ -61,7 +67,8 @@ TEST(CodecControle, RoundTrip) {
     EXPECT_EQ(r.erro, "");
     EXPECT_EQ(r.payload, Variant(payload));
     // An echoed payload is re-encoded byte for byte.
-    EXPECT_EQ(Codec::controle(Protocolo::PONG, r.payload), mais(Bytes{Protocolo::PONG}, Bytes(b.begin() + 1, b.end())));
+    EXPECT_EQ(Codec::controle(Protocolo::PONG, r.payload),
+              mais(Bytes{Protocolo::PONG}, Bytes(b.begin() + 1, b.end())));
 
     Bytes so_codigo = Codec::controle(Protocolo::KICK);
     EXPECT_EQ(so_codigo, Bytes{Protocolo::KICK});
@@ -94,15 +101,19 @@ TEST(CodecControle, RefusalsGiveTheirText) {
         {"code 32", {32, 0, 0, 0, 0}, Protocolo::MAX_CONTROLE, 32, "opcode invalido"},
         {"cut payload", {15, 2, 0, 0}, Protocolo::MAX_CONTROLE, 15, "payload invalido"},
         {"payload of nothing", nil_payload, Protocolo::MAX_CONTROLE, 15, "payload invalido"},
-        {"trailing bytes", mais(mais(Bytes{15}, v2), {0}), Protocolo::MAX_CONTROLE, 15, "payload invalido"},
+        {"trailing bytes", mais(mais(Bytes{15}, v2), {0}), Protocolo::MAX_CONTROLE, 15,
+         "payload invalido"},
         {"object", objeto, Protocolo::MAX_CONTROLE, 15, "payload invalido"},
-        {"unknown kind", mais(Bytes{15}, header(WireKind(99))), Protocolo::MAX_CONTROLE, 15, "payload invalido"},
-        {"transform", mais(mais(Bytes{4}, header(WireKind::TRANSFORM2D)), Bytes(24, 0)), Protocolo::MAX_CONTROLE,
-         4, "payload com tipo proibido"},
-        {"nine levels", mais(Bytes{4}, nested_arrays(9)), Protocolo::MAX_CONTROLE, 4, "payload com tipo proibido"},
-        {"4097 elements", mais(Bytes{4}, array_of(4097, header(WireKind::NIL))), Protocolo::MAX_CONTROLE, 4,
+        {"unknown kind", mais(Bytes{15}, header(WireKind(99))), Protocolo::MAX_CONTROLE, 15,
+         "payload invalido"},
+        {"transform", mais(mais(Bytes{4}, header(WireKind::TRANSFORM2D)), Bytes(24, 0)),
+         Protocolo::MAX_CONTROLE, 4, "payload com tipo proibido"},
+        {"nine levels", mais(Bytes{4}, nested_arrays(9)), Protocolo::MAX_CONTROLE, 4,
          "payload com tipo proibido"},
-        {"100001 values", mais(Bytes{4}, many), Protocolo::MAX_CARGA, 4, "payload com tipo proibido"},
+        {"4097 elements", mais(Bytes{4}, array_of(4097, header(WireKind::NIL))),
+         Protocolo::MAX_CONTROLE, 4, "payload com tipo proibido"},
+        {"100001 values", mais(Bytes{4}, many), Protocolo::MAX_CARGA, 4,
+         "payload com tipo proibido"},
     };
     for (const auto& c : cases) {
         LeituraControle r = Codec::ler_controle(c.bytes, c.max_bytes);
@@ -121,7 +132,10 @@ TEST(CodecControle, RefusalsGiveTheirText) {
 Array eventos(int n) {
     Array a;
     for (int i = 0; i < n; ++i) {
-        a.push_back(Dictionary{{"t", "dano"}, {"alvo", i}, {"valor", 12.5}, {"crit", i % 2 == 0},
+        a.push_back(Dictionary{{"t", "dano"},
+                               {"alvo", i},
+                               {"valor", 12.5},
+                               {"crit", i % 2 == 0},
                                {"pos", Vector2(float(i), 2.0f)}});
     }
     return a;
@@ -175,7 +189,8 @@ TEST(CodecEventos, LargeBatchesAreCompressedWithTheZlibWrapper) {
 TEST(CodecEventos, RawDeflateIsReadToo) {
     Array ev = eventos(50);
     Bytes serial = engine::wire_encode(ev);
-    LeituraEventos r = Codec::bytes_para_eventos(modo1(uint32_t(serial.size()), deflate(serial, -15)));
+    LeituraEventos r =
+        Codec::bytes_para_eventos(modo1(uint32_t(serial.size()), deflate(serial, -15)));
     ASSERT_TRUE(r.ok) << r.erro;
     EXPECT_EQ(r.eventos, ev);
 }
@@ -211,20 +226,28 @@ TEST(CodecEventos, RefusalsGiveTheirText) {
         {"over 1 MiB", Bytes(Protocolo::MAX_PACOTE + 1, 0), "eventos grande demais"},
         {"mode 1 without a size", {1, 0, 0, 0, 0}, "eventos truncado"},
         {"stated size 0", modo1(0, z), "tamanho descomprimido invalido"},
-        {"stated size over 1 MiB", modo1(Protocolo::MAX_PACOTE + 1, z), "tamanho descomprimido invalido"},
+        {"stated size over 1 MiB", modo1(Protocolo::MAX_PACOTE + 1, z),
+         "tamanho descomprimido invalido"},
         {"inflates to more than stated", modo1(n - 1, z), "falha ao descomprimir"},
         {"inflates to less than stated", modo1(n + 1, z), "falha ao descomprimir"},
         {"bomb", modo1(100, bomba), "falha ao descomprimir"},
         {"not DEFLATE", modo1(n, Bytes(40, 0xFF)), "falha ao descomprimir"},
-        {"cut stream", modo1(n, Bytes(z.begin(), z.begin() + z.size() / 2)), "falha ao descomprimir"},
+        {"cut stream", modo1(n, Bytes(z.begin(), z.begin() + z.size() / 2)),
+         "falha ao descomprimir"},
         {"mode 2", mais(Bytes{2}, serial), "modo desconhecido"},
         {"a dictionary", mais(Bytes{0}, dict), "eventos nao e lista"},
-        {"cut array", mais(Bytes{0}, Bytes(serial.begin(), serial.end() - 4)), "eventos nao e lista"},
-        {"trailing bytes", mais(mais(Bytes{0}, serial), header(WireKind::NIL)), "eventos nao e lista"},
+        {"cut array", mais(Bytes{0}, Bytes(serial.begin(), serial.end() - 4)),
+         "eventos nao e lista"},
+        {"trailing bytes", mais(mais(Bytes{0}, serial), header(WireKind::NIL)),
+         "eventos nao e lista"},
         {"2049 events", mais(Bytes{0}, array_of(2049, header(WireKind::NIL))), "eventos demais"},
         {"5000 events", mais(Bytes{0}, array_of(5000, header(WireKind::NIL))), "eventos demais"},
+        {"2049 events, one of them refused",
+         mais(Bytes{0}, ultimo_trocado(array_of(2049, header(WireKind::NIL)), WireKind::CALLABLE)),
+         "eventos demais"},
         {"event nested too deep", mais(Bytes{0}, evento_fundo), "evento com tipo proibido"},
-        {"object event", mais(Bytes{0}, array_of(1, header(WireKind::OBJECT))), "eventos nao e lista"},
+        {"object event", mais(Bytes{0}, array_of(1, header(WireKind::OBJECT))),
+         "eventos nao e lista"},
         {"forbidden kind", mais(Bytes{0}, array_of(1, mais(header(WireKind::RID), Bytes(8, 0)))),
          "evento com tipo proibido"},
     };
@@ -235,7 +258,8 @@ TEST(CodecEventos, RefusalsGiveTheirText) {
         EXPECT_TRUE(r.eventos.empty()) << c.name;
     }
     EXPECT_TRUE(Codec::bytes_para_eventos(modo1(n, z)).ok);
-    EXPECT_TRUE(Codec::bytes_para_eventos(mais(Bytes{0}, array_of(2048, header(WireKind::NIL)))).ok);
+    EXPECT_TRUE(
+        Codec::bytes_para_eventos(mais(Bytes{0}, array_of(2048, header(WireKind::NIL)))).ok);
 }
 
 }  // namespace

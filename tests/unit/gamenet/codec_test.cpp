@@ -1,10 +1,10 @@
+#include "game/net/codec.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <numbers>
-
-#include "game/net/codec.hpp"
 
 using namespace net;
 using engine::Array;
@@ -23,23 +23,23 @@ TEST(CodecQuantisation, Table) {
     struct Pos {
         double v;
         int q;
-    } pos[] = {{-0.3, 0},   {1024.0, 65535}, {10.5, 672},   {NaN, 0},      {INF, 0},
-               {-INF, 0},   {0.0, 0},        {1.0 / 128, 1}, {1023.984375, 65535}, {2.0, 128}};
+    } pos[] = {{-0.3, 0}, {1024.0, 65535}, {10.5, 672},          {NaN, 0},  {INF, 0}, {-INF, 0},
+               {0.0, 0},  {1.0 / 128, 1},  {1023.984375, 65535}, {2.0, 128}};
     for (auto c : pos) EXPECT_EQ(Codec::pos_para_u16(c.v), c.q) << c.v;
 
     struct Ang {
         double a;
         int q;
-    } ang[] = {{2 * PI - 0.001, 0}, {-PI / 2, 192}, {PI, 128}, {0.0, 0},     {PI / 2, 64},
-               {NaN, 0},           {INF, 0},       {-INF, 0}, {4 * PI + PI, 128}, {-2 * PI, 0},
-               {-1e-20, 0}};
+    } ang[] = {{2 * PI - 0.001, 0}, {-PI / 2, 192}, {PI, 128},  {0.0, 0},
+               {PI / 2, 64},        {NaN, 0},       {INF, 0},   {-INF, 0},
+               {4 * PI + PI, 128},  {-2 * PI, 0},   {-1e-20, 0}};
     for (auto c : ang) EXPECT_EQ(Codec::angulo_para_u8(c.a), c.q) << c.a;
 
     struct Frac {
         double f;
         int q;
-    } frac[] = {{0.001, 1}, {0.0, 0}, {1.7, 255}, {NaN, 0}, {-0.5, 0}, {0.5, 128}, {1.0, 255},
-                {INF, 255}, {-INF, 0}, {1e-300, 1}};
+    } frac[] = {{0.001, 1}, {0.0, 0},   {1.7, 255}, {NaN, 0},  {-0.5, 0},
+                {0.5, 128}, {1.0, 255}, {INF, 255}, {-INF, 0}, {1e-300, 1}};
     for (auto c : frac) EXPECT_EQ(Codec::frac_para_u8(c.f), c.q) << c.f;
 
     EXPECT_FLOAT_EQ(Codec::u16_para_pos(672), 10.5f);
@@ -76,10 +76,10 @@ TEST(CodecVarint, RoundTripsClampsAndRefuses) {
         EXPECT_EQ(out, uint32_t(std::clamp<int64_t>(c.v, 0, 4294967295)));
     }
     Bytes bad[] = {
-        {},                                // nothing
-        {0x80},                            // ends inside the number
-        {0x80, 0x80, 0x80, 0x80, 0x80, 0}, // fifth byte still has bit 7
-        {0xFF, 0xFF, 0xFF, 0xFF, 0x10},    // above 2^32 - 1
+        {},                                 // nothing
+        {0x80},                             // ends inside the number
+        {0x80, 0x80, 0x80, 0x80, 0x80, 0},  // fifth byte still has bit 7
+        {0xFF, 0xFF, 0xFF, 0xFF, 0x10},     // above 2^32 - 1
     };
     for (const auto& b : bad) {
         size_t pos = 0;
@@ -91,14 +91,22 @@ TEST(CodecVarint, RoundTripsClampsAndRefuses) {
 // ---- snapshots ----
 
 Dictionary priv_exemplo() {
-    return Dictionary{{"hp", 87.5}, {"mana", 12.25}, {"cd", Array{0, 20, 70000, -4, 5}},
-                      {"cargas", 300}, {"flags", Protocolo::P_ATACANDO | Protocolo::P_ESCUDO}};
+    return Dictionary{{"hp", 87.5},
+                      {"mana", 12.25},
+                      {"cd", Array{0, 20, 70000, -4, 5}},
+                      {"cargas", 300},
+                      {"flags", Protocolo::P_ATACANDO | Protocolo::P_ESCUDO}};
 }
 
 Array regs_exemplo() {
     return Array{
-        Dictionary{{"id", 1}, {"pos", Vector2(10.5f, 3.25f)}, {"facing", PI}, {"flags", 3}, {"hp", 1.0}},
-        Dictionary{{"id", 300}, {"x", 1.0}, {"y", 2}, {"facing", Vector2(0, -1)}, {"flags", 999},
+        Dictionary{
+            {"id", 1}, {"pos", Vector2(10.5f, 3.25f)}, {"facing", PI}, {"flags", 3}, {"hp", 1.0}},
+        Dictionary{{"id", 300},
+                   {"x", 1.0},
+                   {"y", 2},
+                   {"facing", Vector2(0, -1)},
+                   {"flags", 999},
                    {"hp", 0.001}},
         Dictionary{{"id", int64_t(4000000000)}},
     };
@@ -154,11 +162,14 @@ TEST(CodecSnapshot, RefusalsGiveTheirText) {
         {"4097 entities", mais(cabeca(4097), Bytes(4097 * 8, 0)), "entidades demais"},
         {"fewer than n x 7", mais(cabeca(2), Bytes(13, 0)), "snapshot truncado (entidades)"},
         {"5-byte id with bit 7 on the fifth",
-         mais(cabeca(1), Bytes{0x80, 0x80, 0x80, 0x80, 0x80, 0, 0, 0, 0, 0, 0}), "registro truncado"},
-        {"second record cut", mais(cabeca(2), Bytes{1, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 1}),
+         mais(cabeca(1), Bytes{0x80, 0x80, 0x80, 0x80, 0x80, 0, 0, 0, 0, 0, 0}),
+         "registro truncado"},
+        {"second record cut",
+         mais(cabeca(2), Bytes{1, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 1}),
          "registro truncado"},
         // Seven bytes pass the head check, but the record needs its hp byte too.
-        {"record without its hp byte", mais(cabeca(1), Bytes{1, 0, 0, 0, 0, 0, 0}), "registro truncado"},
+        {"record without its hp byte", mais(cabeca(1), Bytes{1, 0, 0, 0, 0, 0, 0}),
+         "registro truncado"},
     };
     for (const auto& c : cases) {
         Snapshot s = Codec::ler_snapshot(c.bytes);
@@ -234,9 +245,12 @@ TEST(CodecCmd, FieldLayout) {
     Case cases[] = {
         {"nothing", with([](sim::Cmd&) {}), {0, 0, 0}},
         {"move (2, 0)", with([](sim::Cmd& c) { c.move = Vector2(2, 0); }), {127, 0, 0}},
-        {"move (-1, 0.5)", with([](sim::Cmd& c) { c.move = Vector2(-0.6f, 0.8f); }), {uint8_t(-76), 102, 0}},
+        {"move (-1, 0.5)",
+         with([](sim::Cmd& c) { c.move = Vector2(-0.6f, 0.8f); }),
+         {uint8_t(-76), 102, 0}},
         {"NaN move", with([](sim::Cmd& c) { c.move = Vector2(nan, 1); }), {0, 0, 0}},
-        {"attack, skill 9, potion 5", with([](sim::Cmd& c) {
+        {"attack, skill 9, potion 5",
+         with([](sim::Cmd& c) {
              c.atk = true;
              c.skill = 9;
              c.potion = 5;
@@ -247,8 +261,11 @@ TEST(CodecCmd, FieldLayout) {
         {"aim down", with([](sim::Cmd& c) { c.aim = Vector2(0, 0.02f); }), {0, 0, 1 << 6, 64}},
         {"infinite aim", with([](sim::Cmd& c) { c.aim = Vector2(INFINITY, 0); }), {0, 0, 0}},
         {"point (0, 0)", with([](sim::Cmd& c) { c.point = Vector2(0, 0); }), {0, 0, 0}},
-        {"point", with([](sim::Cmd& c) { c.point = Vector2(10.5f, 0); }), {0, 0, 1 << 7, 0xA0, 0x02, 0, 0}},
-        {"aim and point", with([](sim::Cmd& c) {
+        {"point",
+         with([](sim::Cmd& c) { c.point = Vector2(10.5f, 0); }),
+         {0, 0, 1 << 7, 0xA0, 0x02, 0, 0}},
+        {"aim and point",
+         with([](sim::Cmd& c) {
              c.aim = Vector2(-1, 0);
              c.point = Vector2(0, 1);
          }),
@@ -260,12 +277,13 @@ TEST(CodecCmd, FieldLayout) {
         EXPECT_EQ(b, want) << c.name;
     }
     std::vector<sim::Cmd> grandes(3, with([](sim::Cmd& c) {
-        c.aim = Vector2(1, 0);
-        c.point = Vector2(1, 1);
-    }));
+                                      c.aim = Vector2(1, 0);
+                                      c.point = Vector2(1, 1);
+                                  }));
     EXPECT_EQ(Codec::cmd_para_bytes(grandes).size(), 37u);
     sim::Cmd neg = cmd(-1);
-    EXPECT_EQ(Codec::cmd_para_bytes(std::span(&neg, 1)), (Bytes{1, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0}));
+    EXPECT_EQ(Codec::cmd_para_bytes(std::span(&neg, 1)),
+              (Bytes{1, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0}));
 }
 
 TEST(CodecCmd, ReaderRoundTrip) {
@@ -334,7 +352,8 @@ TEST(CodecCmd, ReaderRefusals) {
         {"potion 3", mais(mais(Bytes{1}, seq0), {3 << 4}), "campo fora da faixa"},
         {"aim missing", mais(mais(Bytes{1}, seq0), {1 << 6}), "cmd truncado (aim)"},
         {"point missing", mais(mais(Bytes{1}, seq0), {1 << 7, 0, 0, 0}), "cmd truncado (point)"},
-        {"point after aim missing", mais(mais(Bytes{1}, seq0), {3 << 6, 0, 0, 0, 0}), "cmd truncado (point)"},
+        {"point after aim missing", mais(mais(Bytes{1}, seq0), {3 << 6, 0, 0, 0, 0}),
+         "cmd truncado (point)"},
     };
     for (const auto& c : cases) {
         LeituraCmds r = Codec::bytes_para_cmds(c.bytes);

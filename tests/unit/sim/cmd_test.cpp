@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "game/sim/cmd.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace sim;
 

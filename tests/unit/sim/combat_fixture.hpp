@@ -14,7 +14,7 @@ namespace sim::testing {
 // A bare 32 x 32 walled world with the simple substitutes and a small tuning
 // table, plus helpers to place entities by hand.
 class CombatWorld : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         set_balance(engine::Dictionary{
             {"player", engine::Dictionary{{"crit_chance", 0.05}, {"crit_mult", 1.5}}},

@@ -1,3 +1,5 @@
+#include "game/sim/combat.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,7 @@
 
 #include "combat_fixture.hpp"
 #include "engine/core/rounding.hpp"
-#include "game/sim/combat.hpp"
+#include "game/sim/stats.hpp"
 #include "game/sim/status.hpp"
 
 using namespace sim;
@@ -14,7 +16,7 @@ using engine::Dictionary;
 namespace {
 
 class CombatTest : public sim::testing::CombatWorld {
-protected:
+  protected:
     // The variance and (for players) the critical draw `roll` should make.
     struct Draws {
         double v;
@@ -88,7 +90,9 @@ TEST_F(CombatTest, RollTable) {
          },
          [](double v) { return 100 * v * 0.8; }},
         {"resistance floor -50",
-         [](Entity&, Entity& d, Dictionary&) { d.res = {{"fisico", -70.0}}; },
+         [](Entity&, Entity& d, Dictionary&) {
+             d.res = {{"fisico", -70.0}};
+         },
          [](double v) { return 100 * v * 1.5; }},
         {"resistance ceiling 80 with res_mod",
          [](Entity&, Entity& d, Dictionary&) {
@@ -138,9 +142,9 @@ TEST_F(CombatTest, PlayerTargetsResistFromStats) {
     };
     const Row rows[] = {
         {{{"res_fisico", 30.0}, {"res_todos", 10.0}}, 0.6},
-        {{{"res_fisico", 90.0}, {"res_todos", 20.0}}, 0.2},   // 75 + 20, then 80
+        {{{"res_fisico", 90.0}, {"res_todos", 20.0}}, 0.2},  // 75 + 20, then 80
         {{{"dano_recebido_pct", -50.0}}, 0.5},
-        {{{"dano_recebido_pct", -95.0}}, 0.1},               // never below 0.1
+        {{{"dano_recebido_pct", -95.0}}, 0.1},  // never below 0.1
     };
     for (const Row& r : rows) {
         Entity& m = monster();
@@ -259,7 +263,8 @@ TEST_F(CombatTest, CreditAndTheEvent) {
     // The player's skill context names the spell unless the options do.
     Combat::apply_damage(*w, &owner, m, 5, false, ev);
     EXPECT_EQ(ev.back().get_string("magia"), "golpe");
-    Combat::apply_damage(*w, &owner, m, 5, false, ev, Dictionary{{"magia", "raio"}, {"elem", "energia"}});
+    Combat::apply_damage(*w, &owner, m, 5, false, ev,
+                         Dictionary{{"magia", "raio"}, {"elem", "energia"}});
     EXPECT_EQ(ev.back().get_string("magia"), "raio");
     EXPECT_EQ(ev.back().get_string("elem"), "energia");
 
@@ -308,7 +313,10 @@ TEST_F(CombatTest, Reflection) {
     };
     const Row rows[] = {
         {false, {{"reflexo_pct", 50.0}, {"reflexo_mult", 0.5}}, 20.0, 12},  // (10 + 5) x 0.8
-        {true, {{"reflexo_pct", 50.0}, {"reflexo_distancia_pct", 25.0}, {"reflexo_mult", 0.5}}, 0.0, 5},
+        {true,
+         {{"reflexo_pct", 50.0}, {"reflexo_distancia_pct", 25.0}, {"reflexo_mult", 0.5}},
+         0.0,
+         5},
         {true, {{"reflexo_pct", 50.0}}, 0.0, 0},
         {false, {{"reflexo_pct", 1.0}}, 95.0, 1},  // at least 1
     };
@@ -365,7 +373,7 @@ TEST_F(CombatTest, ClassSkillEffectsRideOnPlayerHits) {
 TEST_F(CombatTest, HealAlliesOnEveryHit) {
     Entity& p = player({10, 10});
     p.hp = 50;
-    Entity& near = player({10, 14});   // exactly 4 tiles
+    Entity& near = player({10, 14});  // exactly 4 tiles
     near.hp = 99;
     Entity& far = player({10, 15});
     far.hp = 10;
@@ -419,10 +427,10 @@ TEST_F(CombatTest, Cone) {
         bool in;
     };
     const Row rows[] = {
-        {{0, 0}, 0.4, 1.0, 10.0, true},       // at the apex
-        {{3, 0}, 0.5, 2.5, 90.0, true},       // edge exactly at reach
+        {{0, 0}, 0.4, 1.0, 10.0, true},  // at the apex
+        {{3, 0}, 0.5, 2.5, 90.0, true},  // edge exactly at reach
         {{3.01f, 0}, 0.5, 2.5, 90.0, false},
-        {{1, 0.9f}, 0.1, 5.0, 90.0, true},    // about 42 degrees off a 45 half-angle
+        {{1, 0.9f}, 0.1, 5.0, 90.0, true},  // about 42 degrees off a 45 half-angle
         {{1, 1.1f}, 0.1, 5.0, 90.0, false},
         {{-2, 0}, 0.1, 5.0, 180.0, false},
         {{-2, 0.0001f}, 0.1, 5.0, 360.0, true},  // straight behind in a full circle
@@ -432,7 +440,8 @@ TEST_F(CombatTest, Cone) {
         Entity t;
         t.pos = r.pos;
         t.radius = r.radius;
-        EXPECT_EQ(Combat::in_cone({0, 0}, {1, 0}, t, r.reach, r.deg), r.in) << r.pos.x << "," << r.pos.y;
+        EXPECT_EQ(Combat::in_cone({0, 0}, {1, 0}, t, r.reach, r.deg), r.in)
+            << r.pos.x << "," << r.pos.y;
     }
 }
 
@@ -443,7 +452,8 @@ TEST_F(CombatTest, KillsCallTheDeathAndKillHooks) {
         deaths.push_back(e.id);
         e.alive = false;
     };
-    w->rules.on_kill = [&](WorldSim&, Entity& src, Entity& dst, const Dictionary& hook, EventList&) {
+    w->rules.on_kill = [&](WorldSim&, Entity& src, Entity& dst, const Dictionary& hook,
+                           EventList&) {
         hooks.push_back(std::to_string(src.id) + ">" + std::to_string(dst.id) + ":" +
                         hook.get_string("t"));
     };
@@ -454,7 +464,8 @@ TEST_F(CombatTest, KillsCallTheDeathAndKillHooks) {
     Dictionary extra{{"on_kill", Dictionary{{"t", "explode"}}}, {"fator", 1.0}};
     Combat::apply_damage(*w, &p, m, 10, false, ev, extra);
     EXPECT_EQ(deaths, std::vector<int64_t>{m.id});
-    EXPECT_EQ(hooks, std::vector<std::string>{std::to_string(p.id) + ">" + std::to_string(m.id) + ":explode"});
+    EXPECT_EQ(hooks, std::vector<std::string>{std::to_string(p.id) + ">" + std::to_string(m.id) +
+                                              ":explode"});
     EXPECT_DOUBLE_EQ(m.hp, 0.0);
     // No source, no kill hook.
     Entity& n = monster();
@@ -479,4 +490,28 @@ TEST_F(CombatTest, KillsCallTheDeathAndKillHooks) {
     EXPECT_EQ(deaths.back(), attacker.id);
     EXPECT_EQ(attacker.last_hit_by, q.id);
     EXPECT_DOUBLE_EQ(attacker.hp, 0.0);
+}
+
+TEST_F(CombatTest, DefaultRulesRunTheRealOperations) {
+    WorldSim dw(1, Dictionary{}, RuleHooks::defaults());
+    auto add_to = [&](const char* kind) {
+        auto e = std::make_shared<Entity>();
+        e->id = dw.next_id_++;
+        e->kind = kind;
+        e->pos = {10, 10};
+        e->hp = e->hp_max = 100;
+        dw.register_entity(e);
+        return e;
+    };
+    auto p = add_to("player");
+    auto m = add_to("monster");
+    p->atk = 10;
+    EXPECT_GT(dw.rules.hit(dw, *p, *m, 1.0, ev), 0);
+    EXPECT_LT(m->hp, 100.0);
+    m->fear_tk = 2;
+    dw.rules.status_update(dw, *m, ev);
+    EXPECT_EQ(m->fear_tk, 1);
+    Stats::add_buff(*p, "b", {}, 1);
+    dw.rules.tick_buffs(*p);
+    EXPECT_TRUE(p->buffs.empty());
 }

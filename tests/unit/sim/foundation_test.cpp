@@ -42,8 +42,10 @@ TEST(Rng, DrawCounts) {
         int64_t v = r.rangei(c.a, c.b);
         for (int64_t i = 0; i < c.draws; ++i) twin.next_u32();
         EXPECT_EQ(r.state, twin.state) << c.a << "," << c.b;
-        if (c.b <= c.a) EXPECT_EQ(v, c.a);
-        else EXPECT_TRUE(v >= c.a && v <= c.b);
+        if (c.b <= c.a)
+            EXPECT_EQ(v, c.a);
+        else
+            EXPECT_TRUE(v >= c.a && v <= c.b);
     }
     Rng r(3), twin(3);
     double f = r.randf();
@@ -51,7 +53,8 @@ TEST(Rng, DrawCounts) {
     double g = r.rangef(2.0, 4.0);
     EXPECT_TRUE(g >= 2.0 && g < 4.0);
     // Extreme bounds do not overflow.
-    int64_t big = r.rangei(std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+    int64_t big =
+        r.rangei(std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
     (void)big;
 }
 
@@ -93,7 +96,7 @@ TEST(Entity, DefaultsHelpersAndBoundedSlots) {
 }
 
 class CollisionTest : public ::testing::Test {
-protected:
+  protected:
     // 3x3 with the tile (0, 1) solid, or an open 6x6 room with a wall column at x = 3.
     Collision small() {
         Collision c;
@@ -162,6 +165,10 @@ TEST_F(CollisionTest, OverlappingBodyEscapesThenCollides) {
     EXPECT_GE(b.x, 0.0f);
     Vector2 d = c.move_circle({2.5f, 5.9f}, {0.0f, 4.0f}, 0.4);
     EXPECT_LE(d.y, 6.0f);
+    // A centre already off the grid is brought back over it by any move.
+    Vector2 off = c.move_circle({-3.0f, 2.5f}, {0.0f, 0.5f}, 0.4);
+    EXPECT_EQ(off.x, 0.0f);
+    EXPECT_NEAR(off.y, 3.0f, 1e-5f);
 }
 
 TEST_F(CollisionTest, SweptLine) {
@@ -173,10 +180,10 @@ TEST_F(CollisionTest, SweptLine) {
 }
 
 class BalanceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("simfound_bal_" + std::to_string(::getpid()));
+        dir_ =
+            std::filesystem::temp_directory_path() / ("simfound_bal_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "game/sim");
         engine::GameData::instance().set_root(dir_);
         set_balance({});
@@ -185,9 +192,7 @@ protected:
         set_balance({});
         std::filesystem::remove_all(dir_);
     }
-    void write(const std::string& text) {
-        std::ofstream(dir_ / BALANCE_PATH) << text;
-    }
+    void write(const std::string& text) { std::ofstream(dir_ / BALANCE_PATH) << text; }
     std::filesystem::path dir_;
 };
 
@@ -251,8 +256,8 @@ TEST(BalanceValidation, NamesTheMissingKey) {
 
 TEST(BalanceValidation, ShippedTableIsComplete) {
     const char* src = std::getenv("CLIENTE_SOURCE");
-    std::filesystem::path root =
-        src ? std::filesystem::path(src) : std::filesystem::path(__FILE__).parent_path() / "../../..";
+    std::filesystem::path root = src ? std::filesystem::path(src)
+                                     : std::filesystem::path(__FILE__).parent_path() / "../../..";
     std::ifstream in(root / "gamedata" / BALANCE_PATH);
     ASSERT_TRUE(in.good());
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -1,7 +1,8 @@
+#include "game/sim/stats.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/json.hpp"
-#include "game/sim/stats.hpp"
 
 using namespace sim;
 
@@ -14,7 +15,7 @@ engine::Dictionary parse(const char* text) {
 }
 
 class StatsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Stats::set_tree(parse(R"({
             "nos": {
@@ -74,7 +75,8 @@ TEST_F(StatsTest, CatalogueReads) {
 TEST_F(StatsTest, DamageFactor) {
     Entity p;
     EXPECT_DOUBLE_EQ(Stats::dmg_factor(p, {"fogo"}), 1.0);
-    p.stats = {{"inc_dano", 10.0}, {"inc_dano_fogo", 20.0}, {"inc_dano_gelo", 99.0}, {"more_dano", 50.0}};
+    p.stats = {
+        {"inc_dano", 10.0}, {"inc_dano_fogo", 20.0}, {"inc_dano_gelo", 99.0}, {"more_dano", 50.0}};
     EXPECT_DOUBLE_EQ(Stats::dmg_factor(p, {"fogo", "raio"}), 1.3 * 1.5);
     EXPECT_DOUBLE_EQ(Stats::dmg_factor(p, {}), 1.1 * 1.5);
 }

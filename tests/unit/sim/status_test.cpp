@@ -1,7 +1,8 @@
+#include "game/sim/status.hpp"
+
 #include <gtest/gtest.h>
 
 #include "combat_fixture.hpp"
-#include "game/sim/status.hpp"
 
 using namespace sim;
 using engine::Dictionary;
@@ -9,7 +10,7 @@ using engine::Dictionary;
 namespace {
 
 class StatusTest : public sim::testing::CombatWorld {
-protected:
+  protected:
     Dictionary ctx{{"id", "golpe"}, {"mult", 1.0}, {"fator", 1.0}, {"elem", "fogo"}};
 
     void apply(const Entity& src, Entity& dst, const Dictionary& ef) {
@@ -68,7 +69,8 @@ TEST_F(StatusTest, ChanceEffectsDrawOnceBeforeTheTimer) {
         Entity& m = monster();
         Rng want = replay();
         want.randf();
-        apply(p, m, Dictionary{{"t", r.t}, {"chance", r.chance}, {"dur", r.freeze_entry ? 1.5 : 1.0}});
+        apply(p, m,
+              Dictionary{{"t", r.t}, {"chance", r.chance}, {"dur", r.freeze_entry ? 1.5 : 1.0}});
         EXPECT_EQ(w->rng.state, want.state) << r.t;
         EXPECT_EQ(m.stun_tk, r.stun) << r.t;
         EXPECT_EQ(Status::has(m, "freeze"), r.freeze_entry) << r.t;
@@ -169,7 +171,8 @@ TEST_F(StatusTest, DamageOverTimeBaseAndElement) {
         {Dictionary{{"t", "dot"}, {"frac", 0.5}}, 0.5 * 2.0 * 10 * 1.5 / 6, "dot:golpe:fogo"},
         {Dictionary{{"t", "dot"}, {"mult", 0.5}, {"elem", "gelo"}}, 0.5 * 10 * 1.5 / 6,
          "dot:golpe:gelo"},
-        {Dictionary{{"t", "dot"}, {"dur", 2.0}, {"every", 0.01}}, 0.3 * 10 * 1.5 / 40, "dot:golpe:fogo"},
+        {Dictionary{{"t", "dot"}, {"dur", 2.0}, {"every", 0.01}}, 0.3 * 10 * 1.5 / 40,
+         "dot:golpe:fogo"},
     };
     for (const Row& r : rows) {
         Entity& m = monster();
@@ -216,21 +219,27 @@ TEST_F(StatusTest, PulseDamageFloorResistanceShieldAndTakenModifier) {
         double shield_left;
     };
     const Row rows[] = {
-        {0.4, 0, 0, 0, 1, 0},       // at least 1
-        {10, 90, 0, 0, 2, 0},       // resistance stops at 80
-        {10, -70, 0, 0, 15, 0},     // and at -50
-        {10, 0, 2.5, 0, 8, 0},      // the shield loses 2.5, the pulse only 2
-        {10, 0, 20, 0, 0, 10},      // swallowed whole: no event
-        {8, 0, 0, 25, 10, 0},       // round(8 x 1.25)
-        {8, 0, 2, 25, 8, 0},        // shield first, then the increase
+        {0.4, 0, 0, 0, 1, 0},    // at least 1
+        {10, 90, 0, 0, 2, 0},    // resistance stops at 80
+        {10, -70, 0, 0, 15, 0},  // and at -50
+        {10, 0, 2.5, 0, 8, 0},   // the shield loses 2.5, the pulse only 2
+        {10, 0, 20, 0, 0, 10},   // swallowed whole: no event
+        {8, 0, 0, 25, 10, 0},    // round(8 x 1.25)
+        {8, 0, 2, 25, 8, 0},     // shield first, then the increase
     };
     for (const Row& r : rows) {
         Entity& m = monster();
         m.res["fogo"] = r.res;
         m.shield = r.shield;
         m.inc_taken = r.inc_taken;
-        m.status.push_back(Dictionary{{"t", "dot"}, {"key", "dot:x:fogo"}, {"tk", 5}, {"every", 10},
-                                      {"next", 1}, {"per", r.per}, {"elem", "fogo"}, {"src", p.id},
+        m.status.push_back(Dictionary{{"t", "dot"},
+                                      {"key", "dot:x:fogo"},
+                                      {"tk", 5},
+                                      {"every", 10},
+                                      {"next", 1},
+                                      {"per", r.per},
+                                      {"elem", "fogo"},
+                                      {"src", p.id},
                                       {"magia", "x"}});
         EventList tick_ev;
         Status::update(*w, m, tick_ev);
@@ -239,7 +248,8 @@ TEST_F(StatusTest, PulseDamageFloorResistanceShieldAndTakenModifier) {
             EXPECT_TRUE(hits.empty()) << r.per << " " << r.shield;
         } else {
             ASSERT_EQ(hits.size(), 1u) << r.per;
-            EXPECT_EQ(hits[0].get_int("valor"), r.dealt) << r.per << " " << r.res << " " << r.shield;
+            EXPECT_EQ(hits[0].get_int("valor"), r.dealt)
+                << r.per << " " << r.res << " " << r.shield;
         }
         EXPECT_DOUBLE_EQ(m.shield, r.shield_left) << r.shield;
     }
@@ -268,9 +278,14 @@ TEST_F(StatusTest, MergingAndTheLimit) {
 
     // Two marks keep the larger increase and the first refund.
     Entity& n = monster();
-    apply(p, n, Dictionary{{"t", "mark"}, {"inc_dano_recebido", 10.0}, {"refund", Dictionary{{"slot", 1}}}});
-    apply(p, n, Dictionary{{"t", "mark"}, {"inc_dano_recebido", 40.0}, {"dur", 8.0},
-                           {"refund", Dictionary{{"slot", 2}}}});
+    apply(p, n,
+          Dictionary{
+              {"t", "mark"}, {"inc_dano_recebido", 10.0}, {"refund", Dictionary{{"slot", 1}}}});
+    apply(p, n,
+          Dictionary{{"t", "mark"},
+                     {"inc_dano_recebido", 40.0},
+                     {"dur", 8.0},
+                     {"refund", Dictionary{{"slot", 2}}}});
     ASSERT_EQ(n.status.size(), 1u);
     EXPECT_DOUBLE_EQ(n.status[0].get_float("inc"), 40.0);
     EXPECT_EQ(n.status[0].get_int("tk"), 160);
@@ -291,12 +306,21 @@ TEST_F(StatusTest, ModifiersComeFromTheKeptEntries) {
     apply(p, m, Dictionary{{"t", "slow"}, {"pct", 30.0}, {"dur", 0.1}});
     apply(p, m, Dictionary{{"t", "mark"}, {"inc_dano_recebido", 10.0}, {"dur", 0.1}});
     ctx.set("id", "a");
-    apply(p, m, Dictionary{{"t", "curse"}, {"inc_dano_recebido", 5.0}, {"dano_causado", -50.0},
-                           {"res", -10.0}, {"slow_pct", 45.0}, {"dur", 0.1},
-                           {"inc_elem", Dictionary{{"fogo", 20.0}}}});
+    apply(p, m,
+          Dictionary{{"t", "curse"},
+                     {"inc_dano_recebido", 5.0},
+                     {"dano_causado", -50.0},
+                     {"res", -10.0},
+                     {"slow_pct", 45.0},
+                     {"dur", 0.1},
+                     {"inc_elem", Dictionary{{"fogo", 20.0}}}});
     ctx.set("id", "b");
-    apply(p, m, Dictionary{{"t", "curse"}, {"dano_causado", -50.0}, {"res", -5.0}, {"dur", 0.1},
-                           {"inc_elem", Dictionary{{"fogo", 5.0}, {"gelo", 7.0}}}});
+    apply(p, m,
+          Dictionary{{"t", "curse"},
+                     {"dano_causado", -50.0},
+                     {"res", -5.0},
+                     {"dur", 0.1},
+                     {"inc_elem", Dictionary{{"fogo", 5.0}, {"gelo", 7.0}}}});
     run(m, 1);
     EXPECT_DOUBLE_EQ(m.slow_pct, 45.0);
     EXPECT_DOUBLE_EQ(m.inc_taken, 15.0);
@@ -344,8 +368,13 @@ TEST_F(StatusTest, TimersCountDown) {
 TEST_F(StatusTest, HealingOverTime) {
     Entity& p = player();
     p.hp = 50;
-    p.status.push_back(Dictionary{{"t", "hot"}, {"key", "hot:cura"}, {"tk", 80}, {"every", 20},
-                                  {"next", 20}, {"pct", 10.0}, {"src", p.id}});
+    p.status.push_back(Dictionary{{"t", "hot"},
+                                  {"key", "hot:cura"},
+                                  {"tk", 80},
+                                  {"every", 20},
+                                  {"next", 20},
+                                  {"pct", 10.0},
+                                  {"src", p.id}});
     run(p, 80);
     auto heals = of_kind(ev, "cura");
     ASSERT_EQ(heals.size(), 4u);
@@ -355,8 +384,13 @@ TEST_F(StatusTest, HealingOverTime) {
     EXPECT_TRUE(p.status.empty());
     // Never above the maximum; a full entity raises nothing.
     p.hp = 97.5;
-    p.status.push_back(Dictionary{{"t", "hot"}, {"key", "hot:x"}, {"tk", 40}, {"every", 20},
-                                  {"next", 20}, {"pct", 10.0}, {"src", p.id}});
+    p.status.push_back(Dictionary{{"t", "hot"},
+                                  {"key", "hot:x"},
+                                  {"tk", 40},
+                                  {"every", 20},
+                                  {"next", 20},
+                                  {"pct", 10.0},
+                                  {"src", p.id}});
     ev.clear();
     run(p, 40);
     heals = of_kind(ev, "cura");
@@ -371,8 +405,14 @@ TEST_F(StatusTest, CreditOfDamageOverTime) {
     ally.owner = owner.id;
     Entity& m = monster();
     auto pulse_from = [&](int64_t src) {
-        m.status.push_back(Dictionary{{"t", "dot"}, {"key", "dot:x:fisico"}, {"tk", 5}, {"every", 10},
-                                      {"next", 1}, {"per", 3.0}, {"elem", "fisico"}, {"src", src},
+        m.status.push_back(Dictionary{{"t", "dot"},
+                                      {"key", "dot:x:fisico"},
+                                      {"tk", 5},
+                                      {"every", 10},
+                                      {"next", 1},
+                                      {"per", 3.0},
+                                      {"elem", "fisico"},
+                                      {"src", src},
                                       {"magia", "x"}});
         EventList tick_ev;
         Status::update(*w, m, tick_ev);
@@ -389,8 +429,14 @@ TEST_F(StatusTest, CreditOfDamageOverTime) {
     EXPECT_EQ(m.last_hit_by, owner.id);
     // A monster's pulse on a player records no damage-by entry.
     Entity& q = player({5, 5});
-    q.status.push_back(Dictionary{{"t", "dot"}, {"key", "dot:y:fisico"}, {"tk", 5}, {"every", 10},
-                                  {"next", 1}, {"per", 3.0}, {"elem", "fisico"}, {"src", m.id}});
+    q.status.push_back(Dictionary{{"t", "dot"},
+                                  {"key", "dot:y:fisico"},
+                                  {"tk", 5},
+                                  {"every", 10},
+                                  {"next", 1},
+                                  {"per", 3.0},
+                                  {"elem", "fisico"},
+                                  {"src", m.id}});
     run(q, 1);
     EXPECT_EQ(q.last_hit_by, m.id);
     EXPECT_TRUE(q.dano_por.empty());
@@ -415,8 +461,9 @@ TEST_F(StatusTest, AKillingPulseEndsTheUpdate) {
     m.hp = 2;
     m.slow_pct = 7;
     auto dot = [&](const char* key) {
-        return Dictionary{{"t", "dot"}, {"key", key}, {"tk", 5}, {"every", 10}, {"next", 1},
-                          {"per", 3.0}, {"elem", "fisico"}, {"src", p.id}, {"magia", "x"}};
+        return Dictionary{{"t", "dot"},       {"key", key},  {"tk", 5},
+                          {"every", 10},      {"next", 1},   {"per", 3.0},
+                          {"elem", "fisico"}, {"src", p.id}, {"magia", "x"}};
     };
     m.status = {dot("dot:a:fisico"), dot("dot:b:fisico")};
     Status::update(*w, m, ev);

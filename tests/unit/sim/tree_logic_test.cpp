@@ -1,8 +1,9 @@
+#include "game/sim/tree_logic.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/json.hpp"
 #include "game/sim/stats.hpp"
-#include "game/sim/tree_logic.hpp"
 
 using namespace sim;
 using Ids = TreeLogic::Ids;
@@ -34,7 +35,7 @@ const char* GRAPH = R"({
 })";
 
 class TreeLogicTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Stats::set_tree(engine::json_parse(GRAPH).value.as_dict()); }
 };
 
@@ -84,10 +85,10 @@ TEST_F(TreeLogicTest, ReachableAndAllocationHonourPointsAndRequirements) {
     EXPECT_FALSE(TreeLogic::can_alloc({}, "a", "knight", 1, 0));  // no points at level 1
     EXPECT_TRUE(TreeLogic::can_alloc({}, "a", "knight", 1, 1));
     EXPECT_TRUE(TreeLogic::can_alloc({}, "a", "knight", 2, 0));
-    EXPECT_FALSE(TreeLogic::can_alloc({"a"}, "a", "knight", 9, 0));    // already taken
-    EXPECT_FALSE(TreeLogic::can_alloc({}, "ini_k", "knight", 9, 0));   // the start node
-    EXPECT_FALSE(TreeLogic::can_alloc({}, "b", "knight", 9, 0));       // not adjacent
-    EXPECT_FALSE(TreeLogic::can_alloc({"a"}, "b", "knight", 2, 0));    // points used up
+    EXPECT_FALSE(TreeLogic::can_alloc({"a"}, "a", "knight", 9, 0));   // already taken
+    EXPECT_FALSE(TreeLogic::can_alloc({}, "ini_k", "knight", 9, 0));  // the start node
+    EXPECT_FALSE(TreeLogic::can_alloc({}, "b", "knight", 9, 0));      // not adjacent
+    EXPECT_FALSE(TreeLogic::can_alloc({"a"}, "b", "knight", 2, 0));   // points used up
     EXPECT_FALSE(TreeLogic::can_alloc({"a", "m"}, "evo", "knight", 9, 0));
     EXPECT_TRUE(TreeLogic::can_alloc({"a", "m", "r"}, "evo", "knight", 9, 0));
     EXPECT_FALSE(TreeLogic::requirement_met("fantasma", {}, "knight"));
@@ -105,7 +106,7 @@ TEST_F(TreeLogicTest, PathRunsThroughAnUnmetCrownAndAllocationStopsBeforeIt) {
               (Ids{"crown"}));
     EXPECT_TRUE(TreeLogic::path_to({"a"}, "a", "knight").empty());
     EXPECT_TRUE(TreeLogic::path_to({}, "ini_k", "knight").empty());
-    EXPECT_TRUE(TreeLogic::path_to({}, "s1", "knight").empty());      // another class's island
+    EXPECT_TRUE(TreeLogic::path_to({}, "s1", "knight").empty());  // another class's island
     EXPECT_TRUE(TreeLogic::path_to({}, "fantasma", "knight").empty());
     EXPECT_EQ(TreeLogic::path_to({}, "evo", "knight"), (Ids{"a", "m", "evo"}));
 }
@@ -138,7 +139,8 @@ TEST_F(TreeLogicTest, RespecCost) {
     using engine::Dictionary;
     Array saved{"a", "b", "c"}, work{"a", "d"};
     EXPECT_EQ(TreeLogic::respec_cost(saved, work, 10), 80);
-    EXPECT_EQ(TreeLogic::respec_cost(Dictionary{{"nos", saved}}, Dictionary{{"nos", work}}, 10), 80);
+    EXPECT_EQ(TreeLogic::respec_cost(Dictionary{{"nos", saved}}, Dictionary{{"nos", work}}, 10),
+              80);
     EXPECT_EQ(TreeLogic::respec_cost(work, saved, 10), 0 + 40);  // only "d" was dropped
     EXPECT_EQ(TreeLogic::respec_cost(Array{"a"}, Array{"a", "b"}, 30), 0);
     EXPECT_EQ(TreeLogic::respec_cost(engine::Variant(), engine::Variant(), 10), 0);

@@ -1,3 +1,5 @@
+#include "game/sim/world_sim.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "engine/core/log.hpp"
 #include "game/sim/cmd.hpp"
 #include "game/sim/sim_const.hpp"
-#include "game/sim/world_sim.hpp"
 #include "world_fixture.hpp"
 
 using namespace sim;
@@ -17,10 +18,11 @@ using simtest::ascii_map;
 namespace {
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         set_balance(simtest::test_balance());
-        engine::set_log_sink([this](engine::LogLevel, const std::string& line) { log_.push_back(line); });
+        engine::set_log_sink(
+            [this](engine::LogLevel, const std::string& line) { log_.push_back(line); });
     }
     void TearDown() override {
         engine::set_log_sink({});
@@ -61,11 +63,20 @@ TEST_F(WorldTest, EmptyMapIsAWalledSquare) {
 
 TEST_F(WorldTest, MapWithBossAddsItFirst) {
     Dictionary map = room_map();
-    map.set("boss", Dictionary{{"type", "orc-warlord"}, {"x", 5.5}, {"y", 4.5}, {"respawn_s", 2.0}});
-    map.set("spawns", engine::Array{Dictionary{{"type", "orc"}, {"x", 2.5}, {"y", 1.5}, {"qty", 3},
-                                               {"radius", 2.0}, {"respawn_s", 9000.0}},
-                                    Dictionary{{"type", "wolf"}, {"x", 6.5}, {"y", 1.5}, {"qty", 1},
-                                               {"radius", 1.0}, {"pts", engine::Array{Vector2(6.5f, 1.5f)}}}});
+    map.set("boss",
+            Dictionary{{"type", "orc-warlord"}, {"x", 5.5}, {"y", 4.5}, {"respawn_s", 2.0}});
+    map.set("spawns", engine::Array{Dictionary{{"type", "orc"},
+                                               {"x", 2.5},
+                                               {"y", 1.5},
+                                               {"qty", 3},
+                                               {"radius", 2.0},
+                                               {"respawn_s", 9000.0}},
+                                    Dictionary{{"type", "wolf"},
+                                               {"x", 6.5},
+                                               {"y", 1.5},
+                                               {"qty", 1},
+                                               {"radius", 1.0},
+                                               {"pts", engine::Array{Vector2(6.5f, 1.5f)}}}});
     Rng twin(1);
     WorldSim w(1, map);
     ASSERT_EQ(w.entities.size(), 1u);
@@ -207,7 +218,7 @@ TEST_F(WorldTest, MoveEntityMasks) {
         bool refused;
     };
     const Case cases[] = {
-        {"monster", {2.5f, 2.5f}, {1.0f, 0.0f}, true},   // into the protection zone
+        {"monster", {2.5f, 2.5f}, {1.0f, 0.0f}, true},  // into the protection zone
         {"boss", {2.5f, 2.5f}, {1.0f, 0.0f}, true},
         {"monster", {6.5f, 4.5f}, {1.0f, 0.0f}, true},   // into the veto
         {"monster", {3.5f, 2.5f}, {0.5f, 0.0f}, false},  // inside moves freely
@@ -258,7 +269,7 @@ TEST_F(WorldTest, NearestPlayer) {
     EXPECT_EQ(w.nearest_player({3.5f, 1.5f}, 5.0), a);
     EXPECT_EQ(w.nearest_player({3.5f, 1.5f}, 1.0), a);  // exactly at maxd
     EXPECT_EQ(w.nearest_player({3.5f, 1.5f}, 0.5), nullptr);
-    c->pos = {3.5f, 2.5f};                               // into the protection zone
+    c->pos = {3.5f, 2.5f};  // into the protection zone
     EXPECT_EQ(w.nearest_player({3.5f, 2.6f}, 5.0), c);
     EXPECT_EQ(w.nearest_player({3.5f, 2.6f}, 5.0, true), a);
 }
@@ -287,7 +298,8 @@ TEST_F(WorldTest, CastSpellWithCharges) {
     w.cast_spell(*p, 2, d, ev);
     EXPECT_EQ(casts, 3);
     ASSERT_EQ(ev.size(), 1u);
-    EXPECT_EQ(ev[0], (SimEvent{{"t", "cast_fail"}, {"src", p->id}, {"skill", 2}, {"motivo", "recarga"}}));
+    EXPECT_EQ(ev[0],
+              (SimEvent{{"t", "cast_fail"}, {"src", p->id}, {"skill", 2}, {"motivo", "recarga"}}));
 
     // A refused cast spends nothing.
     allow = false;
@@ -327,7 +339,8 @@ TEST_F(WorldTest, CastSpellCooldownAndEcho) {
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_EQ(ev[0].get_string("motivo"), "recarga");
 
-    SpellRec run = make_spell_rec(Dictionary{{"eco", Dictionary{{"delay", 1.0}}}, {"_eco_run", true}});
+    SpellRec run =
+        make_spell_rec(Dictionary{{"eco", Dictionary{{"delay", 1.0}}}, {"_eco_run", true}});
     w.cast_spell(*p, 5, run, ev);
     EXPECT_EQ(w.echoes.size(), 1u);
     EXPECT_EQ(p->skill_cd_tk[5], 20);  // default 1 s
@@ -393,7 +406,8 @@ TEST_F(WorldTest, AlliesComeAndGo) {
     p->atk = 50;
     p->def = 10;
     EventList ev;
-    Entity* a = w.add_ally(*p, "lobo", {5.5f, 5.5f}, Dictionary{{"id", "lobos"}, {"hp_pct", 50.0}}, ev);
+    Entity* a =
+        w.add_ally(*p, "lobo", {5.5f, 5.5f}, Dictionary{{"id", "lobos"}, {"hp_pct", 50.0}}, ev);
     EXPECT_EQ(a->kind, "ally");
     EXPECT_EQ(a->owner, p->id);
     EXPECT_DOUBLE_EQ(a->hp_max, 100.0);
@@ -541,8 +555,10 @@ TEST_F(WorldTest, AstarPaths) {
         EXPECT_LE(std::abs(dy), 1);
         EXPECT_FALSE(w.col.is_solid(static_cast<int64_t>(p[i].x), static_cast<int64_t>(p[i].y)));
         if (dx && dy) {
-            EXPECT_FALSE(w.col.is_solid(static_cast<int64_t>(p[i - 1].x + dx), static_cast<int64_t>(p[i - 1].y)));
-            EXPECT_FALSE(w.col.is_solid(static_cast<int64_t>(p[i - 1].x), static_cast<int64_t>(p[i - 1].y + dy)));
+            EXPECT_FALSE(w.col.is_solid(static_cast<int64_t>(p[i - 1].x + dx),
+                                        static_cast<int64_t>(p[i - 1].y)));
+            EXPECT_FALSE(w.col.is_solid(static_cast<int64_t>(p[i - 1].x),
+                                        static_cast<int64_t>(p[i - 1].y + dy)));
         }
     }
     // (1,2) -> (2,1) would cut the corner of (2,2), so the path turns at (1,1).
@@ -590,4 +606,18 @@ TEST_F(WorldTest, AstarVetoCosts) {
     for (Vector2 v : lp) through = through || longd.vetoed(v);
     EXPECT_TRUE(through);
     EXPECT_EQ(lp.size(), 7u);
+}
+
+TEST_F(WorldTest, DeathIsMarkedOnce) {
+    WorldSim w;
+    Entity* p = w.add_player();
+    Entity* m = w.add_monster("orc", {5.5f, 5.5f});
+    EventList ev;
+    w.on_death(*m, ev);
+    w.on_death(*m, ev);
+    w.on_death(*p, ev);
+    EXPECT_FALSE(m->alive);
+    EXPECT_FALSE(p->alive);
+    ASSERT_EQ(w.remove_.size(), 1u);  // players stay registered
+    EXPECT_EQ(w.remove_[0].get(), m);
 }

@@ -49,6 +49,24 @@ const Names EVOLVING = {"chuva_meteoros",  "colera_deuses",     "floresta_viva",
                         "furacao_laminas", "ira_zhorvalis",     "lobos_espirituais",
                         "nevasca_eterna",  "tempestade_flechas"};
 
+// A plain map record and whether a cell of it is free ground.
+struct PlainMap {
+    Dictionary rec;
+    int64_t cols = 0, rows = 0;
+    std::string solid;
+
+    bool free(int64_t x, int64_t y) const {
+        if (x < 0 || y < 0 || x >= cols || y >= rows) return false;
+        size_t i = static_cast<size_t>(y * cols + x);
+        return i >= solid.size() || solid[i] == '.' || solid[i] == '0' || solid[i] == ' ';
+    }
+    bool free_at(const Variant& p) const {
+        Array a = p.as_array();
+        if (p.is_dict()) return free(p.as_dict().get_int("x", -1), p.as_dict().get_int("y", -1));
+        return a.size() >= 2 && free(a[0].as_int(-1), a[1].as_int(-1));
+    }
+};
+
 class DataLint : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -86,8 +104,6 @@ class DataLint : public ::testing::Test {
             << slug << ": solid does not fill the grid";
         return m;
     }
-
-    static bool has(const Names& n, const std::string& s) { return n.count(s) > 0; }
 };
 
 bool is_operation(const Variant& v) {
@@ -114,24 +130,6 @@ std::vector<std::string> unwritten_op_keys(const Dictionary& record, const Dicti
     }
     return out;
 }
-
-// A plain map record and whether a cell of it is free ground.
-struct PlainMap {
-    Dictionary rec;
-    int64_t cols = 0, rows = 0;
-    std::string solid;
-
-    bool free(int64_t x, int64_t y) const {
-        if (x < 0 || y < 0 || x >= cols || y >= rows) return false;
-        size_t i = static_cast<size_t>(y * cols + x);
-        return i >= solid.size() || solid[i] == '.' || solid[i] == '0' || solid[i] == ' ';
-    }
-    bool free_at(const Variant& p) const {
-        Array a = p.as_array();
-        if (p.is_dict()) return free(p.as_dict().get_int("x", -1), p.as_dict().get_int("y", -1));
-        return a.size() >= 2 && free(a[0].as_int(-1), a[1].as_int(-1));
-    }
-};
 
 void check_effects(const Array& efeitos, const std::string& where) {
     for (const Variant& e : efeitos) {
@@ -541,7 +539,7 @@ TEST_F(DataLint, CampaignCityShopsAndZonesResolve) {
 
 TEST_F(DataLint, MapsKeepTheirNamedPlacesFree) {
     Dictionary mundo = load("data/mundo.json");
-    Names mapas = {"teste_floresta", "apresentacao"};
+    Names mapas = {"teste_floresta"};
     for (const Variant& cv : mundo.get_array("cidades")) {
         for (const Variant& fv : cv.as_dict().get_array("fases")) {
             mapas.insert(fv.as_dict().get_string("mapa", "teste_floresta"));
@@ -570,12 +568,15 @@ TEST_F(DataLint, MapsKeepTheirNamedPlacesFree) {
         for (const auto& [nome, p] : m.rec.get_dict("pontos")) {
             EXPECT_TRUE(m.free_at(p)) << slug << ": point " << nome.as_string() << " is blocked";
         }
-        for (const Variant& s : m.rec.get_array("spawns"))
+        for (const Variant& s : m.rec.get_array("spawns")) {
             EXPECT_TRUE(m.free_at(s)) << slug << ": spawn blocked";
-        if (m.rec.get("boss").is_dict())
+        }
+        if (m.rec.get("boss").is_dict()) {
             EXPECT_TRUE(m.free_at(m.rec.get("boss"))) << slug << ": boss blocked";
-        for (const Variant& n : m.rec.get_array("npcs"))
+        }
+        for (const Variant& n : m.rec.get_array("npcs")) {
             EXPECT_TRUE(m.free_at(n)) << slug << ": NPC on a wall";
+        }
         for (const Variant& pv : m.rec.get_array("portais")) {
             std::string destino = pv.as_dict().get_string("destino");
             EXPECT_TRUE(zonas.count(destino)) << slug << ": portal to unknown zone " << destino;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "support/otbm_invariantes.hpp"
 #include "support/otbm_writer.hpp"
 
 using support::OtbmWriter;
@@ -17,32 +17,12 @@ namespace {
 
 using Ints = std::vector<int32_t>;
 
-// What every reading must hold, however damaged its input.
-void expect_invariantes(const LeituraRecord& r) {
-    const size_t n = size_t(r.ntiles);
-    for (const auto* a : {&r.tx, &r.ty, &r.tz, &r.tflags, &r.thouse, &r.tground, &r.it_ini,
-                          &r.it_n, &r.an_ini, &r.an_n}) {
-        ASSERT_EQ(a->size(), n);
-    }
-    for (size_t i = 0; i < n; ++i) {
-        ASSERT_GE(r.it_ini[i], 0);
-        ASSERT_GE(r.it_n[i], 0);
-        ASSERT_LE(size_t(r.it_ini[i]) + size_t(r.it_n[i]), r.it_id.size());
-        ASSERT_GE(r.an_ini[i], 0);
-        ASSERT_GE(r.an_n[i], 0);
-        ASSERT_LE(size_t(r.an_ini[i]) + size_t(r.an_n[i]), r.an_id.size());
-    }
-    for (const auto& [k, v] : r.it_tp) ASSERT_LT(size_t(k), r.it_id.size());
-    for (const auto& [k, v] : r.it_aid) ASSERT_LT(size_t(k), r.it_id.size());
-    for (const auto& [k, v] : r.zonas) ASSERT_LT(size_t(k), n);
-}
-
 // Reads both ways and checks that the shortcuts change nothing.
 LeituraRecord ler(const std::string& bytes) {
     LeituraRecord rapida = OtbmReader::ler(bytes);
     LeituraRecord geral = OtbmReader::ler(bytes, false);
     EXPECT_TRUE(rapida == geral) << "quick forms changed the reading";
-    expect_invariantes(rapida);
+    EXPECT_EQ(support::otbm_invariantes(rapida), "");
     return rapida;
 }
 
@@ -213,6 +193,8 @@ struct CasoEscape {
     std::string texto = "nome";
 };
 
+void PrintTo(const CasoEscape& c, std::ostream* os) { *os << c.nome; }
+
 class OtbmEscape : public testing::TestWithParam<CasoEscape> {};
 
 TEST_P(OtbmEscape, ValueSurvivesTheRoundTrip) {
@@ -269,6 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoEscape{.nome = "nada_a_escapar"},
         CasoEscape{.nome = "ground_FE", .ground = 0x00FE},
         CasoEscape{.nome = "ground_FDFD", .ground = 0xFDFD},
+        CasoEscape{.nome = "ground_FE00", .ground = 0xFE00},  // looks like the quick tile
         CasoEscape{.nome = "ground_FFFF", .ground = 0xFFFF},
         CasoEscape{.nome = "dx_dy_marcadores", .dx = 0xFE, .dy = 0xFD},
         CasoEscape{.nome = "dx_FF", .dx = 0xFF, .dy = 0xFF},
@@ -344,6 +327,8 @@ std::string arquivo_minimo() {
 size_t g_off = 0;  // offset of the node a case is about, set while its bytes are built
 
 std::string fmt_off(const char* texto) { return std::string(texto) + std::to_string(g_off); }
+
+void PrintTo(const CasoDano& c, std::ostream* os) { *os << c.nome; }
 
 class OtbmDano : public testing::TestWithParam<CasoDano> {};
 
@@ -588,31 +573,14 @@ TEST(OtbmReader, NestedTilesKeepRangesInBounds) {
     EXPECT_TRUE(r.erros[0].starts_with("TILE fora de TILE_AREA em "));
 }
 
-// Damaged copies of a valid file: every reading keeps its invariants, with or without
-// the quick forms. The seed is fixed so that a failure repeats.
-TEST(OtbmReader, MutatedFilesKeepTheInvariants) {
+// Every cut of a valid file keeps the reading's invariants, with or without the
+// quick forms. (Random damage is the fuzz target's.)
+TEST(OtbmReader, CutFilesKeepTheInvariants) {
     const std::string base = fixture_completa();
     for (size_t n = 0; n <= base.size(); ++n) {
-        ler(base.substr(0, n));
-        if (testing::Test::HasFatalFailure()) FAIL() << "cut at " << n;
-    }
-    std::mt19937 rng(1234);
-    const uint8_t especiais[] = {0xFD, 0xFE, 0xFF, 0x05, 0x06, 0x04, 0x0E, 0x13, 0x00};
-    for (int it = 0; it < 4000; ++it) {
-        std::string b = base;
-        const int edicoes = 1 + int(rng() % 6);
-        for (int e = 0; e < edicoes; ++e) {
-            const size_t pos = rng() % b.size();
-            switch (rng() % 4) {
-                case 0: b[pos] = char(especiais[rng() % sizeof especiais]); break;
-                case 1: b[pos] = char(rng()); break;
-                case 2: b.erase(pos, 1 + rng() % 8); break;
-                default: b.insert(pos, 1, char(especiais[rng() % sizeof especiais])); break;
-            }
-            if (b.size() < 8) b = base;
-        }
-        ler(b);
-        if (testing::Test::HasFatalFailure()) FAIL() << "iteration " << it;
+        const LeituraRecord r = OtbmReader::ler(base.substr(0, n));
+        ASSERT_EQ(support::otbm_invariantes(r), "") << "cut at " << n;
+        ASSERT_TRUE(r == OtbmReader::ler(base.substr(0, n), false)) << "cut at " << n;
     }
 }
 
