@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,10 +16,16 @@
 
 namespace {
 
+// The checkout this file was built from, for runs that do not set CLIENTE_SOURCE.
+std::string source_root() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path().string();
+}
+
 std::shared_ptr<engine::Font> bench_font() {
     const char* src = std::getenv("CLIENTE_SOURCE");
-    std::ifstream in(std::string(src ? src : ".") + "/gamedata/assets/fonts/LilitaOne-Regular.ttf",
-                     std::ios::binary);
+    std::ifstream in(
+        (src ? std::string(src) : source_root()) + "/gamedata/assets/fonts/LilitaOne-Regular.ttf",
+        std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return engine::Font::from_bytes(ss.str(), 18, "bench@18");

@@ -49,10 +49,9 @@ function(cliente_tests kind)
       target_link_libraries(${exe} PRIVATE test_support)
     endif()
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(${exe} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${exe}
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS ${kind}
-                 ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;CLIENTE_DATA=${CMAKE_BINARY_DIR}/data;CLIENTE_SOURCE=${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${exe} PRIVATE test_main GTest::gmock)
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${kind})
+    # Tests read the shipped game data from the build tree.
+    add_dependencies(${exe} gamedata)
   endforeach()
 endfunction()

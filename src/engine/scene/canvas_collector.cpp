@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/canvas.hpp"
 #include "engine/scene/canvas_item.hpp"
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -18,6 +19,7 @@ struct Inherited {
     Transform2D xf;
     Color modulate{1, 1, 1, 1};
     int z = 0;
+    TextureFilter filter = TextureFilter::NEAREST;
 };
 
 struct Walker {
@@ -29,13 +31,14 @@ struct Walker {
         r.xf = in.xf * ci->transform();
         r.modulate = mul(in.modulate, ci->modulate());
         r.z = ci->z_as_relative() ? in.z + ci->z_index() : ci->z_index();
+        r.filter = ci->texture_filter() == TextureFilter::INHERIT ? in.filter : ci->texture_filter();
         return r;
     }
 
     void emit_self(CanvasItem* ci, const Inherited& mine) {
         ci->update_draw_list();
-        out.push_back(
-            CanvasDraw{ci, mine.xf, mul(mine.modulate, ci->self_modulate()), level, mine.z});
+        out.push_back(CanvasDraw{ci, mine.xf, mul(mine.modulate, ci->self_modulate()),
+                                 mine.filter, level, mine.z});
     }
 
     // Children of `n` in tree order; plain nodes pass through, drawing layers
@@ -121,6 +124,13 @@ std::vector<CanvasDraw> CanvasCollector::collect(SceneTree& tree) {
     }
     if (!default_done) run(tree.root(), 0);
     return all;
+}
+
+void CanvasCollector::draw(SceneTree& tree, RenderBackend& backend) {
+    for (const CanvasDraw& d : collect(tree)) {
+        if (d.item->draw_list().empty()) continue;
+        Canvas::replay(d.item->draw_list(), d.transform, d.modulate, d.filter, backend);
+    }
 }
 
 }  // namespace engine

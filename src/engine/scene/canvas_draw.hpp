@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/math_types.hpp"
+#include "engine/render/draw_types.hpp"
 #include "engine/render/transform_2d.hpp"
 
 namespace engine {
@@ -14,6 +15,7 @@ struct CanvasDraw {
     CanvasItem* item = nullptr;
     Transform2D transform;
     Color modulate{1, 1, 1, 1};
+    TextureFilter filter = TextureFilter::NEAREST;  // resolved: never INHERIT
     int layer = 0;
     int z = 0;
 };

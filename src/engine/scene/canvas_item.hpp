@@ -54,6 +54,10 @@ class CanvasItem : public Node {
     bool is_y_sort_enabled() const { return y_sort_; }
     void set_y_sort_enabled(bool on) { y_sort_ = on; }
 
+    // INHERIT takes the parent item's; at the top, nearest.
+    TextureFilter texture_filter() const { return filter_; }
+    void set_texture_filter(TextureFilter f) { filter_ = f; }
+
     // Asks for `on_draw` before the next drawing.
     void queue_redraw() { dirty_ = true; }
     bool needs_redraw() const { return dirty_; }
@@ -73,6 +77,7 @@ class CanvasItem : public Node {
     Color modulate_{1, 1, 1, 1};
     Color self_modulate_{1, 1, 1, 1};
     float rotation_ = 0.0f;
+    TextureFilter filter_ = TextureFilter::INHERIT;
     int z_index_ = 0;
     bool z_relative_ = true;
     bool y_sort_ = false;

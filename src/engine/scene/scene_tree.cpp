@@ -276,6 +276,8 @@ void SceneTree::run_frees() {
     }
 }
 
+void SceneTree::draw(RenderBackend& backend) { CanvasCollector::draw(*this, backend); }
+
 std::vector<CanvasDraw> SceneTree::draw_order() {
     return CanvasCollector::collect(*this);
 }

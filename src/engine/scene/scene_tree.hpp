@@ -21,6 +21,7 @@ namespace engine {
 
 class Tween;
 class SceneTimer;
+class RenderBackend;
 
 // The running tree: a root node, persistent drawing layers, the current screen
 // and the frame loop. One frame (`frame(dt)`) runs, in order:
@@ -112,6 +113,8 @@ class SceneTree {
     // Visible canvas items in drawing order (lowest layer first; within a
     // layer by z index, then tree order with y-sorted containers sorted by y).
     std::vector<CanvasDraw> draw_order();
+    // Replays `draw_order()` on a renderer (what a draw hook usually does).
+    void draw(RenderBackend& backend);
     void set_draw_hook(DrawHook hook) { draw_hook_ = std::move(hook); }
     uint64_t frame_count() const { return frame_count_; }
     double frame_dt() const { return frame_dt_; }

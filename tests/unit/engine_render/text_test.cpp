@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +16,16 @@ using engine::DrawList;
 
 namespace {
 
+// The checkout this file was built from, for runs that do not set CLIENTE_SOURCE.
+std::string source_root() {
+    return std::filesystem::path(__FILE__)
+        .parent_path()
+        .parent_path()
+        .parent_path()
+        .parent_path()
+        .string();
+}
+
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
@@ -24,7 +35,7 @@ std::string read_file(const std::string& path) {
 
 std::string font_path(const char* name) {
     const char* src = std::getenv("CLIENTE_SOURCE");
-    return std::string(src ? src : ".") + "/gamedata/assets/fonts/" + name;
+    return (src ? std::string(src) : source_root()) + "/gamedata/assets/fonts/" + name;
 }
 
 std::shared_ptr<engine::Font> title_font(int size) {
