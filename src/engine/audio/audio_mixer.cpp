@@ -5,7 +5,9 @@
 
 namespace engine {
 
-AudioMixer::AudioMixer(int rate) : rate_(std::max(rate, 1)) { buses_.push_back({"Master"}); }
+AudioMixer::AudioMixer(int rate) : rate_(std::max(rate, 1)) {
+    buses_.push_back({"Master"});
+}
 
 float AudioMixer::db_to_gain(float db) {
     if (!std::isfinite(db) || db <= kSilentDb) return 0.0f;
@@ -32,7 +34,9 @@ bool AudioMixer::add_bus(std::string_view name) {
     return true;
 }
 
-bool AudioMixer::has_bus(std::string_view name) const { return find(name) != nullptr; }
+bool AudioMixer::has_bus(std::string_view name) const {
+    return find(name) != nullptr;
+}
 
 std::vector<std::string> AudioMixer::bus_names() const {
     std::vector<std::string> out;

@@ -14,7 +14,7 @@ namespace engine {
 // one output rate. It needs no device (`AudioOutput` feeds one from it), so it
 // runs the same in tests.
 class AudioMixer {
-public:
+  public:
     static constexpr float kSilentDb = -80.0f;  // at or below: silence
 
     explicit AudioMixer(int rate = 48000);
@@ -41,7 +41,7 @@ public:
 
     static float db_to_gain(float db);
 
-private:
+  private:
     struct Bus {
         std::string name;
         float volume_db = 0.0f;

@@ -10,7 +10,9 @@ namespace {
 constexpr size_t kBlockFrames = 512;
 }
 
-AudioOutput::~AudioOutput() { close(); }
+AudioOutput::~AudioOutput() {
+    close();
+}
 
 AudioOutput::Result AudioOutput::open(AudioMixer& mixer, int lead_ms) {
     close();
@@ -33,8 +35,9 @@ AudioOutput::Result AudioOutput::open(AudioMixer& mixer, int lead_ms) {
         return {false, error};
     }
     mixer_ = &mixer;
-    lead_bytes_ = static_cast<uint32_t>(static_cast<int64_t>(mixer.rate()) * std::max(lead_ms, 10) / 1000) *
-                  2 * sizeof(float);
+    lead_bytes_ =
+        static_cast<uint32_t>(static_cast<int64_t>(mixer.rate()) * std::max(lead_ms, 10) / 1000) *
+        2 * sizeof(float);
     block_.assign(kBlockFrames * 2, 0.0f);
     SDL_PauseAudioDevice(device_, 0);
     return {true, {}};
@@ -54,7 +57,9 @@ void AudioOutput::update() {
     // sound instead of a backlog.
     while (SDL_GetQueuedAudioSize(device_) < lead_bytes_) {
         mixer_->mix(block_.data(), kBlockFrames);
-        if (SDL_QueueAudio(device_, block_.data(), static_cast<Uint32>(block_.size() * sizeof(float))) != 0) break;
+        if (SDL_QueueAudio(device_, block_.data(),
+                           static_cast<Uint32>(block_.size() * sizeof(float))) != 0)
+            break;
     }
 }
 

@@ -12,7 +12,7 @@ namespace engine {
 // loop (`update`), a little ahead of what it plays, so the mixer is only ever
 // touched by the main thread and no audio callback runs our code.
 class AudioOutput {
-public:
+  public:
     struct Result {
         bool ok = false;
         std::string error;
@@ -31,7 +31,7 @@ public:
     // Once per frame: mixes until the device holds `lead_ms` of sound.
     void update();
 
-private:
+  private:
     AudioMixer* mixer_ = nullptr;
     uint32_t device_ = 0;
     uint32_t lead_bytes_ = 0;

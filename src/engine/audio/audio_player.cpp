@@ -22,6 +22,8 @@ void AudioPlayer::play(double from_seconds) {
     playing_ = true;
 }
 
-double AudioPlayer::position() const { return stream_ ? frame_ / stream_->rate() : 0.0; }
+double AudioPlayer::position() const {
+    return stream_ ? frame_ / stream_->rate() : 0.0;
+}
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 // pitch (by resampling, so a higher pitch also plays faster), once or looping.
 // Made by `AudioMixer::create_player`; dropping the last reference silences it.
 class AudioPlayer {
-public:
+  public:
     void set_stream(std::shared_ptr<const AudioStream> stream);
     const std::shared_ptr<const AudioStream>& stream() const { return stream_; }
     // A bus that does not exist plays on "Master".
@@ -38,7 +38,7 @@ public:
     // A sound played once reached its end (not emitted by `stop`).
     Signal<> finished;
 
-private:
+  private:
     friend class AudioMixer;
 
     std::shared_ptr<const AudioStream> stream_;

@@ -29,15 +29,18 @@ size_t mem_read(void* dst, size_t size, size_t n, void* user) {
 
 int mem_seek(void* user, ogg_int64_t offset, int whence) {
     auto* m = static_cast<Memory*>(user);
-    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->at)
-                                                                   : static_cast<ogg_int64_t>(m->bytes.size());
+    ogg_int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->at)
+                                            : static_cast<ogg_int64_t>(m->bytes.size());
     ogg_int64_t to = base + offset;
     if (to < 0 || to > static_cast<ogg_int64_t>(m->bytes.size())) return -1;
     m->at = static_cast<size_t>(to);
     return 0;
 }
 
-long mem_tell(void* user) { return static_cast<long>(static_cast<Memory*>(user)->at); }
+long mem_tell(void* user) {
+    return static_cast<long>(static_cast<Memory*>(user)->at);
+}
 
 }  // namespace
 
@@ -45,7 +48,8 @@ AudioLoadResult OggDecoder::decode(std::string_view bytes) {
     Memory mem{bytes};
     OggVorbis_File vf;
     ov_callbacks cb{mem_read, mem_seek, nullptr, mem_tell};
-    if (ov_open_callbacks(&mem, &vf, nullptr, 0, cb) != 0) return {false, nullptr, "not an Ogg Vorbis stream"};
+    if (ov_open_callbacks(&mem, &vf, nullptr, 0, cb) != 0)
+        return {false, nullptr, "not an Ogg Vorbis stream"};
     vorbis_info* info = ov_info(&vf, -1);
     if (!info || info->channels < 1 || info->rate < 1000 || info->rate > 384000) {
         ov_clear(&vf);

@@ -10,7 +10,7 @@ namespace engine {
 // data comes through the resolver as bytes). More than two channels are mixed
 // down to two.
 class OggDecoder {
-public:
+  public:
     static AudioLoadResult decode(std::string_view bytes);
 };
 

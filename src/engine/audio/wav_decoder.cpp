@@ -14,7 +14,8 @@ AudioLoadResult WavDecoder::decode(std::string_view bytes) {
     SDL_AudioSpec spec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return {false, nullptr, std::string("bad WAV: ") + SDL_GetError()};
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len))
+        return {false, nullptr, std::string("bad WAV: ") + SDL_GetError()};
     int out_ch = spec.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
     int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,

@@ -9,7 +9,7 @@ namespace engine {
 // WAV through SDL, converted to 16-bit samples with one or two channels at the
 // file's own rate.
 class WavDecoder {
-public:
+  public:
     static AudioLoadResult decode(std::string_view bytes);
 };
 

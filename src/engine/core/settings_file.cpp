@@ -14,11 +14,14 @@ namespace {
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
-SettingsFile::Result fail(std::string error) { return {false, std::move(error)}; }
+SettingsFile::Result fail(std::string error) {
+    return {false, std::move(error)};
+}
 
 // The JSON reader refuses malformed UTF-8, so such a text would make the whole
 // file unreadable on the next start.
@@ -69,10 +72,13 @@ bool SettingsFile::is_storable(const Variant& v) {
     switch (v.type()) {
         case Variant::Type::NIL:
         case Variant::Type::BOOL:
-        case Variant::Type::INT: return true;
+        case Variant::Type::INT:
+            return true;
         case Variant::Type::STRING:
-        case Variant::Type::STRING_NAME: return valid_utf8(v.as_string());
-        case Variant::Type::FLOAT: return std::isfinite(v.as_float());
+        case Variant::Type::STRING_NAME:
+            return valid_utf8(v.as_string());
+        case Variant::Type::FLOAT:
+            return std::isfinite(v.as_float());
         case Variant::Type::ARRAY:
             for (const auto& item : *v.get_if<Array>()) {
                 if (!is_storable(item)) return false;
@@ -80,10 +86,12 @@ bool SettingsFile::is_storable(const Variant& v) {
             return true;
         case Variant::Type::DICTIONARY:
             for (const auto& [k, item] : *v.get_if<Dictionary>()) {
-                if (!k.is_string() || !valid_utf8(k.as_string()) || !is_storable(item)) return false;
+                if (!k.is_string() || !valid_utf8(k.as_string()) || !is_storable(item))
+                    return false;
             }
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -101,7 +109,9 @@ const SettingsFile::Section* SettingsFile::find(std::string_view section) const 
     return nullptr;
 }
 
-bool SettingsFile::has_section(std::string_view section) const { return find(section) != nullptr; }
+bool SettingsFile::has_section(std::string_view section) const {
+    return find(section) != nullptr;
+}
 
 bool SettingsFile::has_section_key(std::string_view section, std::string_view key) const {
     const Section* s = find(section);
@@ -192,9 +202,11 @@ SettingsFile::Result SettingsFile::parse(std::string_view text) {
         ++line_no;
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
-            if (line.back() != ']') return fail(fmt::format("line {}: unclosed section name", line_no));
+            if (line.back() != ']')
+                return fail(fmt::format("line {}: unclosed section name", line_no));
             std::string_view name = line.substr(1, line.size() - 2);
-            if (!is_valid_name(name)) return fail(fmt::format("line {}: bad section name", line_no));
+            if (!is_valid_name(name))
+                return fail(fmt::format("line {}: bad section name", line_no));
             current = out.find(name);
             if (!current) {
                 out.sections_.push_back({std::string(name), {}});
@@ -203,7 +215,8 @@ SettingsFile::Result SettingsFile::parse(std::string_view text) {
             continue;
         }
         size_t eq = line.find('=');
-        if (eq == std::string_view::npos) return fail(fmt::format("line {}: expected key=value", line_no));
+        if (eq == std::string_view::npos)
+            return fail(fmt::format("line {}: expected key=value", line_no));
         if (!current) return fail(fmt::format("line {}: key outside any section", line_no));
         std::string_view key = trim(line.substr(0, eq));
         if (!is_valid_name(key)) return fail(fmt::format("line {}: bad key name", line_no));
@@ -225,8 +238,7 @@ SettingsFile::Result SettingsFile::load(const std::filesystem::path& path) {
 }
 
 SettingsFile::Result SettingsFile::load_encrypted(const std::filesystem::path& path,
-                                                  std::string_view pass_phrase,
-                                                  bool accept_plain) {
+                                                  std::string_view pass_phrase, bool accept_plain) {
     sections_.clear();
     auto bytes = read_file(path);
     if (!bytes) return fail("cannot read " + path.string());

@@ -26,7 +26,7 @@ namespace engine {
 // phrase or a damaged file loads as if there were no file. Files written before
 // they were encrypted can still be read when the caller allows plain text.
 class SettingsFile {
-public:
+  public:
     struct Result {
         bool ok = false;
         std::string error;
@@ -51,9 +51,9 @@ public:
                       const Variant& def = Variant()) const;
     // Refused (false, nothing changed) for a section or key name that the file
     // could not hold (empty, with "[", "]", "=" or control characters, with
-    // surrounding blanks, or starting like a comment) and for a value that would not read back as it is:
-    // only nil, bools, whole numbers, finite reals, texts, arrays and
-    // dictionaries with text keys of these are kept.
+    // surrounding blanks, or starting like a comment) and for a value that would not read back as
+    // it is: only nil, bools, whole numbers, finite reals, texts, arrays and dictionaries with text
+    // keys of these are kept.
     bool set_value(std::string_view section, std::string_view key, const Variant& value);
     void erase_section_key(std::string_view section, std::string_view key);
     void erase_section(std::string_view section);
@@ -65,7 +65,7 @@ public:
     static bool is_valid_name(std::string_view name);
     static bool is_storable(const Variant& value);
 
-private:
+  private:
     struct Section {
         std::string name;
         std::vector<std::pair<std::string, Variant>> keys;

@@ -27,8 +27,10 @@ HttpError classify(CURLcode code) {
     switch (code) {
         case CURLE_COULDNT_CONNECT:
         case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY: return HttpError::CONNECT;
-        case CURLE_OPERATION_TIMEDOUT: return HttpError::TIMEOUT;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return HttpError::CONNECT;
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpError::TIMEOUT;
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CERTPROBLEM:
@@ -41,11 +43,15 @@ HttpError classify(CURLcode code) {
         case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
         case CURLE_SSL_INVALIDCERTSTATUS:
         case CURLE_SSL_CRL_BADFILE:
-        case CURLE_USE_SSL_FAILED: return HttpError::TLS;
-        case CURLE_WRITE_ERROR: return HttpError::FILE;
+        case CURLE_USE_SSL_FAILED:
+            return HttpError::TLS;
+        case CURLE_WRITE_ERROR:
+            return HttpError::FILE;
         case CURLE_URL_MALFORMAT:
-        case CURLE_UNSUPPORTED_PROTOCOL: return HttpError::BAD_REQUEST;
-        default: return HttpError::NETWORK;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return HttpError::BAD_REQUEST;
+        default:
+            return HttpError::NETWORK;
     }
 }
 
@@ -93,11 +99,16 @@ HttpClient::~HttpClient() {
 
 const char* HttpClient::method_name(HttpMethod method) {
     switch (method) {
-        case HttpMethod::GET: return "GET";
-        case HttpMethod::POST: return "POST";
-        case HttpMethod::PUT: return "PUT";
-        case HttpMethod::PATCH: return "PATCH";
-        case HttpMethod::DELETE: return "DELETE";
+        case HttpMethod::GET:
+            return "GET";
+        case HttpMethod::POST:
+            return "POST";
+        case HttpMethod::PUT:
+            return "PUT";
+        case HttpMethod::PATCH:
+            return "PATCH";
+        case HttpMethod::DELETE:
+            return "DELETE";
     }
     return "GET";
 }
@@ -162,14 +173,16 @@ std::shared_ptr<HttpRequest> HttpClient::start(HttpMethod method, const std::str
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::on_data);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    if (options.timeout_ms > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout_ms));
+    if (options.timeout_ms > 0)
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout_ms));
     if (options.low_speed_bytes > 0 && options.low_speed_seconds > 0) {
         curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(options.low_speed_bytes));
         curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.low_speed_seconds));
     }
     bool has_body = !options.body.empty() || method == HttpMethod::POST;
     if (has_body) {
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(options.body.size()));
         curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, options.body.c_str());
     }
     if (method != HttpMethod::POST && (has_body || method != HttpMethod::GET)) {
@@ -201,7 +214,8 @@ void HttpClient::poll() {
     for (auto& t : transfers_) {
         HttpRequest& r = *t->request;
         curl_off_t len = -1;
-        if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len) == CURLE_OK && len >= 0) {
+        if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len) == CURLE_OK &&
+            len >= 0) {
             r.total_ = len;
         }
         if (r.received_ != r.reported_) {

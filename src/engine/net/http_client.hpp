@@ -14,7 +14,7 @@ namespace engine {
 // blocks and no thread is started. Only http and https are spoken, and TLS
 // peers are always verified. Bodies and header values are never logged.
 class HttpClient {
-public:
+  public:
     HttpClient();
     ~HttpClient();  // drops what is in flight without signalling
     HttpClient(const HttpClient&) = delete;
@@ -42,10 +42,10 @@ public:
 
     static const char* method_name(HttpMethod method);
 
-private:
+  private:
     struct Transfer;
-    std::shared_ptr<HttpRequest> start(HttpMethod method, const std::string& url, HttpOptions options,
-                                       const std::filesystem::path* dest);
+    std::shared_ptr<HttpRequest> start(HttpMethod method, const std::string& url,
+                                       HttpOptions options, const std::filesystem::path* dest);
     std::shared_ptr<HttpRequest> refuse(HttpError error, std::string text);
 
     void* multi_ = nullptr;

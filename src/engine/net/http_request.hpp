@@ -37,7 +37,7 @@ struct HttpResponse {
 // One request of an `HttpClient`. It moves only when the client is polled, and
 // tells its end through `completed` (which coroutines await) exactly once.
 class HttpRequest {
-public:
+  public:
     bool done() const { return done_; }
     const HttpResponse& response() const { return response_; }
     uint64_t bytes_received() const { return received_; }
@@ -48,7 +48,7 @@ public:
     // (bytes received, total or -1), at most once per poll while bytes arrive.
     Signal<uint64_t, int64_t> progress;
 
-private:
+  private:
     friend class HttpClient;
 
     HttpResponse response_;

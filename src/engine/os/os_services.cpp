@@ -87,7 +87,9 @@ OsServices::StartResult spawn(const std::string& program, const std::vector<std:
 
 }  // namespace
 
-OsServices::OsServices() : platform_(native_platform()) { restore_defaults(); }
+OsServices::OsServices() : platform_(native_platform()) {
+    restore_defaults();
+}
 
 OsServices& OsServices::get() {
     static OsServices instance;

@@ -10,7 +10,7 @@ namespace engine {
 // outside the process goes through a replaceable function, so tests can watch
 // it instead of starting programs or a browser.
 class OsServices {
-public:
+  public:
     struct BuildFlags {
         bool release = false;  // the shipped build: developer switches are off
         bool mobile = false;
@@ -21,7 +21,8 @@ public:
         int pid = 0;
         std::string error;
     };
-    using Starter = std::function<StartResult(const std::string& program, const std::vector<std::string>& args)>;
+    using Starter = std::function<StartResult(const std::string& program,
+                                              const std::vector<std::string>& args)>;
     using TextSource = std::function<std::string()>;
 
     OsServices();
@@ -50,7 +51,8 @@ public:
 
     // Starts a program with these arguments, without a shell (no argument is
     // ever interpreted), and does not wait for it.
-    StartResult start_process(const std::string& program, const std::vector<std::string>& args) const;
+    StartResult start_process(const std::string& program,
+                              const std::vector<std::string>& args) const;
     void set_process_starter(Starter starter) { starter_ = std::move(starter); }
 
     // Opens an http(s) address with the system's handler; anything else is
@@ -66,7 +68,7 @@ public:
     // Back to the system's own behaviour (tests call this when done).
     void restore_defaults();
 
-private:
+  private:
     std::string platform_;
     BuildFlags flags_;
     std::vector<std::string> args_;

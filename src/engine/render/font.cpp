@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <climits>
 #include <map>
 
 #include "engine/core/game_data.hpp"
@@ -40,7 +41,11 @@ Font::~Font() {
 }
 
 std::shared_ptr<Font> Font::from_bytes(std::string bytes, int size, std::string key) {
-    if (!ensure_ttf() || bytes.empty() || size <= 0) return nullptr;
+    // SDL reads memory sizes as int.
+    if (!ensure_ttf() || bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX) ||
+        size <= 0) {
+        return nullptr;
+    }
     auto shared = std::make_shared<std::string>(std::move(bytes));
     SDL_RWops* rw = SDL_RWFromConstMem(shared->data(), static_cast<int>(shared->size()));
     TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/core/log.hpp"
@@ -41,7 +42,8 @@ std::optional<Image> Image::from_surface(SDL_Surface* surface) {
 }
 
 std::optional<Image> Image::from_encoded(std::string_view bytes) {
-    if (bytes.empty()) return std::nullopt;
+    // SDL reads memory sizes as int.
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!s) return std::nullopt;
@@ -51,7 +53,7 @@ std::optional<Image> Image::from_encoded(std::string_view bytes) {
 }
 
 std::optional<Image> Image::from_svg(std::string_view bytes, int width, int height) {
-    if (bytes.empty()) return std::nullopt;
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return std::nullopt;
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);

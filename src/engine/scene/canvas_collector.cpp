@@ -31,14 +31,15 @@ struct Walker {
         r.xf = in.xf * ci->transform();
         r.modulate = mul(in.modulate, ci->modulate());
         r.z = ci->z_as_relative() ? in.z + ci->z_index() : ci->z_index();
-        r.filter = ci->texture_filter() == TextureFilter::INHERIT ? in.filter : ci->texture_filter();
+        r.filter =
+            ci->texture_filter() == TextureFilter::INHERIT ? in.filter : ci->texture_filter();
         return r;
     }
 
     void emit_self(CanvasItem* ci, const Inherited& mine) {
         ci->update_draw_list();
-        out.push_back(CanvasDraw{ci, mine.xf, mul(mine.modulate, ci->self_modulate()),
-                                 mine.filter, level, mine.z});
+        out.push_back(CanvasDraw{ci, mine.xf, mul(mine.modulate, ci->self_modulate()), mine.filter,
+                                 level, mine.z});
     }
 
     // Children of `n` in tree order; plain nodes pass through, drawing layers

@@ -117,12 +117,14 @@ class Node : public Trackable {
     // Runs `fn` at the end of this frame, unless the node is freed first.
     void call_deferred(std::function<void()> fn);
     // Detaches the node at once (exit notifications run now), stops its
-    // coroutines and frees it at the end of the frame. A node that has no parent and is not a
-    // tree's root belongs to whoever holds it: it is only marked.
+    // coroutines and frees it at the end of the frame (a node outside any
+    // tree: at the end of the next frame of a tree). A node that has no
+    // parent belongs to whoever holds it: it is only marked.
     void queue_free();
     bool is_queued_for_deletion() const { return queued_free_; }
 
     // Coroutines owned by this node: destroyed with it, never resumed after.
+    // One that frees its own owner keeps running up to its next wait, then ends.
     void start(Task<void> task);
     TaskScope& tasks();
 

@@ -276,7 +276,9 @@ void SceneTree::run_frees() {
     }
 }
 
-void SceneTree::draw(RenderBackend& backend) { CanvasCollector::draw(*this, backend); }
+void SceneTree::draw(RenderBackend& backend) {
+    CanvasCollector::draw(*this, backend);
+}
 
 std::vector<CanvasDraw> SceneTree::draw_order() {
     return CanvasCollector::collect(*this);

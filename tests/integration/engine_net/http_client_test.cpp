@@ -1,6 +1,7 @@
+#include "engine/net/http_client.hpp"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
-
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,7 +13,6 @@
 
 #include "engine/core/atomic_file.hpp"
 #include "engine/core/file_source.hpp"
-#include "engine/net/http_client.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -21,12 +21,13 @@ namespace {
 
 // A loopback HTTP peer on its own thread (the client under test has none).
 class HttpClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (int i = 0; i < 300000; ++i) payload_ += static_cast<char>('a' + i % 23);
         auto echo = [](const httplib::Request& req, httplib::Response& res) {
-            std::string text = req.method + " " + req.path + " auth=" + req.get_header_value("Authorization") +
-                               " type=" + req.get_header_value("Content-Type") + " body=" + req.body;
+            std::string text =
+                req.method + " " + req.path + " auth=" + req.get_header_value("Authorization") +
+                " type=" + req.get_header_value("Content-Type") + " body=" + req.body;
             res.set_content(text, "text/plain");
         };
         server_.Get("/echo", echo);
@@ -39,22 +40,24 @@ protected:
             res.set_content("no", "text/plain");
         });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            for (int i = 0; i < 100 && !stopping_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            for (int i = 0; i < 100 && !stopping_; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             res.set_content("late", "text/plain");
         });
         server_.Get("/file", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(payload_, "application/octet-stream");
         });
         server_.Get("/chunked", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("application/octet-stream", [this](size_t offset, httplib::DataSink& sink) {
-                if (offset >= payload_.size()) {
-                    sink.done();
+            res.set_chunked_content_provider(
+                "application/octet-stream", [this](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= payload_.size()) {
+                        sink.done();
+                        return true;
+                    }
+                    size_t n = std::min<size_t>(16384, payload_.size() - offset);
+                    sink.write(payload_.data() + offset, n);
                     return true;
-                }
-                size_t n = std::min<size_t>(16384, payload_.size() - offset);
-                sink.write(payload_.data() + offset, n);
-                return true;
-            });
+                });
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
@@ -100,9 +103,12 @@ TEST_F(HttpClientTest, EachMethodSendsHeadersAndBodyAndGetsStatusAndBody) {
         std::string body, expected;
     } cases[] = {
         {HttpMethod::GET, "", "GET /echo auth=Bearer t0k type= body="},
-        {HttpMethod::POST, "{\"a\":1}", "POST /echo auth=Bearer t0k type=application/json body={\"a\":1}"},
-        {HttpMethod::PUT, "{\"a\":1}", "PUT /echo auth=Bearer t0k type=application/json body={\"a\":1}"},
-        {HttpMethod::PATCH, "{\"a\":1}", "PATCH /echo auth=Bearer t0k type=application/json body={\"a\":1}"},
+        {HttpMethod::POST, "{\"a\":1}",
+         "POST /echo auth=Bearer t0k type=application/json body={\"a\":1}"},
+        {HttpMethod::PUT, "{\"a\":1}",
+         "PUT /echo auth=Bearer t0k type=application/json body={\"a\":1}"},
+        {HttpMethod::PATCH, "{\"a\":1}",
+         "PATCH /echo auth=Bearer t0k type=application/json body={\"a\":1}"},
         {HttpMethod::DELETE, "", "DELETE /echo auth=Bearer t0k type= body="},
     };
     HttpClient client;

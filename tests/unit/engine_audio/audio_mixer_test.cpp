@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
+#include "engine/audio/audio_mixer.hpp"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/audio/audio_mixer.hpp"
 #include "engine/audio/audio_output.hpp"
 #include "engine/audio/ogg_decoder.hpp"
 #include "engine/audio/wav_decoder.hpp"
@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::shared_ptr<const AudioStream> constant(int16_t left, int16_t right, size_t frames, int rate = 48000) {
+std::shared_ptr<const AudioStream> constant(int16_t left, int16_t right, size_t frames,
+                                            int rate = 48000) {
     std::vector<int16_t> s;
     for (size_t i = 0; i < frames; ++i) {
         s.push_back(left);
@@ -34,7 +35,9 @@ std::vector<float> run(AudioMixer& m, size_t frames) {
     return out;
 }
 
-float g(float db) { return std::pow(10.0f, db / 20.0f); }
+float g(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
 
 TEST(AudioMixer, TwoVoicesOnTwoBusesMixAtTheirLevels) {
     AudioMixer m;
@@ -159,11 +162,15 @@ TEST(AudioMixer, ResamplesToTheOutputRate) {
 
 // Builds a 16-bit PCM WAV by hand.
 std::string wav16(int channels, int rate, const std::vector<int16_t>& samples) {
-    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u32 = [](uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
     auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     std::string data(reinterpret_cast<const char*>(samples.data()), samples.size() * 2);
-    std::string fmt = u16(1) + u16(channels) + u32(rate) + u32(rate * channels * 2) + u16(channels * 2) + u16(16);
-    return "RIFF" + u32(36 + data.size()) + "WAVE" + "fmt " + u32(16) + fmt + "data" + u32(data.size()) + data;
+    std::string fmt =
+        u16(1) + u16(channels) + u32(rate) + u32(rate * channels * 2) + u16(channels * 2) + u16(16);
+    return "RIFF" + u32(36 + data.size()) + "WAVE" + "fmt " + u32(16) + fmt + "data" +
+           u32(data.size()) + data;
 }
 
 TEST(AudioDecoders, WavKeepsRateChannelsAndSamples) {
@@ -174,7 +181,8 @@ TEST(AudioDecoders, WavKeepsRateChannelsAndSamples) {
     EXPECT_EQ(r.stream->samples(), (std::vector<int16_t>{1, -1, 1000, -1000, 32767, -32768}));
     EXPECT_DOUBLE_EQ(r.stream->length(), 3.0 / 22050);
 
-    for (std::string bad : {std::string(), std::string("RIFF1234WAVE"), wav16(1, 8000, {1, 2}).substr(0, 30)}) {
+    for (std::string bad :
+         {std::string(), std::string("RIFF1234WAVE"), wav16(1, 8000, {1, 2}).substr(0, 30)}) {
         AudioLoadResult b = WavDecoder::decode(bad);
         EXPECT_FALSE(b.ok);
         EXPECT_FALSE(b.error.empty());
@@ -185,9 +193,11 @@ TEST(AudioDecoders, OggDecodesWhatTheEncoderWrote) {
     fs::path dir = fs::temp_directory_path() / ("cliente_ogg_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::vector<int16_t> tone;
-    for (int i = 0; i < 22050; ++i) tone.push_back(static_cast<int16_t>(12000 * std::sin(i * 2 * M_PI * 440 / 22050)));
+    for (int i = 0; i < 22050; ++i)
+        tone.push_back(static_cast<int16_t>(12000 * std::sin(i * 2 * M_PI * 440 / 22050)));
     ASSERT_TRUE(write_file_atomic(dir / "t.wav", wav16(1, 22050, tone)).ok);
-    std::string cmd = "oggenc -Q -o '" + (dir / "t.ogg").string() + "' '" + (dir / "t.wav").string() + "'";
+    std::string cmd =
+        "oggenc -Q -o '" + (dir / "t.ogg").string() + "' '" + (dir / "t.wav").string() + "'";
     if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "oggenc (vorbis-tools) is not installed";
 
     AudioLoadResult r = OggDecoder::decode(*read_file(dir / "t.ogg"));

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "engine/core/digest.hpp"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "engine/core/atomic_file.hpp"
-#include "engine/core/digest.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -17,8 +17,10 @@ TEST(Digest, KnownValues) {
     } cases[] = {
         {Digest::Algorithm::SHA1, "", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
         {Digest::Algorithm::SHA1, "abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
-        {Digest::Algorithm::SHA256, "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-        {Digest::Algorithm::SHA256, "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {Digest::Algorithm::SHA256, "",
+         "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {Digest::Algorithm::SHA256, "abc",
+         "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
     };
     for (const auto& c : cases) {
         Digest d(c.alg);
@@ -36,7 +38,8 @@ TEST(Digest, PiecesAndStreamedFileEqualOneShot) {
     const std::string whole = Digest::sha256_hex(data);
 
     Digest pieces(Digest::Algorithm::SHA256);
-    for (size_t at = 0; at < data.size(); at += 7919) pieces.update(std::string_view(data).substr(at, 7919));
+    for (size_t at = 0; at < data.size(); at += 7919)
+        pieces.update(std::string_view(data).substr(at, 7919));
     EXPECT_EQ(pieces.hex(), whole);
 
     // Bigger than the read buffer, and not a multiple of it.

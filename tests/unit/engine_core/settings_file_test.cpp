@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "engine/core/settings_file.hpp"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "engine/core/file_source.hpp"
 #include "engine/core/secret_box.hpp"
-#include "engine/core/settings_file.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class SettingsFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("cliente_settings_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
@@ -38,7 +38,8 @@ protected:
     }
 
     static void expect_sample(const SettingsFile& f) {
-        EXPECT_EQ(f.get_sections(), (std::vector<std::string>{"volume", "geral", "acoes", "sessao"}));
+        EXPECT_EQ(f.get_sections(),
+                  (std::vector<std::string>{"volume", "geral", "acoes", "sessao"}));
         EXPECT_EQ(f.get_section_keys("volume"), (std::vector<std::string>{"Master", "UI"}));
         Variant master = f.get_value("volume", "Master");
         ASSERT_TRUE(master.is_float());

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-#include <zip.h>
+#include "engine/core/zip_archive.hpp"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <filesystem>
 
 #include "engine/core/file_source.hpp"
-#include "engine/core/zip_archive.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class ZipArchiveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("cliente_zip_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
@@ -30,7 +30,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    static void write_zip(const fs::path& p, std::vector<std::pair<std::string, std::string>> members) {
+    static void write_zip(const fs::path& p,
+                          std::vector<std::pair<std::string, std::string>> members) {
         int err = 0;
         zip_t* z = zip_open(p.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
         ASSERT_NE(z, nullptr);

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "engine/os/os_services.hpp"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <filesystem>
 
 #include "engine/core/file_source.hpp"
-#include "engine/os/os_services.hpp"
 
 using namespace engine;
 
@@ -17,7 +17,8 @@ TEST(OsServices, CommandLineSplitsProgramAndUserArguments) {
     os.set_command_line(6, argv);
     EXPECT_EQ(os.cmdline_args(), (std::vector<std::string>{"--server=http://a"}));
     EXPECT_EQ(os.cmdline_user_args(), (std::vector<std::string>{"--lag=50", "--", "x"}));
-    EXPECT_EQ(os.all_args(), (std::vector<std::string>{"--lag=50", "--", "x", "--server=http://a"}));
+    EXPECT_EQ(os.all_args(),
+              (std::vector<std::string>{"--lag=50", "--", "x", "--server=http://a"}));
     os.set_command_line(1, argv);
     EXPECT_TRUE(os.all_args().empty());
 }
@@ -72,8 +73,8 @@ TEST(OsServices, OpensOnlyWebAddressesThroughTheReplaceableStarter) {
     EXPECT_EQ(started[0].first, "xdg-open");
     EXPECT_EQ(started[0].second, (std::vector<std::string>{"https://example.org/a?b=c"}));
 
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "-h", "https://", "https:///x",
-                            "http://a b", "https://a\nb", ""}) {
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "-h", "https://",
+                            "https:///x", "http://a b", "https://a\nb", ""}) {
         EXPECT_FALSE(os.open_address(bad).ok) << bad;
     }
     EXPECT_EQ(started.size(), 1u);

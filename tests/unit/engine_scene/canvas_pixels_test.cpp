@@ -35,7 +35,9 @@ class Square : public CanvasItem {
     Color color_;
 };
 
-uint32_t at(const Image& img, int x, int y) { return img.get_rgba(x, y) | 0xFF; }
+uint32_t at(const Image& img, int x, int y) {
+    return img.get_rgba(x, y) | 0xFF;
+}
 
 }  // namespace
 
