@@ -1,19 +1,75 @@
+// Fuzz target of the visual-event batch reader (channel 4), plain and deflated.
+// Whatever the bytes, the reader returns a result; an accepted batch reads back
+// the same after the server's writer.
+//
+// In the test build it runs over a fixed-seed stream of damaged batches; the
+// clang build with CLIENTE_FUZZ makes a libFuzzer target of it.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 
 #include "engine/core/wire_values.hpp"
 #include "game/net/codec.hpp"
 
-// Visual-event batches, plain or deflated, come from the server on channel 4.
-// An accepted batch must read back the same after the server's writer.
+namespace {
+
+bool verificar(std::span<const uint8_t> bytes) {
+    auto r = net::Codec::bytes_para_eventos(bytes);
+    if (!r.ok) return !r.erro.empty() && r.eventos.empty();
+    if (r.eventos.size() > net::Protocolo::MAX_EVENTOS) return false;
+    auto again = net::Codec::bytes_para_eventos(net::Codec::eventos_para_bytes(r.eventos));
+    return again.ok && engine::wire_encode(again.eventos) == engine::wire_encode(r.eventos);
+}
+
+}  // namespace
+
+#ifdef CLIENTE_LIBFUZZER
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto r = net::Codec::bytes_para_eventos({data, size});
-    if (r.ok) {
-        auto again = net::Codec::bytes_para_eventos(net::Codec::eventos_para_bytes(r.eventos));
-        if (!again.ok || engine::wire_encode(again.eventos) != engine::wire_encode(r.eventos)) {
-            std::abort();
-        }
-    }
+    if (!verificar({data, size})) std::abort();
     return 0;
 }
+
+#else
+
+#include <gtest/gtest.h>
+
+#include "support/byte_mutations.hpp"
+
+namespace {
+
+using engine::Array;
+using engine::Dictionary;
+using engine::Vector2;
+
+Array lote(int n) {
+    Array a;
+    for (int i = 0; i < n; ++i) {
+        a.push_back(Dictionary{{"t", "dano"},
+                               {"alvo", i},
+                               {"valor", 3.5},
+                               {"pos", Vector2(float(i), 1)},
+                               {"posicoes", engine::PackedVector2Array{Vector2(1, 2)}}});
+    }
+    return a;
+}
+
+TEST(BytesParaEventosFuzz, DamagedBatchesKeepTheReadersPromises) {
+    const std::vector<std::vector<uint8_t>> sementes = {
+        net::Codec::eventos_para_bytes(lote(1)),
+        net::Codec::eventos_para_bytes(lote(40)),  // deflated
+    };
+    ASSERT_EQ(sementes[1][0], 1);
+    std::mt19937 rng(20261231);  // fixed, so that a failure repeats
+    for (int it = 0; it < 20000; ++it) {
+        auto b = support::mutate(sementes[it % sementes.size()], rng);
+        ASSERT_TRUE(verificar(b)) << "iteration " << it;
+    }
+    for (const auto& s : sementes) EXPECT_TRUE(net::Codec::bytes_para_eventos(s).ok);
+}
+
+}  // namespace
+
+#endif

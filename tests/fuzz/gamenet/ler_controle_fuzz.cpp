@@ -1,19 +1,78 @@
+// Fuzz target of the control-message reader (channels 0 and 3). Whatever the
+// bytes, the reader returns a result; an accepted payload survives a second trip
+// through the writer and the reader unchanged.
+//
+// In the test build it runs over a fixed-seed stream of damaged messages; the
+// clang build with CLIENTE_FUZZ makes a libFuzzer target of it.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 
-#include "engine/core/wire_values.hpp"
 #include "game/net/codec.hpp"
 
-// Control messages come from the server on channels 0 and 3. Whatever the bytes,
-// the reader must return a result; an accepted payload must survive a second
-// trip through the encoder unchanged.
+namespace {
+
+bool verificar(std::span<const uint8_t> bytes) {
+    auto r = net::Codec::ler_controle(bytes, net::Protocolo::MAX_CARGA);
+    if (r.ok == r.erro.empty() && !r.ok) return r.payload.is_nil();
+    if (!r.ok) return false;
+    if (r.payload.is_nil()) return bytes.size() == 1;
+    auto b = net::Codec::controle(r.op, r.payload);
+    auto again = net::Codec::ler_controle(b, net::Protocolo::MAX_CARGA);
+    return again.ok && net::Codec::controle(again.op, again.payload) == b;
+}
+
+}  // namespace
+
+#ifdef CLIENTE_LIBFUZZER
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto r = net::Codec::ler_controle({data, size}, net::Protocolo::MAX_CARGA);
-    if (r.ok && !r.payload.is_nil()) {
-        auto b = net::Codec::controle(r.op, r.payload);
-        auto again = net::Codec::ler_controle(b, net::Protocolo::MAX_CARGA);
-        if (!again.ok || net::Codec::controle(again.op, again.payload) != b) std::abort();
-    }
+    if (!verificar({data, size})) std::abort();
     return 0;
 }
+
+#else
+
+#include <gtest/gtest.h>
+
+#include "support/byte_mutations.hpp"
+
+namespace {
+
+using engine::Array;
+using engine::Dictionary;
+using engine::Vector2;
+
+TEST(LerControleFuzz, DamagedMessagesKeepTheReadersPromises) {
+    using P = net::Protocolo;
+    const std::vector<std::vector<uint8_t>> sementes = {
+        net::Codec::controle(P::KICK),
+        net::Codec::controle(P::PING, Dictionary{{"t", int64_t(1) << 40}}),
+        net::Codec::controle(P::LEAVE, engine::PackedInt32Array{1, 2, 3}),
+        net::Codec::controle(
+            P::ENTER, Dictionary{{"regs", Array{Dictionary{{"id", 7},
+                                                           {"pos", Vector2(1.5f, 2)},
+                                                           {"raio", 0.5},
+                                                           {"nome", "Lobo"},
+                                                           {"status", Array{Dictionary{}}}}}}}),
+        net::Codec::controle(
+            P::PRIV, Dictionary{{"loadout", Dictionary{{1, Dictionary{{"id", "golpe"}}}}},
+                                {"items", engine::PackedStringArray{"a", "bcd"}},
+                                {"cor", engine::Color(1, 0, 0)},
+                                {"hp", 12.5},
+                                {"vivo", true},
+                                {"nada", engine::Variant()}}),
+    };
+    std::mt19937 rng(20261231);  // fixed, so that a failure repeats
+    for (int it = 0; it < 20000; ++it) {
+        auto b = support::mutate(sementes[it % sementes.size()], rng);
+        ASSERT_TRUE(verificar(b)) << "iteration " << it;
+    }
+    for (const auto& s : sementes) EXPECT_TRUE(net::Codec::ler_controle(s).ok);
+}
+
+}  // namespace
+
+#endif

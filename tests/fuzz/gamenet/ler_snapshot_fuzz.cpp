@@ -1,17 +1,62 @@
+// Fuzz target of the snapshot readers (channel 1). Whatever the bytes, the full
+// reader returns a result that is either ok or empty with a reason, and the
+// light reader accepts exactly what the full one accepts.
+//
+// In the test build it runs over a fixed-seed stream of damaged snapshots; the
+// clang build with CLIENTE_FUZZ makes a libFuzzer target of it.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 
 #include "game/net/codec.hpp"
 
-// Snapshots come from the server on channel 1; the light reader must agree with
-// the full one on what it accepts.
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto s = net::Codec::ler_snapshot({data, size});
-    if (s.ok != s.erro.empty()) std::abort();
-    if (!s.ok && (s.tick != 0 || !s.ents.empty())) std::abort();
+namespace {
+
+bool verificar(std::span<const uint8_t> bytes) {
+    auto s = net::Codec::ler_snapshot(bytes);
+    if (s.ok != s.erro.empty()) return false;
+    if (!s.ok && (s.tick != 0 || s.ack != 0 || !s.ents.empty())) return false;
+    if (s.ents.size() > net::Protocolo::MAX_ENTIDADES_SNAP) return false;
     int64_t pid = s.ents.empty() ? 0 : s.ents.back().id;
-    auto p = net::Codec::ler_snapshot_proprio({data, size}, pid);
-    if (p.ok != s.ok || (s.ok && !s.ents.empty() && !p.achou)) std::abort();
+    auto p = net::Codec::ler_snapshot_proprio(bytes, pid);
+    return p.ok == s.ok && (!s.ok || s.ents.empty() || p.achou);
+}
+
+}  // namespace
+
+#ifdef CLIENTE_LIBFUZZER
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (!verificar({data, size})) std::abort();
     return 0;
 }
+
+#else
+
+#include <gtest/gtest.h>
+
+#include "support/byte_mutations.hpp"
+
+namespace {
+
+TEST(LerSnapshotFuzz, DamagedSnapshotsKeepTheReadersPromises) {
+    engine::Array regs;
+    for (int i = 0; i < 5; ++i) {
+        regs.push_back(engine::Dictionary{
+            {"id", 1 + i * 100000}, {"x", 2.5 * i}, {"y", 1.0}, {"flags", 1}, {"hp", 0.5}});
+    }
+    std::vector<uint8_t> semente;
+    net::Codec::escrever_snapshot(semente, 10, 9, engine::Dictionary{{"hp", 5.0}}, regs);
+    std::mt19937 rng(20261231);  // fixed, so that a failure repeats
+    for (int it = 0; it < 20000; ++it) {
+        auto b = support::mutate(semente, rng);
+        ASSERT_TRUE(verificar(b)) << "iteration " << it;
+    }
+    EXPECT_TRUE(net::Codec::ler_snapshot(semente).ok);
+}
+
+}  // namespace
+
+#endif
