@@ -30,7 +30,8 @@ inline std::vector<uint8_t> mutate(std::vector<uint8_t> b, std::mt19937& rng) {
                 b[pos] = especiais[rng() % std::size(especiais)];
                 break;
             case 2:
-                b.erase(b.begin() + long(pos), b.begin() + long(std::min(b.size(), pos + 1 + rng() % 8)));
+                b.erase(b.begin() + long(pos),
+                        b.begin() + long(std::min(b.size(), pos + 1 + rng() % 8)));
                 break;
             case 3:
                 b.insert(b.begin() + long(pos), especiais[rng() % std::size(especiais)]);
@@ -45,7 +46,8 @@ inline std::vector<uint8_t> mutate(std::vector<uint8_t> b, std::mt19937& rng) {
             default: {
                 const size_t at = pos & ~size_t(3);
                 const uint32_t v = enormes[rng() % std::size(enormes)];
-                for (size_t i = 0; i < 4 && at + i < b.size(); ++i) b[at + i] = uint8_t(v >> (8 * i));
+                for (size_t i = 0; i < 4 && at + i < b.size(); ++i)
+                    b[at + i] = uint8_t(v >> (8 * i));
                 break;
             }
         }

@@ -12,8 +12,8 @@ namespace support {
 inline std::string otbm_invariantes(const world::LeituraRecord& r) {
     if (r.ntiles < 0) return "ntiles negativo";
     const size_t n = size_t(r.ntiles);
-    for (const auto* a : {&r.tx, &r.ty, &r.tz, &r.tflags, &r.thouse, &r.tground, &r.it_ini,
-                          &r.it_n, &r.an_ini, &r.an_n}) {
+    for (const auto* a : {&r.tx, &r.ty, &r.tz, &r.tflags, &r.thouse, &r.tground, &r.it_ini, &r.it_n,
+                          &r.an_ini, &r.an_n}) {
         if (a->size() != n) return "array por tile sem ntiles entradas";
     }
     for (size_t i = 0; i < n; ++i) {

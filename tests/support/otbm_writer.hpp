@@ -15,7 +15,7 @@ namespace support {
 // the `begin_*` of their node, before any child. Misuse (a field after a child, an
 // `end` with nothing open) is not written and clears `ok`.
 class OtbmWriter {
-public:
+  public:
     // Node types.
     static constexpr uint8_t ROOT = 0;
     static constexpr uint8_t MAP_DATA = 2;
@@ -130,7 +130,7 @@ public:
     // The file so far; nodes still open stay open.
     const std::string& file() const { return out_; }
 
-private:
+  private:
     OtbmWriter& data(uint8_t b) {
         if (open_.empty() || !open_.back()) {
             ok_ = false;

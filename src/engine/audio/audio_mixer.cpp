@@ -77,6 +77,7 @@ size_t AudioMixer::player_count() const {
 bool AudioMixer::mix_voice(AudioPlayer& p, float gain, float* out, size_t frames) {
     const AudioStream& s = *p.stream_;
     const size_t n = s.frames();
+    if (n == 0) return true;
     const double end = static_cast<double>(n);
     const double step = static_cast<double>(s.rate()) / rate_ * p.pitch_;
     double pos = p.frame_;
@@ -126,7 +127,7 @@ void AudioMixer::mix(float* out, size_t frames) {
     std::erase_if(players_, [](const auto& w) { return w.expired(); });
     for (const auto& w : players_) {
         std::shared_ptr<AudioPlayer> p = w.lock();
-        if (!p || !p->playing_ || !p->stream_ || p->stream_->frames() == 0) continue;
+        if (!p || !p->playing_ || !p->stream_) continue;
         const Bus* bus = find(p->bus_);
         float gain = db_to_gain(p->volume_db_) * master_gain;
         if (bus && bus != &master) gain *= bus->mute ? 0.0f : db_to_gain(bus->volume_db);

@@ -16,9 +16,12 @@ void AudioPlayer::set_pitch_scale(float pitch) {
 }
 
 void AudioPlayer::play(double from_seconds) {
-    if (!stream_ || stream_->frames() == 0) return;
+    if (!stream_) return;
+    // An empty stream still plays, and finishes at the next mix: whoever waits
+    // for `finished` (one-shot players freed when done) gets it.
+    double last = stream_->frames() > 0 ? static_cast<double>(stream_->frames() - 1) : 0.0;
     double f = std::isfinite(from_seconds) ? from_seconds * stream_->rate() : 0.0;
-    frame_ = std::clamp(f, 0.0, static_cast<double>(stream_->frames() - 1));
+    frame_ = std::clamp(f, 0.0, last);
     playing_ = true;
 }
 

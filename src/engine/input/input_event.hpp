@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <variant>
 
 #include "engine/core/math_types.hpp"
@@ -90,9 +91,15 @@ struct AppEvent {
     Kind kind = Kind::FocusLost;
 };
 
+// Text typed while text input is on (UTF-8, after the input method composed it).
+struct TextInputEvent {
+    std::string text;
+};
+
 using InputEvent =
     std::variant<KeyEvent, MouseButtonEvent, MouseMotionEvent, MouseWheelEvent, TouchEvent,
-                 TouchDragEvent, MagnifyEvent, PadButtonEvent, PadAxisEvent, AppEvent>;
+                 TouchDragEvent, MagnifyEvent, PadButtonEvent, PadAxisEvent, AppEvent,
+                 TextInputEvent>;
 
 // True for a key, mouse button, pad button or touch press (repeats included).
 bool is_pressed(const InputEvent& ev);

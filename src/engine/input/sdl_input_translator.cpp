@@ -63,6 +63,9 @@ std::vector<InputEvent> SdlInputTranslator::translate(const SDL_Event& e) {
             out.push_back(k);
             break;
         }
+        case SDL_TEXTINPUT:
+            out.push_back(TextInputEvent{std::string(e.text.text)});
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             MouseButtonEvent m;

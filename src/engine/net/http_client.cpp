@@ -107,7 +107,7 @@ const char* HttpClient::method_name(HttpMethod method) {
             return "PUT";
         case HttpMethod::PATCH:
             return "PATCH";
-        case HttpMethod::DELETE:
+        case HttpMethod::DEL:
             return "DELETE";
     }
     return "GET";
@@ -179,7 +179,8 @@ std::shared_ptr<HttpRequest> HttpClient::start(HttpMethod method, const std::str
         curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(options.low_speed_bytes));
         curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.low_speed_seconds));
     }
-    bool has_body = !options.body.empty() || method == HttpMethod::POST;
+    bool has_body = !options.body.empty() || method == HttpMethod::POST ||
+                    method == HttpMethod::PUT || method == HttpMethod::PATCH;
     if (has_body) {
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(options.body.size()));
@@ -192,6 +193,13 @@ std::shared_ptr<HttpRequest> HttpClient::start(HttpMethod method, const std::str
         // "Name;" is curl's way of sending a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         curl_slist* next = curl_slist_append(t->headers, line.c_str());
+        if (!next) return refuse(HttpError::NETWORK, "out of memory");
+        t->headers = next;
+    }
+    if (has_body) {
+        // Without this curl asks larger bodies to wait for "100 Continue", which
+        // many servers never send: a second lost per request.
+        curl_slist* next = curl_slist_append(t->headers, "Expect:");
         if (!next) return refuse(HttpError::NETWORK, "out of memory");
         t->headers = next;
     }

@@ -11,7 +11,8 @@
 
 namespace engine {
 
-enum class HttpMethod { GET, POST, PUT, PATCH, DELETE };
+// DEL, since system headers define DELETE as a macro.
+enum class HttpMethod { GET, POST, PUT, PATCH, DEL };
 
 // Why no HTTP answer arrived. NONE means the server answered (with any status).
 enum class HttpError { NONE, CONNECT, TIMEOUT, TLS, NETWORK, FILE, BAD_REQUEST, CANCELLED };

@@ -1,6 +1,9 @@
 #include "engine/scene/canvas_collector.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
 
 #include "engine/render/canvas.hpp"
 #include "engine/scene/canvas_item.hpp"
@@ -15,50 +18,86 @@ Color mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+Rect2i screen_rect(const Transform2D& t, Rect2 r) {
+    Vector2 c[4] = {t.xform(r.position), t.xform({r.end().x, r.position.y}), t.xform(r.end()),
+                    t.xform({r.position.x, r.end().y})};
+    Vector2 lo = c[0], hi = c[0];
+    for (Vector2 p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    int x0 = static_cast<int>(std::lround(lo.x)), y0 = static_cast<int>(std::lround(lo.y));
+    int x1 = static_cast<int>(std::lround(hi.x)), y1 = static_cast<int>(std::lround(hi.y));
+    return Rect2i{{x0, y0}, {std::max(0, x1 - x0), std::max(0, y1 - y0)}};
+}
+
+Rect2i intersect(Rect2i a, Rect2i b) {
+    int x0 = std::max(a.position.x, b.position.x), y0 = std::max(a.position.y, b.position.y);
+    int x1 = std::min(a.position.x + a.size.x, b.position.x + b.size.x);
+    int y1 = std::min(a.position.y + a.size.y, b.position.y + b.size.y);
+    return Rect2i{{x0, y0}, {std::max(0, x1 - x0), std::max(0, y1 - y0)}};
+}
+
 struct Inherited {
     Transform2D xf;
     Color modulate{1, 1, 1, 1};
     int z = 0;
     TextureFilter filter = TextureFilter::NEAREST;
+    std::optional<Rect2i> clip;
 };
 
 struct Walker {
     int level = 0;
     std::vector<CanvasDraw> out;
+    // Top-level items met on the way, with what they inherit: drawn after the rest.
+    std::vector<std::pair<CanvasItem*, Inherited>> tops;
 
     Inherited own(const CanvasItem* ci, const Inherited& in) const {
         Inherited r;
-        r.xf = in.xf * ci->transform();
+        bool top = ci->is_set_as_top_level();
+        r.xf = top ? ci->transform() : in.xf * ci->transform();
         r.modulate = mul(in.modulate, ci->modulate());
-        r.z = ci->z_as_relative() ? in.z + ci->z_index() : ci->z_index();
+        r.z = ci->z_as_relative() && !top ? in.z + ci->z_index() : ci->z_index();
         r.filter =
             ci->texture_filter() == TextureFilter::INHERIT ? in.filter : ci->texture_filter();
+        r.clip = top ? std::nullopt : in.clip;
+        if (auto c = ci->clip_rect()) {
+            Rect2i mine = screen_rect(r.xf, *c);
+            r.clip = r.clip ? intersect(*r.clip, mine) : mine;
+        }
         return r;
     }
 
     void emit_self(CanvasItem* ci, const Inherited& mine) {
         ci->update_draw_list();
-        out.push_back(CanvasDraw{ci, mine.xf, mul(mine.modulate, ci->self_modulate()), mine.filter,
-                                 level, mine.z});
+        CanvasDraw d{ci, mine.xf, mul(mine.modulate, ci->self_modulate()), mine.filter, level,
+                     mine.z};
+        d.clip = mine.clip;
+        out.push_back(d);
     }
 
     // Children of `n` in tree order; plain nodes pass through, drawing layers
-    // are drawn on their own.
+    // are drawn on their own and top-level items later.
     template <class F>
-    static void each_item(Node* n, const F& fn) {
+    void each_item(Node* n, const Inherited& in, const F& fn) {
         for (int i = 0; i < n->child_count(); ++i) {
             Node* c = n->child(i);
             if (dynamic_cast<CanvasLayer*>(c)) continue;
             if (auto* ci = dynamic_cast<CanvasItem*>(c)) {
-                if (ci->is_visible()) fn(ci);
+                if (!ci->is_visible()) continue;
+                if (ci->is_set_as_top_level()) {
+                    tops.emplace_back(ci, in);
+                    continue;
+                }
+                fn(ci);
             } else {
-                each_item(c, fn);
+                each_item(c, in, fn);
             }
         }
     }
 
     void visit_children(Node* n, const Inherited& in) {
-        each_item(n, [&](CanvasItem* ci) { visit(ci, in); });
+        each_item(n, in, [&](CanvasItem* ci) { visit(ci, in); });
     }
 
     struct Sorted {
@@ -69,7 +108,7 @@ struct Walker {
     };
 
     void gather(Node* container, const Inherited& in, std::vector<Sorted>& items) {
-        each_item(container, [&](CanvasItem* ci) {
+        each_item(container, in, [&](CanvasItem* ci) {
             Inherited mine = own(ci, in);
             bool nested = ci->is_y_sort_enabled();
             items.push_back(Sorted{ci, in, mine.xf.origin.y, nested});
@@ -106,9 +145,19 @@ std::vector<CanvasDraw> CanvasCollector::collect(SceneTree& tree) {
         Walker w;
         w.level = level;
         w.visit_children(top, Inherited{});
-        std::stable_sort(w.out.begin(), w.out.end(),
-                         [](const CanvasDraw& a, const CanvasDraw& b) { return a.z < b.z; });
+        auto by_z = [](const CanvasDraw& a, const CanvasDraw& b) { return a.z < b.z; };
+        std::stable_sort(w.out.begin(), w.out.end(), by_z);
         all.insert(all.end(), w.out.begin(), w.out.end());
+        // Each top-level item with its subtree goes above what came before.
+        for (size_t i = 0; i < w.tops.size(); ++i) {
+            auto [item, in] = w.tops[i];
+            Walker t;
+            t.level = level;
+            t.visit(item, in);
+            std::stable_sort(t.out.begin(), t.out.end(), by_z);
+            all.insert(all.end(), t.out.begin(), t.out.end());
+            w.tops.insert(w.tops.end(), t.tops.begin(), t.tops.end());
+        }
     };
     std::vector<CanvasLayer*> layers = tree.canvas_layers();
     bool default_done = false;
@@ -128,10 +177,17 @@ std::vector<CanvasDraw> CanvasCollector::collect(SceneTree& tree) {
 }
 
 void CanvasCollector::draw(SceneTree& tree, RenderBackend& backend) {
+    std::optional<Rect2i> clip;
+    backend.set_clip(clip);
     for (const CanvasDraw& d : collect(tree)) {
         if (d.item->draw_list().empty()) continue;
-        Canvas::replay(d.item->draw_list(), d.transform, d.modulate, d.filter, backend);
+        if (d.clip != clip) {
+            clip = d.clip;
+            backend.set_clip(clip);
+        }
+        Canvas::replay(d.item->draw_list(), d.transform, d.modulate, d.filter, backend, clip);
     }
+    if (clip) backend.set_clip(std::nullopt);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/math_types.hpp"
 #include "engine/render/draw_types.hpp"
 #include "engine/render/transform_2d.hpp"
@@ -18,6 +20,7 @@ struct CanvasDraw {
     TextureFilter filter = TextureFilter::NEAREST;  // resolved: never INHERIT
     int layer = 0;
     int z = 0;
+    std::optional<Rect2i> clip;  // screen pixels, from clipping items above
 };
 
 }  // namespace engine

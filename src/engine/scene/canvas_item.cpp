@@ -6,11 +6,23 @@ namespace engine {
 
 CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {}
 
+Transform2D CanvasItem::transform() const {
+    Transform2D xf = Transform2D::from_parts(position_, rotation_, scale_);
+    if (pivot_ == Vector2()) return xf;
+    // Turn about the pivot: move it to the origin, scale and rotate, move back.
+    xf.origin = position_ + pivot_ - xf.basis_xform(pivot_);
+    return xf;
+}
+
 Transform2D CanvasItem::global_transform() const {
     Transform2D xf = transform();
+    if (top_level_) return xf;
     for (const Node* n = parent(); n; n = n->parent()) {
         if (dynamic_cast<const CanvasLayer*>(n)) break;
-        if (auto* ci = dynamic_cast<const CanvasItem*>(n)) xf = ci->transform() * xf;
+        if (auto* ci = dynamic_cast<const CanvasItem*>(n)) {
+            xf = ci->transform() * xf;
+            if (ci->top_level_) break;
+        }
     }
     return xf;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/math_types.hpp"
@@ -30,8 +31,15 @@ class CanvasItem : public Node {
     void set_rotation(float radians) { rotation_ = radians; }
     Vector2 scale() const { return scale_; }
     void set_scale(Vector2 s) { scale_ = s; }
-    Transform2D transform() const { return Transform2D::from_parts(position_, rotation_, scale_); }
-    // Up to the nearest drawing layer.
+    // Scale and rotation turn about this point (local coordinates).
+    Vector2 pivot_offset() const { return pivot_; }
+    void set_pivot_offset(Vector2 p) { pivot_ = p; }
+    Transform2D transform() const;
+    // A top-level item ignores the transform of the items above it and their
+    // clips, and draws after everything else of its drawing layer.
+    bool is_set_as_top_level() const { return top_level_; }
+    void set_as_top_level(bool on) { top_level_ = on; }
+    // Up to the nearest drawing layer (or the item itself when top-level).
     Transform2D global_transform() const;
     Vector2 global_position() const { return global_transform().origin; }
 
@@ -67,6 +75,9 @@ class CanvasItem : public Node {
 
     Signal<> visibility_changed;
 
+    // Local rectangle the item and its children are clipped to; none by default.
+    virtual std::optional<Rect2> clip_rect() const { return std::nullopt; }
+
   protected:
     virtual void on_draw(DrawList& /*list*/) {}
 
@@ -74,6 +85,7 @@ class CanvasItem : public Node {
     DrawList list_;
     Vector2 position_;
     Vector2 scale_{1.0f, 1.0f};
+    Vector2 pivot_;
     Color modulate_{1, 1, 1, 1};
     Color self_modulate_{1, 1, 1, 1};
     float rotation_ = 0.0f;
@@ -81,6 +93,7 @@ class CanvasItem : public Node {
     int z_index_ = 0;
     bool z_relative_ = true;
     bool y_sort_ = false;
+    bool top_level_ = false;
     bool visible_ = true;
     bool dirty_ = true;
 };

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/signal.hpp"
@@ -120,6 +121,15 @@ class SceneTree {
     double frame_dt() const { return frame_dt_; }
     bool in_frame() const { return in_frame_; }
 
+    // State that a higher layer keeps per tree (the user interface's focus,
+    // hover and pointer capture): made on first use, destroyed with the tree.
+    template <class T>
+    T& attachment() {
+        auto& slot = attachments_[typeid(T).name()];
+        if (!slot) slot = std::make_shared<T>(*this);
+        return *static_cast<T*>(slot.get());
+    }
+
     // Next order stamp of a node joining the tree.
     uint64_t next_stamp() { return ++stamp_; }
 
@@ -170,6 +180,7 @@ class SceneTree {
     std::vector<std::unique_ptr<Node>> frees_;
     std::map<int, NodeRef> layers_;
     DrawHook draw_hook_;
+    std::map<std::string, std::shared_ptr<void>, std::less<>> attachments_;
     uint64_t frame_count_ = 0;
     uint64_t stamp_ = 0;
     double frame_dt_ = 0.0;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/sim/catalogo_monstros.hpp"
 #include "game/sim/combat.hpp"
+#include "game/sim/death.hpp"
 #include "game/sim/entity.hpp"
+#include "game/sim/monster_ai.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/stats.hpp"
 #include "game/sim/status.hpp"
@@ -50,6 +53,8 @@ RuleHooks RuleHooks::substitutes() {
     h.death_penalty = [](Entity&) { return int64_t{0}; };
     h.grant_xp = [](Entity&, int64_t, EventList&) {};
     h.xp_value = [](const Entity&) { return int64_t{0}; };
+    h.roll = [](WorldSim&, const Entity&, const Entity*) { return engine::Dictionary(); };
+    h.give = [](Entity&, const Entity&, engine::Dictionary&, EventList&) {};
     h.idle_ticks = [](WorldSim& w) {
         return tk(w.rng.rangef(bal_real("ai", "idle_min"), bal_real("ai", "idle_max")));
     };
@@ -62,6 +67,7 @@ RuleHooks RuleHooks::substitutes() {
     h.dash_step = [](WorldSim&, Entity&, EventList&) {};
     h.process_actions = [](WorldSim&, Entity&, const Cmd&, EventList&) {};
     h.hit = [](WorldSim&, Entity&, Entity&, double, EventList&) { return int64_t{0}; };
+    h.echo_skill = [](WorldSim&, Entity&, int64_t, const SpellRec&, EventList&) {};
     h.tick_buffs = [](Entity&) {};
     h.status_update = [](WorldSim&, Entity&, EventList&) {};
     h.cast = [](WorldSim&, Entity&, int64_t, const SpellRec&, EventList&) { return false; };
@@ -96,6 +102,10 @@ RuleHooks& RuleHooks::defaults() {
         };
         h.tick_buffs = Stats::tick_buffs;
         h.status_update = Status::update;
+        h.idle_ticks = MonsterAi::idle_ticks;
+        h.monster_update = MonsterAi::update;
+        h.monster_def = CatalogoMonstros::def;
+        h.on_death = Death::on_death;
         return h;
     }();
     return table;

@@ -33,6 +33,10 @@ struct RuleHooks {
     std::function<int64_t(Entity& p)> death_penalty;  // experience lost
     std::function<void(Entity& p, int64_t amount, EventList& ev)> grant_xp;
     std::function<int64_t(const Entity& m)> xp_value;
+    // Loot: the drop of a dead monster for one credited player (drawing from
+    // the world's generator), then its hand-over, which raises "loot".
+    std::function<engine::Dictionary(WorldSim& w, const Entity& m, const Entity* killer)> roll;
+    std::function<void(Entity& p, const Entity& m, engine::Dictionary& loot, EventList& ev)> give;
 
     // Monster behaviour: the idle wait (one draw) and one thinking tick.
     std::function<int64_t(WorldSim& w)> idle_ticks;
@@ -45,6 +49,9 @@ struct RuleHooks {
     std::function<void(WorldSim& w, Entity& p, EventList& ev)> dash_step;
     std::function<void(WorldSim& w, Entity& p, const Cmd& cmd, EventList& ev)> process_actions;
     std::function<int64_t(WorldSim& w, Entity& src, Entity& dst, double mult, EventList& ev)> hit;
+    // The re-run of a class skill slot by an echo: no checks, no costs.
+    std::function<void(WorldSim& w, Entity& p, int64_t slot, const SpellRec& d, EventList& ev)>
+        echo_skill;
 
     // Stats and statuses.
     std::function<void(Entity& p)> tick_buffs;

@@ -141,6 +141,10 @@ void WorldSim::load_map(const engine::Dictionary& map) {
     }
 }
 
+EventList WorldSim::step(const CmdMap& cmds) {
+    return WorldStep::run(*this, cmds);
+}
+
 // --- registration and lookup ---
 
 void WorldSim::register_entity(const EntityPtr& e) {

@@ -25,6 +25,7 @@
 #include "game/sim/spell_projectile.hpp"
 #include "game/sim/spell_rec.hpp"
 #include "game/sim/spell_trap.hpp"
+#include "game/sim/world_step.hpp"
 #include "game/sim/zone_spec.hpp"
 
 namespace sim {
@@ -66,6 +67,9 @@ class WorldSim {
     void load_map(const engine::Dictionary& map);
 
     // --- simulation interface ---
+    // Advances the world by one tick; commands for ids that are not players
+    // are ignored.
+    EventList step(const CmdMap& cmds = {});
     Entity* get_entity(int64_t id) const;
     const std::vector<EntityPtr>& players() const { return plist_; }
     Entity* add_player(Vector2 pos = {-1.0f, -1.0f}, const std::string& cls = "knight");
@@ -148,8 +152,8 @@ class WorldSim {
     std::optional<BossSpawn> boss_def_;
     // Scratch buffers of the separation pass, reused every tick.
     std::vector<int64_t> head_, next_;
-    std::vector<Vector2> ppos_, pfac_, push_;
-    std::vector<double> prad_;
+    std::vector<Vector2> ppos_, push_;
+    std::vector<double> prad_, pfac_;
 
   private:
     EntityPtr make_monster(const engine::Dictionary& d, const std::string& kind,

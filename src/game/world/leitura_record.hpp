@@ -54,9 +54,9 @@ struct LeituraRecord {
     engine::PackedInt32Array it_ini, it_n;
     engine::PackedInt32Array it_id;  // items lying directly on tiles
     engine::PackedInt32Array an_ini, an_n;
-    engine::PackedInt32Array an_id;                  // items held inside other items
-    std::map<int32_t, engine::Vector3i> it_tp;       // index into it_id -> destination
-    std::map<int32_t, int32_t> it_aid;               // index into it_id -> action id
+    engine::PackedInt32Array an_id;             // items held inside other items
+    std::map<int32_t, engine::Vector3i> it_tp;  // index into it_id -> destination
+    std::map<int32_t, int32_t> it_aid;          // index into it_id -> action id
 
     bool operator==(const LeituraRecord&) const = default;
 };

@@ -18,7 +18,7 @@ constexpr int SEM_PAI = -1;
 // Bounded little-endian reads over one unescaped payload. A read that does not
 // fit fails and leaves the position where it was.
 class Cursor {
-public:
+  public:
     Cursor(const uint8_t* d, size_t n, size_t pos = 0) : d_(d), n_(n), pos_(pos) {}
 
     size_t left() const { return pos_ < n_ ? n_ - pos_ : 0; }
@@ -55,14 +55,14 @@ public:
         return str(ignored);
     }
 
-private:
+  private:
     const uint8_t* d_;
     size_t n_;
     size_t pos_;
 };
 
 class Leitor {
-public:
+  public:
     Leitor(std::string_view bytes, bool rapidas)
         : b_(reinterpret_cast<const uint8_t*>(bytes.data())), n_(bytes.size()), rapidas_(rapidas) {}
 
@@ -97,7 +97,7 @@ public:
         return std::move(r_);
     }
 
-private:
+  private:
     void scan() {
         size_t p = 4;
         while (p < n_) {
@@ -165,8 +165,9 @@ private:
     // Shortcuts for the two commonest nodes, read off fixed bytes; they give the
     // same result as the general form.
     bool forma_rapida(size_t& p, uint8_t tipo, int pai) {
-        if (tipo == OtbmReader::T_ITEM && (pai == OtbmReader::T_TILE || pai == OtbmReader::T_HOUSETILE) &&
-            !tx_.empty() && p + 4 < n_ && b_[p + 2] < ESC && b_[p + 3] < ESC && b_[p + 4] == END) {
+        if (tipo == OtbmReader::T_ITEM &&
+            (pai == OtbmReader::T_TILE || pai == OtbmReader::T_HOUSETILE) && !tx_.empty() &&
+            p + 4 < n_ && b_[p + 2] < ESC && b_[p + 3] < ESC && b_[p + 4] == END) {
             it_id_.push_back(int32_t(b_[p + 2]) | int32_t(b_[p + 3]) << 8);
             p += 5;
             return true;
@@ -174,7 +175,8 @@ private:
         if (tipo == OtbmReader::T_TILE && pai == OtbmReader::T_TILE_AREA && p + 7 < n_ &&
             b_[p + 2] < ESC && b_[p + 3] < ESC && b_[p + 4] == 9 && b_[p + 5] < ESC &&
             b_[p + 6] < ESC && (b_[p + 7] == START || b_[p + 7] == END)) {
-            adicionar_tile(b_[p + 2], b_[p + 3], 0, 0, uint32_t(b_[p + 5]) | uint32_t(b_[p + 6]) << 8);
+            adicionar_tile(b_[p + 2], b_[p + 3], 0, 0,
+                           uint32_t(b_[p + 5]) | uint32_t(b_[p + 6]) << 8);
             pilha_.push_back(OtbmReader::T_TILE);
             p += 7;
             return true;
@@ -218,21 +220,39 @@ private:
 
     void interpretar(uint8_t tipo, int pai, size_t off, const uint8_t* d, size_t len) {
         switch (tipo) {
-            case OtbmReader::T_ROOT: raiz(d, len); break;
-            case OtbmReader::T_MAP_DATA: map_data(d, len); break;
-            case OtbmReader::T_TILE_AREA: area(off, d, len); break;
+            case OtbmReader::T_ROOT:
+                raiz(d, len);
+                break;
+            case OtbmReader::T_MAP_DATA:
+                map_data(d, len);
+                break;
+            case OtbmReader::T_TILE_AREA:
+                area(off, d, len);
+                break;
             case OtbmReader::T_TILE:
-            case OtbmReader::T_HOUSETILE: tile(tipo, pai, off, d, len); break;
-            case OtbmReader::T_ITEM: item(pai, off, d, len); break;
-            case OtbmReader::T_TILE_ZONE: tile_zone(d, len); break;
-            case OtbmReader::T_TOWN: town(d, len); break;
-            case OtbmReader::T_WAYPOINT: waypoint(d, len); break;
+            case OtbmReader::T_HOUSETILE:
+                tile(tipo, pai, off, d, len);
+                break;
+            case OtbmReader::T_ITEM:
+                item(pai, off, d, len);
+                break;
+            case OtbmReader::T_TILE_ZONE:
+                tile_zone(d, len);
+                break;
+            case OtbmReader::T_TOWN:
+                town(d, len);
+                break;
+            case OtbmReader::T_WAYPOINT:
+                waypoint(d, len);
+                break;
             case OtbmReader::T_TOWNS:
-            case OtbmReader::T_WAYPOINTS: break;
+            case OtbmReader::T_WAYPOINTS:
+                break;
             default:
                 if (!tipos_avisados_.test(tipo)) {
                     tipos_avisados_.set(tipo);
-                    r_.erros.push_back(fmt::format("aviso: no desconhecido tipo {} (pulado)", tipo));
+                    r_.erros.push_back(
+                        fmt::format("aviso: no desconhecido tipo {} (pulado)", tipo));
                 }
         }
     }
@@ -262,12 +282,23 @@ private:
         while (c.u8(attr)) {
             std::string* alvo = nullptr;
             switch (attr) {
-                case 1: alvo = &r_.md_attrs.desc; break;
-                case 11: alvo = &r_.md_attrs.monster; break;
-                case 23: alvo = &r_.md_attrs.npc; break;
-                case 13: alvo = &r_.md_attrs.house; break;
-                case 24: alvo = &r_.md_attrs.zones; break;
-                default: return;
+                case 1:
+                    alvo = &r_.md_attrs.desc;
+                    break;
+                case 11:
+                    alvo = &r_.md_attrs.monster;
+                    break;
+                case 23:
+                    alvo = &r_.md_attrs.npc;
+                    break;
+                case 13:
+                    alvo = &r_.md_attrs.house;
+                    break;
+                case 24:
+                    alvo = &r_.md_attrs.zones;
+                    break;
+                default:
+                    return;
             }
             if (!c.str(*alvo)) {
                 r_.erros.push_back(fmt::format("atributo {} de MAP_DATA truncado", attr));
@@ -365,7 +396,8 @@ private:
                 case 7:
                     if (!c.skip_str()) return;
                     break;
-                default: return;
+                default:
+                    return;
             }
         }
     }

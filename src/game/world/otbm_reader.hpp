@@ -10,7 +10,7 @@ namespace world {
 // Reads the bytes of an OTBM map file in one pass. Nothing here throws or stops on
 // damaged input: every problem becomes a text in "erros" and the reading goes on.
 class OtbmReader {
-public:
+  public:
     static constexpr uint8_t T_ROOT = 0;
     static constexpr uint8_t T_MAP_DATA = 2;
     static constexpr uint8_t T_TILE_AREA = 4;

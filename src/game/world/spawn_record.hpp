@@ -15,8 +15,8 @@ struct SpawnRecord {
     int64_t y = 0;
     int64_t qtd = 1;
     int64_t raio = 2;
-    std::optional<int64_t> respawn_s;              // absent when the source gives none
-    std::vector<std::array<int64_t, 2>> pts;       // the members' own cells
+    std::optional<int64_t> respawn_s;         // absent when the source gives none
+    std::vector<std::array<int64_t, 2>> pts;  // the members' own cells
 
     bool operator==(const SpawnRecord&) const = default;
 };

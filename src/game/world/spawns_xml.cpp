@@ -37,7 +37,7 @@ int64_t inteiro_ou(const engine::XmlAttrs& a, std::string_view nome, int64_t def
 // Groups are closed only by the end tag at their own depth, so a member written
 // with an end tag of its own does not end its group.
 class LeitorSpawns {
-public:
+  public:
     LeitorSpawns(std::string_view lista, std::string_view elemento)
         : lista_(lista), elemento_(elemento) {}
 
@@ -49,7 +49,7 @@ public:
         return std::move(grupos_);
     }
 
-private:
+  private:
     enum class Estado { PROCURANDO, NA_LISTA, NO_GRUPO };
 
     void inicio(std::string_view nome, const engine::XmlAttrs& a) {

@@ -17,7 +17,7 @@ namespace world {
 // makes of their spawn groups. Readers take the file's text; a missing file is
 // read as "" and, like an unparsable one, gives an empty result.
 class SpawnsXml {
-public:
+  public:
     struct Chefe {
         std::string monstro;  // slug
         int64_t x = 0;        // relative to the origin

@@ -57,7 +57,7 @@ Array lote(int n) {
 }
 
 TEST(BytesParaEventosFuzz, DamagedBatchesKeepTheReadersPromises) {
-    const std::vector<std::vector<uint8_t>> sementes = {
+    const std::vector<std::vector<uint8_t> > sementes = {
         net::Codec::eventos_para_bytes(lote(1)),
         net::Codec::eventos_para_bytes(lote(40)),  // deflated
     };

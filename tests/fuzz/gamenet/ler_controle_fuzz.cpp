@@ -16,8 +16,8 @@ namespace {
 
 bool verificar(std::span<const uint8_t> bytes) {
     auto r = net::Codec::ler_controle(bytes, net::Protocolo::MAX_CARGA);
-    if (r.ok == r.erro.empty() && !r.ok) return r.payload.is_nil();
-    if (!r.ok) return false;
+    if (!r.ok) return !r.erro.empty() && r.payload.is_nil();
+    if (!r.erro.empty()) return false;
     if (r.payload.is_nil()) return bytes.size() == 1;
     auto b = net::Codec::controle(r.op, r.payload);
     auto again = net::Codec::ler_controle(b, net::Protocolo::MAX_CARGA);
@@ -47,7 +47,7 @@ using engine::Vector2;
 
 TEST(LerControleFuzz, DamagedMessagesKeepTheReadersPromises) {
     using P = net::Protocolo;
-    const std::vector<std::vector<uint8_t>> sementes = {
+    const std::vector<std::vector<uint8_t> > sementes = {
         net::Codec::controle(P::KICK),
         net::Codec::controle(P::PING, Dictionary{{"t", int64_t(1) << 40}}),
         net::Codec::controle(P::LEAVE, engine::PackedInt32Array{1, 2, 3}),
@@ -57,13 +57,13 @@ TEST(LerControleFuzz, DamagedMessagesKeepTheReadersPromises) {
                                                            {"raio", 0.5},
                                                            {"nome", "Lobo"},
                                                            {"status", Array{Dictionary{}}}}}}}),
-        net::Codec::controle(
-            P::PRIV, Dictionary{{"loadout", Dictionary{{1, Dictionary{{"id", "golpe"}}}}},
-                                {"items", engine::PackedStringArray{"a", "bcd"}},
-                                {"cor", engine::Color(1, 0, 0)},
-                                {"hp", 12.5},
-                                {"vivo", true},
-                                {"nada", engine::Variant()}}),
+        net::Codec::controle(P::PRIV,
+                             Dictionary{{"loadout", Dictionary{{1, Dictionary{{"id", "golpe"}}}}},
+                                        {"items", engine::PackedStringArray{"a", "bcd"}},
+                                        {"cor", engine::Color(1, 0, 0)},
+                                        {"hp", 12.5},
+                                        {"vivo", true},
+                                        {"nada", engine::Variant()}}),
     };
     std::mt19937 rng(20261231);  // fixed, so that a failure repeats
     for (int it = 0; it < 20000; ++it) {

@@ -109,7 +109,7 @@ TEST_F(HttpClientTest, EachMethodSendsHeadersAndBodyAndGetsStatusAndBody) {
          "PUT /echo auth=Bearer t0k type=application/json body={\"a\":1}"},
         {HttpMethod::PATCH, "{\"a\":1}",
          "PATCH /echo auth=Bearer t0k type=application/json body={\"a\":1}"},
-        {HttpMethod::DELETE, "", "DELETE /echo auth=Bearer t0k type= body="},
+        {HttpMethod::DEL, "", "DELETE /echo auth=Bearer t0k type= body="},
     };
     HttpClient client;
     for (const auto& c : cases) {
@@ -136,6 +136,14 @@ TEST_F(HttpClientTest, EachMethodSendsHeadersAndBodyAndGetsStatusAndBody) {
         EXPECT_EQ(r->response().body, c.expected);
     }
     EXPECT_EQ(client.active(), 0u);
+
+    // A large body goes out whole, with no wait for "100 Continue".
+    HttpOptions big;
+    big.body = std::string(200000, 'x');
+    big.headers = {{"Content-Type", "text/plain"}};
+    auto put = client.request(HttpMethod::PUT, url("/echo"), big);
+    run(client, put);
+    EXPECT_EQ(put->response().body, "PUT /echo auth= type=text/plain body=" + big.body);
 
     auto missing = client.request(HttpMethod::GET, url("/missing"));
     run(client, missing);

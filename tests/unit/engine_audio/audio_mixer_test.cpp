@@ -142,6 +142,17 @@ TEST(AudioMixer, OnceLoopStopAndFinished) {
     run(m, 150);
     EXPECT_FALSE(p->is_playing());
 
+    // An empty sound ends at once, so one-shot players waiting for it are freed.
+    auto empty = m.create_player();
+    int empty_finished = 0;
+    empty->finished.connect([&] { ++empty_finished; });
+    empty->set_stream(AudioStream::from_pcm16_mono({}, 22050));
+    empty->play();
+    run(m, 4);
+    EXPECT_EQ(empty_finished, 1);
+    EXPECT_FALSE(empty->is_playing());
+    empty.reset();
+
     // A player nobody holds is gone from the mix.
     p.reset();
     EXPECT_EQ(m.player_count(), 0u);

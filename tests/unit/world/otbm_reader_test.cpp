@@ -48,9 +48,20 @@ std::string fixture_completa() {
     w.item(200);
     w.begin_item(300).action_id(12345).teleport(1001, 2000, 6).end();
     w.begin_item(301)
-        .u8(5).u16(9).u8(10).u16(9).u8(22).u16(9)  // 16-bit values, skipped
-        .u8(14).u8(1).u8(15).u8(2)                 // 8-bit values, skipped
-        .u8(6).str("texto").u8(7).str("escrito")   // strings, skipped
+        .u8(5)
+        .u16(9)
+        .u8(10)
+        .u16(9)
+        .u8(22)
+        .u16(9)  // 16-bit values, skipped
+        .u8(14)
+        .u8(1)
+        .u8(15)
+        .u8(2)  // 8-bit values, skipped
+        .u8(6)
+        .str("texto")
+        .u8(7)
+        .str("escrito")  // strings, skipped
         .action_id(77)
         .end();
     w.begin_item(400);  // a container: its contents are nested items
@@ -131,6 +142,7 @@ TEST(OtbmReader, RoundTripOfEveryNodeKind) {
 
 // The smallest file of the layout, written out by hand, reads as the writer's does.
 TEST(OtbmReader, HandWrittenBytesMatchTheWriter) {
+    // clang-format off
     const std::string hex =
         "00000000"
         "FE00" "02000000" "1000" "1000" "01000000" "02000000"
@@ -148,14 +160,16 @@ TEST(OtbmReader, HandWrittenBytesMatchTheWriter) {
         "FE0F" "FE10" "0600" "696E6963696F" "E903E80307FF" "FF"
         "FF"
         "FF";
+    // clang-format on
     std::string bytes;
     for (size_t i = 0; i + 1 < hex.size(); i += 2) {
         bytes.push_back(char(std::stoi(hex.substr(i, 2), nullptr, 16)));
     }
 
     OtbmWriter w("\0\0\0\0");
-    w.begin_root(2, 16, 16, 1, 2).begin_map_data().map_attr(OtbmWriter::MD_MONSTER,
-                                                            "x-monster.xml");
+    w.begin_root(2, 16, 16, 1, 2)
+        .begin_map_data()
+        .map_attr(OtbmWriter::MD_MONSTER, "x-monster.xml");
     w.begin_tile_area(1000, 1000, 7);
     w.begin_tile(0, 0).ground(100).end();
     w.begin_tile(1, 0).flags(1).ground(100);
@@ -195,7 +209,9 @@ struct CasoEscape {
     std::string texto = "nome";
 };
 
-void PrintTo(const CasoEscape& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const CasoEscape& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class OtbmEscape : public testing::TestWithParam<CasoEscape> {};
 
@@ -241,37 +257,39 @@ TEST_P(OtbmEscape, ValueSurvivesTheRoundTrip) {
     EXPECT_EQ(r.it_tp.at(0), (engine::Vector3i{int32_t(c.tp_x), int32_t(c.tp_y), int32_t(c.tp_z)}));
     EXPECT_EQ(r.zonas.at(0), (Ints{int32_t(c.zona), int32_t(c.zona)}));
     ASSERT_EQ(r.towns.size(), 1u);
-    EXPECT_EQ(r.towns[0], (LeituraRecord::Town{c.house, c.texto, int32_t(c.tp_x),
-                                                int32_t(c.tp_y), int32_t(c.tp_z)}));
+    EXPECT_EQ(r.towns[0], (LeituraRecord::Town{c.house, c.texto, int32_t(c.tp_x), int32_t(c.tp_y),
+                                               int32_t(c.tp_z)}));
     ASSERT_EQ(r.waypoints.size(), 1u);
     EXPECT_EQ(r.waypoints[0].nome, c.texto);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, OtbmEscape,
-    testing::Values(
-        CasoEscape{.nome = "nada_a_escapar"},
-        CasoEscape{.nome = "ground_FE", .ground = 0x00FE},
-        CasoEscape{.nome = "ground_FDFD", .ground = 0xFDFD},
-        CasoEscape{.nome = "ground_FE00", .ground = 0xFE00},  // looks like the quick tile
-        CasoEscape{.nome = "ground_FFFF", .ground = 0xFFFF},
-        CasoEscape{.nome = "dx_dy_marcadores", .dx = 0xFE, .dy = 0xFD},
-        CasoEscape{.nome = "dx_FF", .dx = 0xFF, .dy = 0xFF},
-        CasoEscape{.nome = "area", .area_x = 0xFEFF, .area_y = 0xFDFD, .area_z = 0xFE},
-        CasoEscape{.nome = "flags", .flags = 0xFFFEFDFC},
-        CasoEscape{.nome = "house_FFFFFFFF", .house = 0xFFFFFFFF},
-        CasoEscape{.nome = "house_misto", .house = 0x00FDFEFF},
-        CasoEscape{.nome = "item_FEFD", .item = 0xFEFD},
-        CasoEscape{.nome = "item_FF", .item = 0x00FF},
-        CasoEscape{.nome = "action_FDFF", .action = 0xFDFF},
-        CasoEscape{.nome = "teleporte", .tp_x = 0xFFFE, .tp_y = 0xFDFD, .tp_z = 0xFF},
-        CasoEscape{.nome = "zona_FFFD", .zona = 0xFFFD},
-        CasoEscape{.nome = "texto_com_marcadores", .texto = std::string("a\xFD\xFE\xFF" "b")},
-        CasoEscape{.nome = "texto_so_FD", .texto = std::string("\xFD\xFD\xFD")},
-        // A length of 253 puts 0xFD in the length's low byte, 254 and 255 the others.
-        CasoEscape{.nome = "texto_253", .texto = std::string(253, 'x')},
-        CasoEscape{.nome = "texto_254", .texto = std::string(254, 'y')},
-        CasoEscape{.nome = "texto_65023", .texto = std::string(0xFDFF, 'z')}),
+    testing::Values(CasoEscape{.nome = "nada_a_escapar"},
+                    CasoEscape{.nome = "ground_FE", .ground = 0x00FE},
+                    CasoEscape{.nome = "ground_FDFD", .ground = 0xFDFD},
+                    CasoEscape{.nome = "ground_FE00",
+                               .ground = 0xFE00},  // looks like the quick tile
+                    CasoEscape{.nome = "ground_FFFF", .ground = 0xFFFF},
+                    CasoEscape{.nome = "dx_dy_marcadores", .dx = 0xFE, .dy = 0xFD},
+                    CasoEscape{.nome = "dx_FF", .dx = 0xFF, .dy = 0xFF},
+                    CasoEscape{.nome = "area", .area_x = 0xFEFF, .area_y = 0xFDFD, .area_z = 0xFE},
+                    CasoEscape{.nome = "flags", .flags = 0xFFFEFDFC},
+                    CasoEscape{.nome = "house_FFFFFFFF", .house = 0xFFFFFFFF},
+                    CasoEscape{.nome = "house_misto", .house = 0x00FDFEFF},
+                    CasoEscape{.nome = "item_FEFD", .item = 0xFEFD},
+                    CasoEscape{.nome = "item_FF", .item = 0x00FF},
+                    CasoEscape{.nome = "action_FDFF", .action = 0xFDFF},
+                    CasoEscape{.nome = "teleporte", .tp_x = 0xFFFE, .tp_y = 0xFDFD, .tp_z = 0xFF},
+                    CasoEscape{.nome = "zona_FFFD", .zona = 0xFFFD},
+                    CasoEscape{.nome = "texto_com_marcadores",
+                               .texto = std::string("a\xFD\xFE\xFF"
+                                                    "b")},
+                    CasoEscape{.nome = "texto_so_FD", .texto = std::string("\xFD\xFD\xFD")},
+                    // A length of 253 puts 0xFD in the length's low byte, 254 and 255 the others.
+                    CasoEscape{.nome = "texto_253", .texto = std::string(253, 'x')},
+                    CasoEscape{.nome = "texto_254", .texto = std::string(254, 'y')},
+                    CasoEscape{.nome = "texto_65023", .texto = std::string(0xFDFF, 'z')}),
     [](const testing::TestParamInfo<CasoEscape>& i) { return std::string(i.param.nome); });
 
 std::string raiz_com(const std::string& corpo) {
@@ -284,14 +302,19 @@ TEST(OtbmReader, RawEscapeRules) {
     // FD FE inside a payload is one data byte FE.
     {
         const LeituraRecord r =
-            ler(raiz_com(std::string("\xFE\x02\x01\x02\x00" "a\xFD\xFE\xFF", 9)));
+            ler(raiz_com(std::string("\xFE\x02\x01\x02\x00"
+                                     "a\xFD\xFE\xFF",
+                                     9)));
         EXPECT_TRUE(r.erros.empty());
         EXPECT_EQ(r.md_attrs.desc, "a\xFE");
     }
     // FD FD FE is one data byte FD, then a node start.
     {
-        const LeituraRecord r = ler(
-            raiz_com(std::string("\xFE\x02\x01\x02\x00" "a\xFD\xFD" "\xFE\x0F\xFF\xFF", 12)));
+        const LeituraRecord r =
+            ler(raiz_com(std::string("\xFE\x02\x01\x02\x00"
+                                     "a\xFD\xFD"
+                                     "\xFE\x0F\xFF\xFF",
+                                     12)));
         EXPECT_EQ(r.erros, std::vector<std::string>{});
         EXPECT_EQ(r.md_attrs.desc, "a\xFD");
     }
@@ -328,9 +351,13 @@ std::string arquivo_minimo() {
 
 size_t g_off = 0;  // offset of the node a case is about, set while its bytes are built
 
-std::string fmt_off(const char* texto) { return std::string(texto) + std::to_string(g_off); }
+std::string fmt_off(const char* texto) {
+    return std::string(texto) + std::to_string(g_off);
+}
 
-void PrintTo(const CasoDano& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const CasoDano& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class OtbmDano : public testing::TestWithParam<CasoDano> {};
 
@@ -360,13 +387,15 @@ INSTANTIATE_TEST_SUITE_P(
                      g_off = arquivo_minimo().size();
                      return arquivo_minimo() + "\x01\x02\x03";
                  },
-                 {"byte solto 0x01 em "}, 1},
+                 {"byte solto 0x01 em "},
+                 1},
         CasoDano{"FF_depois_da_raiz",
                  [] {
                      g_off = arquivo_minimo().size();
                      return arquivo_minimo() + "\xFF\x01\xFF";
                  },
-                 {"0xFF sem no aberto em "}, 1},
+                 {"0xFF sem no aberto em "},
+                 1},
         CasoDano{"nos_sem_fechar",
                  [] {
                      OtbmWriter w;
@@ -374,7 +403,8 @@ INSTANTIATE_TEST_SUITE_P(
                      w.begin_tile(0, 0).ground(1);
                      return w.file();
                  },
-                 {"arquivo truncado: 4 no(s) sem fechar"}, 1},
+                 {"arquivo truncado: 4 no(s) sem fechar"},
+                 1},
         CasoDano{"FE_ultimo_byte",
                  [] {
                      OtbmWriter w;
@@ -415,7 +445,8 @@ INSTANTIATE_TEST_SUITE_P(
                      w.begin_tile(1, 1).ground(3).end().end().end();
                      return w.file();
                  },
-                 {"TILE fora de TILE_AREA em "}, 1},
+                 {"TILE fora de TILE_AREA em "},
+                 1},
         CasoDano{"tile_truncado",
                  [] {
                      OtbmWriter w;
@@ -424,7 +455,8 @@ INSTANTIATE_TEST_SUITE_P(
                      w.begin(OtbmWriter::TILE).u8(4).end().end().end().end();
                      return w.file();
                  },
-                 {"TILE truncado em "}, 1},
+                 {"TILE truncado em "},
+                 1},
         CasoDano{"item_antes_de_tile",
                  [] {
                      OtbmWriter w;
@@ -443,7 +475,8 @@ INSTANTIATE_TEST_SUITE_P(
                      w.begin(OtbmWriter::ITEM).u8(5).end().end().end().end().end();
                      return w.file();
                  },
-                 {"ITEM truncado em "}, 1},
+                 {"ITEM truncado em "},
+                 1},
         CasoDano{"town_truncada",
                  [] {
                      OtbmWriter w;
@@ -463,16 +496,16 @@ INSTANTIATE_TEST_SUITE_P(
                      return w.file();
                  },
                  {"WAYPOINT truncado"}},
-        CasoDano{"tipo_desconhecido_avisa_uma_vez",
-                 [] {
-                     OtbmWriter w;
-                     area_com_tile(w);
-                     w.begin(40).u8(1).end().begin(40).end().begin(41).end();
-                     w.end().end().end();
-                     return w.file();
-                 },
-                 {"aviso: no desconhecido tipo 40 (pulado)",
-                  "aviso: no desconhecido tipo 41 (pulado)"}},
+        CasoDano{
+            "tipo_desconhecido_avisa_uma_vez",
+            [] {
+                OtbmWriter w;
+                area_com_tile(w);
+                w.begin(40).u8(1).end().begin(40).end().begin(41).end();
+                w.end().end().end();
+                return w.file();
+            },
+            {"aviso: no desconhecido tipo 40 (pulado)", "aviso: no desconhecido tipo 41 (pulado)"}},
         CasoDano{"tile_em_no_desconhecido",
                  [] {
                      OtbmWriter w;
@@ -482,7 +515,8 @@ INSTANTIATE_TEST_SUITE_P(
                      w.begin_tile(0, 0).ground(1).end().end().end().end().end();
                      return w.file();
                  },
-                 {"aviso: no desconhecido tipo 30 (pulado)", "TILE fora de TILE_AREA em "}, 1}),
+                 {"aviso: no desconhecido tipo 30 (pulado)", "TILE fora de TILE_AREA em "},
+                 1}),
     [](const testing::TestParamInfo<CasoDano>& i) { return std::string(i.param.nome); });
 
 TEST(OtbmReader, EmptyReadingHasEmptyArrays) {
@@ -591,9 +625,15 @@ TEST(OtbmReader, CutFilesKeepTheInvariants) {
 TEST(OtbmReader, DamagedFilesKeepTheInvariants) {
     const std::string base = fixture_completa();
     const std::vector<uint8_t> bytes(base.begin(), base.end());
-    const uint8_t marcas[] = {0xFD, 0xFE, 0xFF, OtbmWriter::TILE, OtbmWriter::ITEM,
-                              OtbmWriter::TILE_AREA, OtbmWriter::HOUSETILE,
-                              OtbmWriter::TILE_ZONE, OtbmWriter::TA_GROUND};
+    const uint8_t marcas[] = {0xFD,
+                              0xFE,
+                              0xFF,
+                              OtbmWriter::TILE,
+                              OtbmWriter::ITEM,
+                              OtbmWriter::TILE_AREA,
+                              OtbmWriter::HOUSETILE,
+                              OtbmWriter::TILE_ZONE,
+                              OtbmWriter::TA_GROUND};
     std::mt19937 rng(20261231);
     for (int it = 0; it < 5000; ++it) {
         std::vector<uint8_t> b = support::mutate(bytes, rng);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/world/slug_monstro.hpp"
+#include "support/spawns_xml_writer.hpp"
 
 using world::GrupoSpawn;
 using world::slug_monstro;
@@ -21,7 +22,7 @@ TEST(SlugMonstro, Table) {
         {"  Dragon Lord!  ", "dragon-lord"},
         {"Rat 2", "rat-2"},
         {"orc--warlord", "orc-warlord"},
-        {"\xC3\x89lite Orc", "lite-orc"},   // the accented first letter is a leading run
+        {"\xC3\x89lite Orc", "lite-orc"},  // the accented first letter is a leading run
         {"Cora\xC3\xA7\xC3\xA3o", "cora-o"},
         {"***", ""},
         {"", ""},
@@ -49,9 +50,12 @@ TEST(SpawnsXml, ReadsGroupsWithDefaults) {
   </monster>
 </monsters>)");
     ASSERT_EQ(g.size(), 3u);
-    EXPECT_EQ(g[0], (GrupoSpawn{100, 200, 6, 3,
-                                {membro("Rat", 101, 199, 6, 30, 2),
-                                 membro("Orc Warlord", 100, 202, 5)}}));
+    EXPECT_EQ(g[0], (GrupoSpawn{
+                        100,
+                        200,
+                        6,
+                        3,
+                        {membro("Rat", 101, 199, 6, 30, 2), membro("Orc Warlord", 100, 202, 5)}}));
     EXPECT_EQ(g[1], (GrupoSpawn{10, 20, 7, 2, {}}));  // an empty group is kept
     EXPECT_EQ(g[2], (GrupoSpawn{5, 5, 7, 2, {membro("Rat", 5, 5)}}));
 }
@@ -141,7 +145,10 @@ TEST(SpawnsXml, ReadsZones) {
 
 TEST(SpawnsXml, GroupsSpawnsPerType) {
     const std::vector<GrupoSpawn> grupos = {
-        {100, 100, 7, 4,
+        {100,
+         100,
+         7,
+         4,
          {membro("Rat", 101, 100, 7, 90), membro("Orc", 100, 102), membro("rat", 99, 99, 7, 30),
           membro("***", 100, 100)}},
         {50, 60, 7, 2, {membro("Orc", 50, 60, 7, 10)}},
@@ -187,6 +194,25 @@ TEST(SpawnsXml, SeparatesTheBoss) {
     const auto sem = SpawnsXml::separar_chefe(grupos, {"lich"}, 0, 0);
     EXPECT_FALSE(sem.chefe.has_value());
     EXPECT_EQ(sem.grupos.size(), 3u);
+}
+
+TEST(SpawnsXml, WriterRoundTrip) {
+    const std::vector<GrupoSpawn> grupos = {
+        {100,
+         200,
+         6,
+         3,
+         {membro("Rat & <Co> \"x\"", 101, 199, 6, 30, 2),
+          membro("Cora\xC3\xA7\xC3\xA3o\tdois", 98, 205, 5, 60, 0)}},
+        {10, 20, 7, 2, {}},
+        {-5, 0, 8, 1, {membro("Orc", -5, 0, 8)}},
+    };
+    EXPECT_EQ(SpawnsXml::ler_monstros(support::SpawnsXmlWriter::monstros(grupos)), grupos);
+    EXPECT_EQ(SpawnsXml::ler_npcs(support::SpawnsXmlWriter::npcs(grupos)), grupos);
+
+    const auto z = SpawnsXml::ler_zonas(
+        support::SpawnsXmlWriter::zonas({{5, "Portal <Cidade>"}, {0, "saida"}}));
+    EXPECT_EQ(z, (engine::Dictionary{{int64_t(5), "Portal <Cidade>"}, {int64_t(0), "saida"}}));
 }
 
 }  // namespace

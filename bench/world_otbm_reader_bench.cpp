@@ -40,8 +40,12 @@ void ler(benchmark::State& state, bool rapidas) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
-void BM_OtbmLer(benchmark::State& state) { ler(state, true); }
-void BM_OtbmLerSemFormasRapidas(benchmark::State& state) { ler(state, false); }
+void BM_OtbmLer(benchmark::State& state) {
+    ler(state, true);
+}
+void BM_OtbmLerSemFormasRapidas(benchmark::State& state) {
+    ler(state, false);
+}
 
 BENCHMARK(BM_OtbmLer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OtbmLerSemFormasRapidas)->Unit(benchmark::kMillisecond);
