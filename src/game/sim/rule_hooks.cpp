@@ -7,8 +7,12 @@
 #include "game/sim/combat.hpp"
 #include "game/sim/death.hpp"
 #include "game/sim/entity.hpp"
+#include "game/sim/equipment.hpp"
+#include "game/sim/loot.hpp"
 #include "game/sim/monster_ai.hpp"
+#include "game/sim/progression.hpp"
 #include "game/sim/sim_const.hpp"
+#include "game/sim/spell_engine.hpp"
 #include "game/sim/stats.hpp"
 #include "game/sim/status.hpp"
 #include "game/sim/world_sim.hpp"
@@ -101,7 +105,28 @@ RuleHooks& RuleHooks::defaults() {
             return Combat::hit(w, src, dst, mult, ev);
         };
         h.tick_buffs = Stats::tick_buffs;
+        h.cast = SpellEngine::cast;
+        h.zone_pulse = SpellEngine::zone_pulse;
         h.status_update = Status::update;
+        h.apply_stats = Progression::apply_stats;
+        h.equip = Equipment::equip;
+        h.unequip = Equipment::unequip;
+        h.max_level = Progression::max_level;
+        h.xp_at_level = Progression::xp_at_level;
+        h.mana_regen = Progression::mana_regen;
+        h.death_penalty = Progression::death_penalty;
+        h.grant_xp = Progression::grant_xp;
+        h.xp_value = Loot::xp_value;
+        h.roll = [](WorldSim& w, const Entity& m, const Entity* killer) {
+            return Loot::roll(w.rng, m, killer);
+        };
+        h.give = Loot::give;
+        h.fail = Combat::fail;
+        h.dash_step = Combat::dash_step;
+        h.process_actions = Combat::process_actions;
+        h.echo_skill = [](WorldSim& w, Entity& p, int64_t slot, const SpellRec& d, EventList& ev) {
+            if (d) Combat::echo_skill(w, p, slot, *d, ev);
+        };
         h.idle_ticks = MonsterAi::idle_ticks;
         h.monster_update = MonsterAi::update;
         h.monster_def = CatalogoMonstros::def;

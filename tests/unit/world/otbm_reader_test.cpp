@@ -194,6 +194,20 @@ TEST(OtbmReader, HandWrittenBytesMatchTheWriter) {
     EXPECT_EQ(r.it_aid.at(1), 12345);
 }
 
+TEST(OtbmWriter, RefusesMisuse) {
+    OtbmWriter w;
+    w.begin_root(1, 1, 1, 1, 1).begin_map_data().end();
+    const std::string antes = w.file();
+    w.u16(7);  // a field after a child: not written
+    EXPECT_FALSE(w.ok());
+    EXPECT_EQ(w.file(), antes);
+
+    OtbmWriter v;
+    v.end();
+    EXPECT_FALSE(v.ok());
+    EXPECT_EQ(v.file(), std::string("OTBM"));
+}
+
 // Values holding the marker bytes, written escaped, read back unchanged.
 struct CasoEscape {
     const char* nome;

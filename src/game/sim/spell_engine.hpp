@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math_types.hpp"
+#include "engine/core/variant.hpp"
+#include "game/sim/combat.hpp"
+#include "game/sim/entity.hpp"
+#include "game/sim/sim_event.hpp"
+#include "game/sim/spell_fx.hpp"
+#include "game/sim/spell_rec.hpp"
+#include "game/sim/world_sim.hpp"
+#include "game/sim/zone_spec.hpp"
+
+namespace sim {
+
+// What a mark carries so that its owner gets cooldown back when the marked
+// target dies: "owner", "slot", "pct", "cooldown".
+using MarkRefund = engine::Dictionary;
+
+// Executes resolved spells inside a world: the dispatch by form, the spell
+// hit with its options, the "cast" event, the effects that act at cast time,
+// the instant forms and the pulse of every zone that carries a spell.
+class SpellEngine {
+  public:
+    // Effect types that change the hit or the cast and never reach the
+    // status rules.
+    static constexpr std::array<std::string_view, 6> MODIFIER_EFFECTS = {
+        "leech", "crit_bonus", "execute", "on_kill", "heal_aliados", "invuln"};
+
+    // True when the spell was cast; false for a refusal or an unknown form.
+    static bool cast(WorldSim& w, Entity& p, int64_t slot, const SpellRec& d, EventList& ev);
+    // The damage rolled (0 when nothing was rolled); then the spell's effects.
+    static int64_t hit(WorldSim& w, Entity& caster, engine::Dictionary& d, Entity& target,
+                       double scale, EventList& ev);
+    // The chain jumps from a first target; mult is not used.
+    static void chain(WorldSim& w, Entity& caster, engine::Dictionary& d, Entity& first,
+                      double mult, EventList& ev);
+    // Alive enemies in entity order whose body touches the ring.
+    static std::vector<EntityPtr> enemies_in_circle(const WorldSim& w, Vector2 centre,
+                                                    double radius, double inner = 0.0);
+    static Vector2 ground_point(const Entity& p, const engine::Dictionary& d);
+    // One pulse of a spell zone; the world's zone list may grow, so zone must
+    // not be used by the caller's reference after this returns.
+    static void zone_pulse(WorldSim& w, Entity* owner, ZoneSpec& zone, EventList& ev);
+
+    // The hit options of a record, built on its first hit and cached in it
+    // under "_extra".
+    static HitExtra hit_extra(engine::Dictionary& d);
+    // The one reach rule for "within r" of a point: the body's edge, inclusive.
+    static bool within(const Entity& e, Vector2 centre, double r);
+    // Whether a target counts as held (stunned or slowed).
+    static bool is_held(const Entity& e);
+
+  private:
+    static SimEvent cast_event(const Entity& p, const engine::Dictionary& d, double alcance,
+                               double arco);
+    static void cast_effects(WorldSim& w, Entity& p, const engine::Dictionary& d, Vector2 centre,
+                             double radius, EventList& ev);
+    static std::vector<EntityPtr> line_targets(const WorldSim& w, Vector2 origin, Vector2 dir,
+                                               double reach, double half_width);
+    static void add_spell_zone(WorldSim& w, const Entity& owner, engine::Dictionary spec,
+                               SpellRec def);
+
+    static bool cone(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);
+    static bool single(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);
+    static bool nova(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);
+    static bool linha(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);
+    static bool ground(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);
+};
+
+}  // namespace sim

@@ -1,0 +1,170 @@
+#include "tileset/item_table.hpp"
+
+#include <charconv>
+
+namespace tools::tileset {
+
+namespace {
+
+bool parse_int(std::string_view s, int& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parse_real(std::string_view s, double& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool plain_name(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+        if (j > i) out.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ItemTable::nomes_andar() {
+    static const std::vector<std::string> nomes = {"nada",     "down",     "north",   "south",
+                                                   "east",     "west",     "southalt", "eastalt",
+                                                   "ladder",   "corda",    "teleporte"};
+    return nomes;
+}
+
+const ItemTable::Item* ItemTable::by_name(std::string_view nome) const {
+    auto it = ids_by_name_.find(nome);
+    return it == ids_by_name_.end() ? nullptr : &items_.at(it->second);
+}
+
+ItemTable::Result ItemTable::parse(std::string_view text) {
+    items_.clear();
+    ids_by_name_.clear();
+    int line_no = 0;
+    auto fail = [&](const std::string& why) {
+        items_.clear();
+        ids_by_name_.clear();
+        return Result{false, "line " + std::to_string(line_no) + ": " + why};
+    };
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t eol = text.find('\n', pos);
+        if (eol == std::string_view::npos) eol = text.size();
+        std::string_view line = text.substr(pos, eol - pos);
+        pos = eol + 1;
+        ++line_no;
+        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::vector<std::string_view> w = words(line);
+        if (w.empty()) continue;
+        if (w.size() < 3) return fail("expected <id> <name> <kind>");
+
+        Item it;
+        if (!parse_int(w[0], it.id) || it.id < 0 || it.id > 0xFFFF) {
+            return fail("bad item id '" + std::string(w[0]) + "'");
+        }
+        if (items_.count(it.id)) return fail("item id " + std::to_string(it.id) + " repeats");
+        if (!plain_name(w[1])) return fail("bad name '" + std::string(w[1]) + "'");
+        it.nome = std::string(w[1]);
+        if (ids_by_name_.count(it.nome)) return fail("name '" + it.nome + "' repeats");
+        it.arte = it.nome;
+
+        std::string_view kind = w[2];
+        if (kind == "chao") {
+            it.kind = Kind::Chao;
+        } else if (kind == "parede") {
+            it.kind = Kind::Parede;
+            it.bloqueia = it.parede = true;
+            it.ordem = 1;
+        } else if (kind == "alto") {
+            it.kind = Kind::Alto;
+            it.bloqueia = it.alto = true;
+            it.ordem = 2;
+            it.h = 2;
+        } else if (kind == "deco") {
+            it.kind = Kind::Deco;
+            it.ordem = 3;
+        } else if (kind == "degrau") {
+            it.kind = Kind::Degrau;
+            it.ordem = 1;
+        } else if (kind == "teleporte") {
+            it.kind = Kind::Teleporte;
+            it.ordem = 1;
+            it.andar = 10;
+        } else {
+            return fail("unknown kind '" + std::string(kind) + "'");
+        }
+
+        for (size_t k = 3; k < w.size(); ++k) {
+            std::string_view opt = w[k];
+            size_t eq = opt.find('=');
+            std::string_view key = opt.substr(0, eq);
+            std::string_view val = eq == std::string_view::npos ? "" : opt.substr(eq + 1);
+            bool bare = eq == std::string_view::npos;
+            std::string bad = "bad option '" + std::string(opt) + "'";
+            if (bare && key == "bloqueia") {
+                it.bloqueia = true;
+            } else if (bare && key == "passa") {
+                it.bloqueia = false;
+            } else if (bare && key == "alto") {
+                it.alto = true;
+            } else if (bare && key == "parede") {
+                it.parede = true;
+            } else if (bare) {
+                return fail(bad);
+            } else if (key == "arte") {
+                if (!plain_name(val)) return fail(bad);
+                it.arte = std::string(val);
+            } else if (key == "andar") {
+                const auto& nomes = nomes_andar();
+                it.andar = 0;
+                for (size_t n = 1; n < nomes.size(); ++n) {
+                    if (nomes[n] == val) it.andar = int(n);
+                }
+                if (it.andar == 0) return fail("unknown floor change '" + std::string(val) + "'");
+            } else if (key == "ordem") {
+                if (!parse_int(val, it.ordem) || it.ordem < 0 || it.ordem > 3) return fail(bad);
+            } else if (key == "s") {
+                size_t x = val.find('x');
+                if (x == std::string_view::npos || !parse_int(val.substr(0, x), it.w) ||
+                    !parse_int(val.substr(x + 1), it.h) || it.w < 1 || it.h < 1 || it.w > 4 ||
+                    it.h > 4) {
+                    return fail(bad);
+                }
+            } else if (key == "cob") {
+                if (!parse_real(val, it.cob) || it.cob < 0.0 || it.cob > 1.0) return fail(bad);
+                it.has_cob = true;
+            } else if (key == "quadros") {
+                if (!parse_int(val, it.quadros) || it.quadros < 1 || it.quadros > 8) return fail(bad);
+            } else if (key == "dur") {
+                if (!parse_real(val, it.dur) || !(it.dur > 0.0)) return fail(bad);
+            } else {
+                return fail(bad);
+            }
+        }
+        if (it.kind == Kind::Degrau && it.andar == 0) return fail("a floor change needs andar=");
+        ids_by_name_[it.nome] = it.id;
+        items_[it.id] = std::move(it);
+    }
+    if (items_.empty()) return Result{false, "the table lists no item"};
+    return Result{true, ""};
+}
+
+}  // namespace tools::tileset
