@@ -1,5 +1,7 @@
 #include "tileset/tileset_builder.hpp"
 
+#include <algorithm>
+
 #include "engine/core/json.hpp"
 #include "engine/core/variant.hpp"
 #include "tileset/atlas_painter.hpp"

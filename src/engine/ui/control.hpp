@@ -160,6 +160,10 @@ class Control : public CanvasItem {
     virtual void on_capture_lost() {}
     // Lays out the children; a plain control places them by their anchors.
     virtual void layout_children();
+    // True for containers, which place their children themselves.
+    virtual bool places_children() const { return false; }
+    // A child's minimum size, flags or visibility changed.
+    void child_layout_changed();
     void on_enter_tree() override;
     void on_exit_tree() override;
 
@@ -169,7 +173,6 @@ class Control : public CanvasItem {
 
   private:
     friend class Gui;
-    friend class Container;
 
     void set_rect_raw(Rect2 r);
     void on_visibility();

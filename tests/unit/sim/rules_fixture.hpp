@@ -14,31 +14,30 @@ using engine::Dictionary;
 
 // A small item catalogue: the starter kit plus one item for each wear rule.
 inline Dictionary rules_items() {
-    auto item = [](std::initializer_list<Dictionary::Item> keys) { return Dictionary(keys); };
     return Dictionary{
-        {"leather_helmet", item({{"slot", "capacete"}, {"defesa", 1}})},
-        {"leather_armor", item({{"slot", "armadura"}, {"defesa", 2}})},
-        {"leather_legs", item({{"slot", "calca"}, {"defesa", 1}})},
-        {"leather_boots", item({{"slot", "bota"}, {"defesa", 1}})},
-        {"backpack", item({{"slot", "mochila"}, {"capacidade", 20}})},
-        {"sword", item({{"nome", "Espada"}, {"slot", "arma"}, {"classe", "espada"}, {"ataque", 14}})},
-        {"wooden_shield", item({{"slot", "escudo"}, {"defesa", 3}})},
-        {"bow", item({{"slot", "arma"}, {"classe", "distancia"}, {"maos", 2}, {"dano_max", 18}})},
-        {"axe", item({{"nome", "Machado"},
+        {"leather_helmet", Dictionary({{"slot", "capacete"}, {"defesa", 1}})},
+        {"leather_armor", Dictionary({{"slot", "armadura"}, {"defesa", 2}})},
+        {"leather_legs", Dictionary({{"slot", "calca"}, {"defesa", 1}})},
+        {"leather_boots", Dictionary({{"slot", "bota"}, {"defesa", 1}})},
+        {"backpack", Dictionary({{"slot", "mochila"}, {"capacidade", 20}})},
+        {"sword", Dictionary({{"nome", "Espada"}, {"slot", "arma"}, {"classe", "espada"}, {"ataque", 14}})},
+        {"wooden_shield", Dictionary({{"slot", "escudo"}, {"defesa", 3}})},
+        {"bow", Dictionary({{"slot", "arma"}, {"classe", "distancia"}, {"maos", 2}, {"dano_max", 18}})},
+        {"axe", Dictionary({{"nome", "Machado"},
                       {"slot", "arma"},
                       {"classe", "machado"},
                       {"maos", 2},
                       {"nivel", 6},
                       {"ataque", 0},
                       {"dano_max", 30}})},
-        {"wand", item({{"slot", "arma"}, {"classe", "varinha"}, {"vocacoes", Array{"sorcerer"}}})},
-        {"small_bag", item({{"slot", "mochila"}, {"capacidade", 2}})},
-        {"plain_bag", item({{"slot", "mochila"}})},
-        {"robe", item({{"slot", "armadura"},
+        {"wand", Dictionary({{"slot", "arma"}, {"classe", "varinha"}, {"vocacoes", Array{"sorcerer"}}})},
+        {"small_bag", Dictionary({{"slot", "mochila"}, {"capacidade", 2}})},
+        {"plain_bag", Dictionary({{"slot", "mochila"}})},
+        {"robe", Dictionary({{"slot", "armadura"},
                        {"nivel", 10},
                        {"vocacoes", Array{"sorcerer", "druid"}},
                        {"defesa", 6}})},
-        {"ring", item({{"slot", "anel"}, {"nivel", 3}, {"defesa", 1}})},
+        {"ring", Dictionary({{"slot", "anel"}, {"nivel", 3}, {"defesa", 1}})},
     };
 }
 

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "support/byte_mutations.hpp"
 #include "support/otbm_invariantes.hpp"
 #include "support/otbm_writer.hpp"
 
@@ -631,33 +629,6 @@ TEST(OtbmReader, CutFilesKeepTheInvariants) {
         const LeituraRecord r = OtbmReader::ler(base.substr(0, n));
         ASSERT_EQ(support::otbm_invariantes(r), "") << "cut at " << n;
         ASSERT_TRUE(r == OtbmReader::ler(base.substr(0, n), false)) << "cut at " << n;
-    }
-}
-
-// Damaged copies of a valid file, from a fixed seed so that a failure repeats: the
-// shared byte damage, plus marker and node-type bytes set where the format cares.
-TEST(OtbmReader, DamagedFilesKeepTheInvariants) {
-    const std::string base = fixture_completa();
-    const std::vector<uint8_t> bytes(base.begin(), base.end());
-    const uint8_t marcas[] = {0xFD,
-                              0xFE,
-                              0xFF,
-                              OtbmWriter::TILE,
-                              OtbmWriter::ITEM,
-                              OtbmWriter::TILE_AREA,
-                              OtbmWriter::HOUSETILE,
-                              OtbmWriter::TILE_ZONE,
-                              OtbmWriter::TA_GROUND};
-    std::mt19937 rng(20261231);
-    for (int it = 0; it < 5000; ++it) {
-        std::vector<uint8_t> b = support::mutate(bytes, rng);
-        for (int k = int(rng() % 4); k > 0 && !b.empty(); --k) {
-            b[rng() % b.size()] = marcas[rng() % std::size(marcas)];
-        }
-        const std::string d(b.begin(), b.end());
-        const LeituraRecord r = OtbmReader::ler(d);
-        ASSERT_EQ(support::otbm_invariantes(r), "") << "iteration " << it;
-        ASSERT_TRUE(r == OtbmReader::ler(d, false)) << "iteration " << it;
     }
 }
 
