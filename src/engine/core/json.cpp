@@ -1,4 +1,5 @@
 #include "engine/core/json.hpp"
+#include "engine/core/utf8.hpp"
 
 #include <fmt/format.h>
 
@@ -82,7 +83,9 @@ private:
     }
 };
 
-void write_string(std::string& out, std::string_view s) {
+// JSON text must be UTF-8; strings kept as raw bytes (map files, the wire) may not be.
+void write_string(std::string& out, std::string_view raw) {
+    const std::string s = utf8_valid(raw) ? std::string(raw) : utf8_sanitize(raw);
     out += '"';
     for (unsigned char c : s) {
         switch (c) {

@@ -1,41 +1,68 @@
 #include "engine/core/utf8.hpp"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
+
+namespace {
+
+// Length of the well-formed sequence that starts at p, or 0 when there is none.
+size_t sequence_length(const uint8_t* p, const uint8_t* end) {
+    uint8_t c = *p;
+    if (c < 0x80) return 1;
+    size_t extra;
+    uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        extra = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        extra = 2;
+        if (c == 0xE0) lo = 0xA0;  // overlong
+        if (c == 0xED) hi = 0x9F;  // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        extra = 3;
+        if (c == 0xF0) lo = 0x90;  // overlong
+        if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (static_cast<size_t>(end - p) <= extra) return 0;
+    if (p[1] < lo || p[1] > hi) return 0;
+    for (size_t i = 2; i <= extra; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+    }
+    return extra + 1;
+}
+
+}  // namespace
 
 bool utf8_valid(std::string_view text) {
     const auto* p = reinterpret_cast<const uint8_t*>(text.data());
     const uint8_t* end = p + text.size();
     while (p < end) {
-        uint8_t c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int extra;
-        uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            if (c == 0xE0) lo = 0xA0;  // overlong
-            if (c == 0xED) hi = 0x9F;  // surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            if (c == 0xF0) lo = 0x90;  // overlong
-            if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
-        } else {
-            return false;
-        }
-        if (end - p <= extra) return false;
-        if (p[1] < lo || p[1] > hi) return false;
-        for (int i = 2; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-        }
-        p += extra + 1;
+        size_t n = sequence_length(p, end);
+        if (n == 0) return false;
+        p += n;
     }
     return true;
+}
+
+std::string utf8_sanitize(std::string_view text) {
+    const auto* begin = reinterpret_cast<const uint8_t*>(text.data());
+    const uint8_t* end = begin + text.size();
+    std::string out;
+    out.reserve(text.size());
+    for (const uint8_t* p = begin; p < end;) {
+        size_t n = sequence_length(p, end);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++p;
+        } else {
+            out.append(reinterpret_cast<const char*>(p), n);
+            p += n;
+        }
+    }
+    return out;
 }
 
 }  // namespace engine

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace engine {
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool utf8_valid(std::string_view text);
+
+// The text with every byte that does not start a well-formed sequence replaced by
+// U+FFFD, so text read as raw bytes (map files, server strings) can be written where
+// UTF-8 is required.
+std::string utf8_sanitize(std::string_view text);
 
 }  // namespace engine

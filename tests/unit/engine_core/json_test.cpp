@@ -43,3 +43,22 @@ TEST(Json, FailuresAreValues) {
     std::string deep(100000, '[');
     EXPECT_FALSE(json_parse(deep).ok);
 }
+
+TEST(Json, InvalidUtf8IsReplacedWhenWritten) {
+    struct Case {
+        std::string raw;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"ok", "\"ok\""},
+        {"a\xC3\xA7" "b", "\"a\xC3\xA7" "b\""},          // well-formed stays as it is
+        {"a\xFF" "b", "\"a\xEF\xBF\xBD" "b\""},           // stray byte
+        {"\xC3", "\"\xEF\xBF\xBD\""},                     // cut sequence at the end
+        {"\xE0\x80\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // overlong
+    };
+    for (const auto& c : cases) {
+        std::string out = engine::json_stringify(engine::Variant(c.raw));
+        EXPECT_EQ(out, c.written) << c.raw;
+        EXPECT_TRUE(engine::json_parse(out).ok) << out;
+    }
+}
