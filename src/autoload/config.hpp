@@ -68,20 +68,19 @@ class Config : public engine::Node {
     // The two lines the switch shows for the current mode.
     std::string texto_aviso() const;
 
-    // The hidden switch; true when the event was taken.
-    bool on_input(const engine::InputEvent& ev) override;
-
     engine::Signal<const std::string&> modo_mudou;
 
   protected:
     void on_enter_tree() override;
+    // The hidden switch; true when the event was taken.
+    bool on_input(const engine::InputEvent& ev) override;
 
   private:
     void ler_arquivo();
     void ler_argumentos(const std::vector<std::string>& args);
     void calcular_url();
     void salvar_modo();
-    bool toque(float x, float y, uint64_t agora_ms);
+    void toque(float x, float y, uint64_t agora_ms);
 
     std::string modo_;
     std::string url_local_ = DEFAULT_URL;

@@ -157,7 +157,8 @@ MapDescription::Result MapDescription::parse(std::string_view json,
     };
 
     for (const auto& [k, v] : d.get_dict("pontos")) {
-        Ponto p{k.as_string()};
+        Ponto p;
+        p.nome = k.as_string();
         if (p.nome.empty() || !position(v, main_z(), p.x, p.y, p.z)) {
             return fail("pontos '" + p.nome + "': expected [x, y] or [x, y, z]");
         }
@@ -167,7 +168,9 @@ MapDescription::Result MapDescription::parse(std::string_view json,
 
     int next_zone = 1;
     for (const auto& [k, v] : d.get_dict("zonas")) {
-        Zona z{k.as_string(), next_zone++};
+        Zona z;
+        z.nome = k.as_string();
+        z.id = next_zone++;
         if (z.nome.empty() || !v.is_array() || v.as_array().empty()) {
             return fail("zonas '" + z.nome + "': expected a list of areas");
         }
@@ -189,7 +192,9 @@ MapDescription::Result MapDescription::parse(std::string_view json,
     std::set<int> house_ids;
     for (const Variant& cv : d.get_array("casas")) {
         Dictionary c = cv.as_dict();
-        Casa casa{int(c.get_int("id")), c.get_string("nome")};
+        Casa casa;
+        casa.id = int(c.get_int("id"));
+        casa.nome = c.get_string("nome");
         if (!cv.is_dict() || casa.id <= 0 || !house_ids.insert(casa.id).second) {
             return fail("casas: each house needs its own id above 0");
         }
@@ -233,7 +238,8 @@ MapDescription::Result MapDescription::parse(std::string_view json,
             }
             for (const Variant& mv : g.get_array("membros")) {
                 Dictionary m = mv.as_dict();
-                Membro mem{m.get_string("nome")};
+                Membro mem;
+                mem.nome = m.get_string("nome");
                 if (mem.nome.empty() || !whole(m.get("x"), mem.x) || !whole(m.get("y"), mem.y)) {
                     return fail(ctx + ": each member needs \"nome\", \"x\" and \"y\"");
                 }

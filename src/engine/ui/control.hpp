@@ -47,6 +47,9 @@ enum class LayoutPreset : uint8_t {
 // Where a control grows when its minimum size exceeds its anchored rectangle.
 enum class GrowDirection : uint8_t { Begin, End, Both };
 
+enum class HorizontalAlignment : uint8_t { Left, Center, Right, Fill };
+enum class VerticalAlignment : uint8_t { Top, Center, Bottom, Fill };
+
 enum class Side : uint8_t { Left = 0, Top = 1, Right = 2, Bottom = 3 };
 
 // A rectangle of the user interface. Its rectangle comes from anchors (parts
@@ -173,6 +176,7 @@ class Control : public CanvasItem {
 
   private:
     friend class Gui;
+    friend class Container;
 
     void set_rect_raw(Rect2 r);
     void on_visibility();

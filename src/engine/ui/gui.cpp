@@ -8,6 +8,7 @@
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel_container.hpp"
+#include "engine/ui/theme.hpp"
 
 namespace engine {
 
@@ -72,6 +73,17 @@ void Gui::set_viewport_size(Vector2 size) {
 Control* Gui::touch_capture(int finger) const {
     auto it = touch_.find(finger);
     return it == touch_.end() ? nullptr : it->second.get_as<Control>();
+}
+
+void Gui::take_pointer(Control* c, const InputEvent& ev) {
+    int finger = -1;
+    if (auto* t = std::get_if<TouchEvent>(&ev)) finger = t->index;
+    if (auto* d = std::get_if<TouchDragEvent>(&ev)) finger = d->index;
+    NodeRef& slot = finger < 0 ? capture_ : touch_[finger];
+    if (slot.get() == c) return;
+    if (finger < 0 && !capture_.alive()) capture_button_ = 1;
+    lose_capture(slot);
+    slot = c->ref();
 }
 
 std::vector<Control*> Gui::hits(Vector2 screen) {

@@ -45,6 +45,9 @@ class Gui {
     // The control holding the mouse (or the given finger) since its press.
     Control* pointer_capture() const { return capture_.get_as<Control>(); }
     Control* touch_capture(int finger) const;
+    // Hands the pointer of `ev` (the mouse, or its finger) to `c` until its
+    // release; the control that held it is told it lost it.
+    void take_pointer(Control* c, const InputEvent& ev);
     // The topmost control under `screen` that sees the pointer.
     Control* control_at(Vector2 screen);
     CursorShape cursor_shape() const;
@@ -74,10 +77,6 @@ class Gui {
 
   private:
     friend class Control;
-
-    struct Hit {
-        Control* control;
-    };
 
     void set_focus(Control* c);
     void release_focus(Control* c);

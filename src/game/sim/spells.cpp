@@ -406,14 +406,21 @@ void Spells::scale(const Entity& p, ResolvedSpell& rec, const Dictionary& ls,
 
 void Spells::aim_fields(ResolvedSpell& rec) {
     const std::string forma = rec.get_string("forma");
-    auto fill = [&](const char* k, double v) {
-        if (!rec.get(k).is_number()) rec.set(k, v);
+    // key = the first of the candidates that holds a number, else def.
+    auto fill = [&](const char* k, std::initializer_list<const char*> from, double def) {
+        if (rec.get(k).is_number()) return;
+        for (const char* f : from) {
+            if (const Variant& v = rec.get(f); v.is_number()) {
+                rec.set(k, v);
+                return;
+            }
+        }
+        rec.set(k, def);
     };
     if (forma == "proj" || forma == "linha" || forma == "beam" || forma == "hook") {
         rec.set("kind", "pierce");
-        if (!rec.get("half_width").is_number())
-            rec.set("half_width", rec.get_float("radius_hit", 0.5));
-        fill("range", 7.0);
+        fill("half_width", {"radius_hit"}, 0.5);
+        fill("range", {}, 7.0);
     } else if (forma == "cone") {
         rec.set("kind", "wave");
     } else if (forma == "single" || forma == "chain") {
@@ -433,16 +440,17 @@ void Spells::aim_fields(ResolvedSpell& rec) {
     } else if (forma == "orbit") {
         rec.set("kind", "burst");
     } else if (forma == "ground" || forma == "curse" || forma == "trap") {
-        fill("radius", 2.0);
-        fill("range", 6.0);
+        fill("radius", {}, 2.0);
+        fill("range", {}, 6.0);
         rec.set("kind", rec.get_float("range") <= 0.0 ? "burst" : "rain");
     } else if (forma == "move" && rec.get_string("modo") == "leap") {
         rec.set("kind", "rain");
-        if (!rec.get("radius").is_number()) rec.set("radius", rec.get_float("hit_radius", 2.0));
-        if (!rec.get("range").is_number()) rec.set("range", rec.get_float("distance", 6.0));
+        fill("radius", {"hit_radius"}, 2.0);
+        // The leap's reach is its distance, whatever range the record holds.
+        rec.set("range", rec.get("distance").is_number() ? rec.get("distance") : Variant(6.0));
     } else if (forma == "move") {
         rec.set("kind", "dash");
-        fill("hit_radius", 0.6);
+        fill("hit_radius", {}, 0.6);
     } else {
         rec.set("kind", "buff");
     }

@@ -118,7 +118,7 @@ TEST_F(EquipmentTest, BonusFromWornItems) {
         {"nothing", {}, 0, 0},
         {"weapon attack", {{"arma", "sword"}}, 7, 0},
         {"0.7 of the top damage", {{"arma", "axe"}}, 10.5, 0},  // 21 x 0.5
-        {"plain ranged weapon", {{"arma", "bow"}}, 9, 0},        // 0.7 x 18 x 0.5
+        {"plain ranged weapon", {{"arma", "bow"}}, 6.3, 0},      // 0.7 x 18 x 0.5
         {"defence in every slot", {{"capacete", "leather_helmet"}, {"escudo", "wooden_shield"},
                                    {"anel", "ring"}, {"arma", "gone"}}, 0, 5},
     };

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/sim/combat.hpp"
 #include "game/sim/equipment.hpp"
+#include "game/sim/world_sim.hpp"
 #include "rules_fixture.hpp"
 
 using namespace sim;
@@ -190,4 +192,39 @@ TEST_F(LootTest, FullBagStillTakesGoldAndPotions) {
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_TRUE(ev[0].get_array("itens").empty());
     EXPECT_TRUE(ev[0].get_array("equip").empty());
+}
+
+TEST_F(LootTest, EachCreditedPlayerGetsItsOwnDropInCreditOrder) {
+    WorldSim world(7, Dictionary{}, RuleHooks::defaults());
+    world.credito_compartilhado = true;
+    Entity* a = world.add_player({10, 10}, "knight");
+    Entity* b = world.add_player({11, 10}, "knight");
+    a->grupo = b->grupo = 1;
+    Entity* m = world.add_monster("orc", {12, 10});
+    m->dano_por[a->id] = world.tick;
+    Rng script = world.rng;
+    EventList out;
+    Combat::apply_damage(world, b, *m, 5, false, out);
+
+    std::vector<std::string> order;
+    for (const SimEvent& e : out) {
+        std::string t = e.get_string("t");
+        if (t == "xp" || t == "loot") order.push_back(t + std::to_string(e.get_int("alvo")));
+    }
+    std::string ia = std::to_string(a->id), ib = std::to_string(b->id);
+    EXPECT_EQ(order, (std::vector<std::string>{"xp" + ia, "loot" + ia, "xp" + ib, "loot" + ib}));
+    // A party of two shares 15 x 1.2; each drop draws gold, the equipment
+    // chance and both potion chances of its own.
+    std::vector<SimEvent> loot = of_kind(out, "loot");
+    ASSERT_EQ(loot.size(), 2u);
+    for (const SimEvent& l : loot) {
+        EXPECT_EQ(l.get_int("ouro"), script.rangei(3, 9));
+        for (int i = 0; i < 3; ++i) script.randf();
+        EXPECT_EQ(l.get_int("vida"), 1);
+        EXPECT_EQ(l.get_int("src"), m->id);
+    }
+    EXPECT_EQ(world.rng.state, script.state);
+    EXPECT_EQ(a->xp, 9);
+    EXPECT_EQ(b->xp, 9);
+    EXPECT_EQ(a->potions[1], 1);
 }

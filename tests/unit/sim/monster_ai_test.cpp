@@ -100,9 +100,15 @@ TEST_F(MonsterAiTest, RangedKitesAndShoots) {
         MonsterAi::update(*w, m, ev);
         EXPECT_EQ(m.ai_state, c.state) << c.dist;
         float dx = m.pos.x - 12.0f;
-        if (c.direction == 0) EXPECT_FLOAT_EQ(dx, 0.0f) << c.dist;
-        if (c.direction < 0) EXPECT_LT(dx, -0.1f) << c.dist;
-        if (c.direction > 0) EXPECT_GT(dx, 0.1f) << c.dist;
+        if (c.direction == 0) {
+            EXPECT_FLOAT_EQ(dx, 0.0f) << c.dist;
+        }
+        if (c.direction < 0) {
+            EXPECT_LT(dx, -0.1f) << c.dist;
+        }
+        if (c.direction > 0) {
+            EXPECT_GT(dx, 0.1f) << c.dist;
+        }
         auto shots = of_kind(ev, "projetil");
         ASSERT_EQ(shots.size(), c.shoots ? 1u : 0u) << c.dist;
         if (!c.shoots) continue;
@@ -150,7 +156,7 @@ TEST_F(MonsterAiTest, GivingUp) {
     const Case cases[] = {
         {"target dies", {15, 15}, {1.0f, 0}, true, true, AI_RETURN},
         {"beyond lose", {15, 15}, {10.5f, 0}, false, false, AI_RETURN},
-        {"beyond leash from spawn", {1.5f, 15}, {1.0f, 0}, false, false, AI_RETURN},
+        {"beyond leash from spawn", {0.5f, 15}, {1.0f, 0}, false, false, AI_RETURN},
         {"leash counts from spawn", {5.0f, 15}, {1.0f, 0}, false, false, AI_ATTACK},
     };
     for (const Case& c : cases) {
@@ -193,8 +199,8 @@ TEST_F(MonsterAiTest, ReturnRegeneratesAndRestoresAtHome) {
     Entity& m = monster("orc", {15.0f, 10.0f});
     m.spawn = {10.0f, 10.0f};
     m.hp = 50.0;
-    m.ai_state = AI_RETURN;
     sim::EventList ev;
+    MonsterAi::start_return(*w, m, ev);
     MonsterAi::update(*w, m, ev);
     EXPECT_NEAR(m.hp, 50.0 + 90.0 * 0.2 * sim::DT, 1e-9);
     EXPECT_LT(m.pos.x, 15.0f);
@@ -219,8 +225,8 @@ TEST_F(MonsterAiTest, UnreachableHomeIsRestoredInsteadOfWalkedForever) {
     Entity& m = monster("orc", {8.5f, 3.5f});
     m.spawn = {4.5f, 3.5f};
     m.hp = 10.0;
-    m.ai_state = AI_RETURN;
     sim::EventList ev;
+    MonsterAi::start_return(*w, m, ev);
     int ticks = 0;
     while (m.ai_state == AI_RETURN && ticks < 2000) {
         MonsterAi::update(*w, m, ev);
@@ -276,7 +282,6 @@ TEST_F(MonsterAiTest, PatrolPointOnAWallDrawsANewWait) {
         "#######",
     }));
     Entity& m = monster("orc", {3.5f, 3.5f});
-    w->add_player({3.5f, 3.5f});
     m.ai_tk = 1;
     sim::Rng twin = w->rng;
     twin.rangef(0.0, 6.28);

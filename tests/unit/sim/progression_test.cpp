@@ -143,11 +143,11 @@ TEST_F(ProgressionTest, GrantXpLevelsUpSeveralTimesWithFullHeals) {
 
 TEST_F(ProgressionTest, GrantXpRoundsTheBonusAndIgnoresNothing) {
     Entity& p = hero();
-    p.stats["inc_xp"] = 15.0;
-    Progression::grant_xp(p, 10, ev);  // 11.5 rounds to 12
+    p.stats["inc_xp"] = 50.0;
+    Progression::grant_xp(p, 5, ev);  // 7.5 rounds to 8
     ASSERT_EQ(ev.size(), 1u);
-    EXPECT_EQ(ev[0].get_int("valor"), 12);
-    EXPECT_EQ(p.xp, 12);
+    EXPECT_EQ(ev[0].get_int("valor"), 8);
+    EXPECT_EQ(p.xp, 8);
 
     ev.clear();
     Progression::grant_xp(p, 0, ev);
@@ -155,7 +155,7 @@ TEST_F(ProgressionTest, GrantXpRoundsTheBonusAndIgnoresNothing) {
     Entity& m = monster();
     Progression::grant_xp(m, 500, ev);
     EXPECT_TRUE(ev.empty());
-    EXPECT_EQ(p.xp, 12);
+    EXPECT_EQ(p.xp, 8);
     EXPECT_EQ(m.xp, 0);
 }
 

@@ -4,15 +4,20 @@
 // quietly fails in play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_data.hpp"
 #include "engine/core/json.hpp"
 #include "game/sim/sim_const.hpp"
+#include "game/world/otbm_reader.hpp"
 #include "game/world/slug_monstro.hpp"
+#include "game/world/spawns_xml.hpp"
 
 namespace {
 
@@ -590,6 +595,212 @@ TEST_F(DataLint, MapsKeepTheirNamedPlacesFree) {
         }
     }
     EXPECT_TRUE(hub.free_at(cidade.get("inicio")));
+}
+
+// A generated map as the world reads it: the OTBM reading and, per floor, which
+// cells are free with the shared tileset's flags.
+struct OtbmMap {
+    static constexpr int F_UNPASS = 1, F_BANK = 2;
+    world::LeituraRecord r;
+    int64_t ox = 0, oy = 0, cols = 0, rows = 0;
+    std::map<int, std::vector<int8_t>> cells;  // floor -> per cell: -1 no ground, 0 free, 1 blocked
+    std::map<int, std::vector<int>> kinds;     // floor -> per cell: the floor change kinds, or-ed as bits
+
+    static int flag(const std::string& table, int id) {
+        return id >= 0 && size_t(id) < table.size() ? uint8_t(table[size_t(id)]) : 0;
+    }
+
+    void build(const std::string& flags, const std::string& andar) {
+        if (r.ntiles == 0) return;
+        ox = *std::min_element(r.tx.begin(), r.tx.end());
+        oy = *std::min_element(r.ty.begin(), r.ty.end());
+        cols = *std::max_element(r.tx.begin(), r.tx.end()) - ox + 1;
+        rows = *std::max_element(r.ty.begin(), r.ty.end()) - oy + 1;
+        for (int32_t t = 0; t < r.ntiles; ++t) {
+            auto& c = cells[r.tz[size_t(t)]];
+            auto& k = kinds[r.tz[size_t(t)]];
+            c.resize(size_t(cols * rows), -1);
+            k.resize(size_t(cols * rows), 0);
+            size_t i = size_t((r.ty[size_t(t)] - oy) * cols + (r.tx[size_t(t)] - ox));
+            bool ground = flag(flags, r.tground[size_t(t)]) & F_BANK;
+            bool blocked = flag(flags, r.tground[size_t(t)]) & F_UNPASS;
+            k[i] = 1 << flag(andar, r.tground[size_t(t)]);
+            for (int32_t j = r.it_ini[size_t(t)]; j < r.it_ini[size_t(t)] + r.it_n[size_t(t)]; ++j) {
+                int id = r.it_id[size_t(j)];
+                ground = ground || (flag(flags, id) & F_BANK);
+                blocked = blocked || (flag(flags, id) & F_UNPASS);
+                k[i] |= 1 << flag(andar, id);
+            }
+            k[i] &= ~1;
+            c[i] = ground ? int8_t(blocked) : int8_t(-1);
+        }
+    }
+    int8_t at(int64_t x, int64_t y, int z) const {
+        auto it = cells.find(z);
+        if (it == cells.end() || x < 0 || y < 0 || x >= cols || y >= rows) return -1;
+        return it->second[size_t(y * cols + x)];
+    }
+    bool free(int64_t x, int64_t y, int z) const { return at(x, y, z) == 0; }
+};
+
+TEST_F(DataLint, GeneratedMapsReadCleanlyAndKeepTheirPlacesFree) {
+    engine::GameData& gd = engine::GameData::instance();
+    auto flags = gd.read("maps/_tileset/flags.bin");
+    auto andar = gd.read("maps/_tileset/andar.bin");
+    ASSERT_TRUE(flags && !flags->empty()) << "the tileset tables were not generated";
+    ASSERT_TRUE(andar && andar->size() == flags->size());
+    Dictionary tileset = load("maps/_tileset/tileset.json");
+    Dictionary ids = tileset.get_dict("ids");
+    EXPECT_TRUE(ids.has("0")) << "no fallback sprite";
+    for (int64_t p = 0; p < tileset.get_int("paginas", 1); ++p) {
+        EXPECT_TRUE(gd.exists("maps/_tileset/atlas_" + std::to_string(p) + ".png")) << p;
+    }
+    Dictionary npc_catalogue = load("data/npcs.json").get_dict("npcs");
+    Dictionary balance = load(sim::BALANCE_PATH);
+    Dictionary monstros = load("data/monstros.json").get_dict("monstros");
+    Names boss_types;
+    for (const auto& [k, _] : balance.get_dict("boss")) boss_types.insert(k.as_string());
+
+    Names generated;
+    for (const std::string& slug : gd.list("maps")) {
+        if (!gd.exists("maps/" + slug + "/map.json")) continue;
+        const std::string dir = "maps/" + slug + "/";
+        auto bytes = gd.read(dir + slug + ".otbm");
+        ASSERT_TRUE(bytes.has_value()) << slug << ": no generated OTBM beside its map.json";
+        generated.insert(slug);
+
+        OtbmMap m;
+        m.r = world::OtbmReader::ler(*bytes);
+        EXPECT_TRUE(m.r.erros.empty()) << slug << ": " << m.r.erros.front();
+        ASSERT_GT(m.r.ntiles, 0) << slug;
+        m.build(*flags, *andar);
+        for (const auto& [z, c] : m.cells) {
+            EXPECT_EQ(std::count(c.begin(), c.end(), -1), 0) << slug << "@" << z << ": cells without ground";
+        }
+        for (int32_t t = 0; t < m.r.ntiles; ++t) {
+            for (int32_t id : {m.r.tground[size_t(t)]}) {
+                EXPECT_TRUE(id == 0 || ids.has(std::to_string(id))) << slug << ": no sprite for " << id;
+            }
+        }
+        for (int32_t id : m.r.it_id) EXPECT_TRUE(ids.has(std::to_string(id))) << slug << ": no sprite for " << id;
+
+        Dictionary jogo;
+        if (gd.exists(dir + slug + ".jogo.json")) jogo = load(dir + slug + ".jogo.json");
+        const int main_z = int(jogo.get_int("andar", 7));
+        ASSERT_TRUE(m.cells.count(main_z)) << slug << ": no main floor " << main_z;
+
+        // The plain record of the same map stays its twin: same grid, same walls, same start.
+        PlainMap plain = load_map(slug);
+        ASSERT_EQ(plain.cols, m.cols) << slug;
+        ASSERT_EQ(plain.rows, m.rows) << slug;
+        for (int64_t y = 0; y < m.rows; ++y) {
+            for (int64_t x = 0; x < m.cols; ++x) {
+                EXPECT_EQ(plain.free(x, y), m.free(x, y, main_z))
+                    << slug << ": the OTBM map and map.json disagree at " << x << "," << y;
+            }
+        }
+        std::map<std::string, std::tuple<int64_t, int64_t, int>> points;
+        for (const auto& wp : m.r.waypoints) {
+            std::string name = world::slug_monstro(wp.nome);
+            points[name] = {wp.x - m.ox, wp.y - m.oy, wp.z};
+            EXPECT_TRUE(m.free(wp.x - m.ox, wp.y - m.oy, wp.z)) << slug << ": point " << name << " is blocked";
+        }
+        ASSERT_TRUE(points.count("inicio")) << slug << ": no start";
+        auto [sx, sy, sz] = points["inicio"];
+        EXPECT_TRUE(plain.rec.get("player_start") == Variant(Array{sx, sy})) << slug << ": the start moved";
+
+        for (const Variant& s : jogo.get_array("spawns")) {
+            Dictionary d = s.as_dict();
+            EXPECT_TRUE(m.free(d.get_int("x", -1), d.get_int("y", -1), main_z)) << slug << ": spawn blocked";
+        }
+        if (jogo.get("boss").is_dict()) {
+            Dictionary b = jogo.get_dict("boss");
+            EXPECT_TRUE(boss_types.count(b.get_string("monstro"))) << slug << ": boss " << b.get_string("monstro");
+            EXPECT_TRUE(m.free(b.get_int("x", -1), b.get_int("y", -1), main_z)) << slug << ": boss blocked";
+        }
+        auto xml = [&](const std::string& kind, const std::string& attr_name) {
+            std::string name = attr_name.empty() ? slug + "-" + kind + ".xml" : attr_name;
+            return gd.read(dir + name).value_or("");
+        };
+        for (const world::GrupoSpawn& g : world::SpawnsXml::ler_monstros(xml("monster", m.r.md_attrs.monster))) {
+            for (const auto& mem : g.membros) {
+                EXPECT_TRUE(m.free(mem.x - m.ox, mem.y - m.oy, int(mem.z)))
+                    << slug << ": " << mem.nome << " stands on a wall";
+                std::string type = world::slug_monstro(mem.nome);
+                EXPECT_TRUE(balance.get_dict("monsters").has(type) || monstros.has(type) ||
+                            boss_types.count(type))
+                    << slug << ": unknown monster " << mem.nome;
+            }
+        }
+        for (const world::GrupoSpawn& g : world::SpawnsXml::ler_npcs(xml("npc", m.r.md_attrs.npc))) {
+            for (const auto& mem : g.membros) {
+                EXPECT_EQ(mem.z, main_z) << slug << ": NPC " << mem.nome << " off the main floor";
+                EXPECT_TRUE(m.free(mem.x - m.ox, mem.y - m.oy, int(mem.z)))
+                    << slug << ": NPC " << mem.nome << " stands on a wall";
+                EXPECT_TRUE(npc_catalogue.has(world::slug_monstro(mem.nome)))
+                    << slug << ": NPC " << mem.nome << " is not in the catalogue";
+            }
+        }
+        // Zones (exits and portals) lie on free cells only.
+        Dictionary zone_names = world::SpawnsXml::ler_zonas(xml("zones", m.r.md_attrs.zones));
+        for (const auto& [tile, zs] : m.r.zonas) {
+            for (int32_t id : zs) {
+                EXPECT_TRUE(zone_names.has(int64_t(id))) << slug << ": tile zone " << id << " has no name";
+            }
+            EXPECT_TRUE(m.free(m.r.tx[size_t(tile)] - m.ox, m.r.ty[size_t(tile)] - m.oy, m.r.tz[size_t(tile)]))
+                << slug << ": zone on a wall at tile " << tile;
+        }
+        // Teleports land on free ground; stairs and ladders lead to free ground.
+        for (const auto& [item, dest] : m.r.it_tp) {
+            EXPECT_TRUE(m.free(dest.x - m.ox, dest.y - m.oy, dest.z)) << slug << ": teleport into a wall";
+        }
+        enum { DOWN = 1 << 1, NORTH = 1 << 2, LADDER = 1 << 8 };
+        for (const auto& [z, k] : m.kinds) {
+            for (int64_t i = 0; i < m.cols * m.rows; ++i) {
+                int64_t x = i % m.cols, y = i / m.cols;
+                if (k[size_t(i)] == 0) continue;
+                EXPECT_TRUE(m.free(x, y, z)) << slug << ": floor change on a wall at " << x << "," << y;
+                if (k[size_t(i)] & DOWN) {
+                    int below = m.kinds.count(z + 1) ? m.kinds.at(z + 1)[size_t(i)] : 0;
+                    int64_t dy = (below & NORTH) ? 1 : 0;
+                    EXPECT_TRUE(m.free(x, y + dy, z + 1)) << slug << ": stairs down into nothing at " << x << "," << y;
+                }
+                if (k[size_t(i)] & NORTH) {
+                    EXPECT_TRUE(m.free(x, y - 1, z - 1)) << slug << ": stairs up into nothing at " << x << "," << y;
+                }
+                if (k[size_t(i)] & LADDER) {
+                    EXPECT_TRUE(m.free(x, y + 1, z - 1)) << slug << ": ladder up into nothing at " << x << "," << y;
+                }
+            }
+        }
+    }
+    for (const char* slug : {"cidade", "teste_floresta", "apresentacao", "vale_sombrio"}) {
+        EXPECT_TRUE(generated.count(slug)) << slug << " was not generated";
+    }
+}
+
+TEST_F(DataLint, OpenZoneHasTwoFloorsJoinedBothWays) {
+    engine::GameData& gd = engine::GameData::instance();
+    auto bytes = gd.read("maps/vale_sombrio/vale_sombrio.otbm");
+    auto flags = gd.read("maps/_tileset/flags.bin");
+    auto andar = gd.read("maps/_tileset/andar.bin");
+    ASSERT_TRUE(bytes && flags && andar);
+    OtbmMap m;
+    m.r = world::OtbmReader::ler(*bytes);
+    m.build(*flags, *andar);
+    ASSERT_EQ(m.cells.size(), 2u);
+    auto count = [&](int z, int bit) {
+        const auto& k = m.kinds.at(z);
+        return std::count_if(k.begin(), k.end(), [&](int v) { return v & (1 << bit); });
+    };
+    EXPECT_GE(count(7, 1), 2) << "stairs and a trapdoor down";
+    EXPECT_GE(count(8, 2), 1) << "stairs up";
+    EXPECT_GE(count(8, 8), 1) << "a ladder up";
+    EXPECT_FALSE(m.r.it_tp.empty()) << "a teleport";
+    int house_tiles = int(std::count_if(m.r.thouse.begin(), m.r.thouse.end(), [](int h) { return h != 0; }));
+    int pz_tiles = int(std::count_if(m.r.tflags.begin(), m.r.tflags.end(), [](int f) { return f & 1; }));
+    EXPECT_GT(house_tiles, 0);
+    EXPECT_GT(pz_tiles, 0);
 }
 
 }  // namespace

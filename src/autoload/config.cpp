@@ -1,0 +1,162 @@
+#include "autoload/config.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/core/clock.hpp"
+#include "engine/core/digest.hpp"
+#include "engine/core/json.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/user_data.hpp"
+#include "engine/os/os_services.hpp"
+
+#ifndef CLIENTE_HOST_OFICIAL
+#define CLIENTE_HOST_OFICIAL "jogo.invalid"
+#endif
+
+namespace autoload {
+
+const char* const Config::URL_OFICIAL = "https://" CLIENTE_HOST_OFICIAL "/api";
+
+namespace {
+
+// SDL numbering of the F12 key (scancode, and the layout's key code).
+constexpr int SCANCODE_F12 = 69;
+constexpr int KEYCODE_F12 = SCANCODE_F12 | (1 << 30);
+
+std::string aparado(const std::string& s) {
+    const char* brancos = " \t\r\n\f\v";
+    size_t a = s.find_first_not_of(brancos);
+    if (a == std::string::npos) return {};
+    size_t b = s.find_last_not_of(brancos);
+    return s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+Config::Config(bool release, const std::vector<std::string>& args)
+    : engine::Node("Config"), modo_(release ? OFICIAL : LOCAL) {
+    ler_arquivo();
+    ler_argumentos(args);
+    calcular_url();
+}
+
+Config::Config()
+    : Config(engine::OsServices::get().flags().release, engine::OsServices::get().all_args()) {}
+
+void Config::ler_arquivo() {
+    auto texto = engine::UserData::read(CONFIG_PATH);
+    if (!texto) return;
+    auto json = engine::json_parse(*texto);
+    if (!json.ok || !json.value.is_dict()) {
+        engine::log_warning("Config", "{} ignorado: nao e um objeto JSON", CONFIG_PATH);
+        return;
+    }
+    const engine::Dictionary d = json.value.as_dict();
+    if (const engine::Variant* v = d.find("server_local"); v && v->is_string()) {
+        if (std::string s = v->as_string(); !s.empty()) url_local_ = s;
+    }
+    if (const engine::Variant* v = d.find("server_url"); v && v->is_string()) {
+        if (std::string s = v->as_string(); !s.empty()) url_forcada_ = s;
+    }
+    if (const engine::Variant* v = d.find("modo"); v && v->is_string()) {
+        std::string m = v->as_string();
+        if (m == OFICIAL || m == LOCAL) modo_ = m;
+    }
+}
+
+void Config::ler_argumentos(const std::vector<std::string>& args) {
+    static const std::string chave = "--server=";
+    for (const std::string& a : args) {
+        if (a.compare(0, chave.size(), chave) != 0) continue;
+        std::string valor = aparado(a.substr(chave.size()));
+        if (!valor.empty()) url_forcada_ = valor;
+    }
+}
+
+void Config::calcular_url() {
+    std::string url = !url_forcada_.empty() ? url_forcada_
+                      : modo_ == OFICIAL    ? std::string(URL_OFICIAL)
+                                            : url_local_;
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    server_url_ = url;
+}
+
+bool Config::modo_oficial() const { return modo_ == OFICIAL && url_forcada_.empty(); }
+
+std::string Config::sufixo_sessao() const {
+    if (url_forcada_.empty() || server_url_ == URL_OFICIAL) return {};
+    return "_srv" + engine::Digest::sha1_hex(server_url_).substr(0, 12);
+}
+
+std::string Config::texto_rotulo() const {
+    std::string versao = servicos_.versao_texto ? servicos_.versao_texto() : std::string();
+    return versao + "  " + (modo_oficial() ? "OFICIAL" : "LOCAL");
+}
+
+std::string Config::texto_aviso() const {
+    return fmt::format("Servidor: {}\n{}", modo_ == OFICIAL ? "OFICIAL (VPS)" : "LOCAL (este PC)",
+                       server_url_);
+}
+
+void Config::salvar_modo() {
+    engine::Dictionary d;
+    if (auto texto = engine::UserData::read(CONFIG_PATH)) {
+        auto json = engine::json_parse(*texto);
+        if (json.ok && json.value.is_dict()) d = json.value.as_dict();
+    }
+    d.set("modo", modo_);
+    auto escrito = engine::UserData::write(CONFIG_PATH, engine::json_stringify(d, "\t"));
+    if (!escrito.ok) {
+        engine::log_warning("Config", "{} nao foi gravado ({}); o modo vale so nesta execucao",
+                            CONFIG_PATH, escrito.error);
+    }
+}
+
+void Config::alternar_modo() {
+    modo_ = modo_ == OFICIAL ? LOCAL : OFICIAL;
+    url_forcada_.clear();
+    calcular_url();
+    salvar_modo();
+    if (servicos_.net_desconectar) servicos_.net_desconectar();
+    if (servicos_.session_trocar_modo) servicos_.session_trocar_modo();
+    engine::log_info("Config", "modo {}: {}", modo_, server_url_);
+    modo_mudou.emit(modo_);
+    if (servicos_.router_aviso_login) {
+        servicos_.router_aviso_login(fmt::format(
+            "Servidor trocado para {}.", modo_ == OFICIAL ? "o oficial (VPS)" : "o local"));
+    }
+    if (servicos_.router_ir_para_auth) servicos_.router_ir_para_auth();
+}
+
+void Config::on_enter_tree() { set_process_input(true); }
+
+void Config::toque(float x, float y, uint64_t agora_ms) {
+    if (!(x < CANTO_PX && y < CANTO_PX)) {
+        toques_.clear();
+        return;
+    }
+    toques_.push_back(agora_ms);
+    while (!toques_.empty() && agora_ms - toques_.front() > JANELA_TOQUES_MS) toques_.pop_front();
+    if (toques_.size() < TOQUES) return;
+    toques_.clear();
+    alternar_modo();
+}
+
+bool Config::on_input(const engine::InputEvent& ev) {
+    if (const auto* k = std::get_if<engine::KeyEvent>(&ev)) {
+        bool f12 = k->physical == SCANCODE_F12 || k->keycode == KEYCODE_F12;
+        if (k->pressed && !k->repeat && f12 && k->mods.ctrl && k->mods.shift) {
+            alternar_modo();
+            return true;
+        }
+        return false;
+    }
+    if (const auto* t = std::get_if<engine::TouchEvent>(&ev)) {
+        if (t->phase == engine::TouchEvent::Phase::Press) {
+            toque(t->position.x, t->position.y, engine::Clock::ticks_msec());
+        }
+    }
+    return false;
+}
+
+}  // namespace autoload

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/net/net_error.hpp"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace engine {
+
+// One peer of an `EnetHost`, as an opaque handle; valid while its host lives
+// and until its disconnect event has been taken.
+using EnetPeer = _ENetPeer*;
+
+struct EnetEvent {
+    enum class Type { CONNECT, DISCONNECT, RECEIVE };
+    Type type = Type::RECEIVE;
+    EnetPeer peer = nullptr;
+    int channel = 0;
+    std::vector<uint8_t> data;  // RECEIVE only
+    uint32_t value = 0;         // the disconnect value
+};
+
+// An ENet host, client or server, serviced without waiting. No bandwidth
+// limits; packets above `MAX_PACKET` are refused in both directions, so a peer
+// cannot make the host reassemble huge packets.
+class EnetHost {
+  public:
+    static constexpr size_t MAX_PACKET = 1048576;
+
+    EnetHost() = default;
+    ~EnetHost();
+    EnetHost(const EnetHost&) = delete;
+    EnetHost& operator=(const EnetHost&) = delete;
+
+    // A client host for `peers` outgoing connections.
+    NetError create_client(int peers, int channels);
+    // A server bound to bind_ip ("*" = every address) and port (0 = any free
+    // port; `port()` tells which).
+    NetError create_server(const std::string& bind_ip, int port, int max_clients, int channels);
+    bool valid() const { return host_ != nullptr; }
+    int port() const;
+
+    // Starts connecting; nullptr when it could not start.
+    EnetPeer connect(const std::string& address, int port, int channels, uint32_t data);
+
+    void set_range_coder(bool on);
+
+    // At most `max_events` events, in the order they came; stops at the first
+    // empty answer or error.
+    std::vector<EnetEvent> service(int max_events);
+    void flush();
+
+    bool send(EnetPeer peer, int channel, const uint8_t* bytes, size_t size, bool reliable);
+    static bool is_connected(EnetPeer peer);
+    static uint32_t round_trip_ms(EnetPeer peer);
+    // ENet's packet-loss ratio, scaled by 65536.
+    static uint32_t packet_loss(EnetPeer peer);
+    void disconnect(EnetPeer peer, uint32_t value);
+    void disconnect_now(EnetPeer peer, uint32_t value);
+    void reset(EnetPeer peer);
+
+    // Peers currently connected.
+    std::vector<EnetPeer> connected_peers() const;
+    // Total bytes sent and received since the last read (reading resets).
+    void take_totals(uint64_t& sent, uint64_t& received);
+
+    void destroy();
+
+  private:
+    _ENetHost* host_ = nullptr;
+};
+
+}  // namespace engine

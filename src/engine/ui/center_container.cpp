@@ -1,0 +1,27 @@
+#include "engine/ui/center_container.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+CenterContainer::CenterContainer(std::string name) : Container(std::move(name)) {}
+
+Vector2 CenterContainer::get_minimum_size() const {
+    Vector2 out;
+    for (Control* c : placed_children()) {
+        Vector2 m = c->combined_minimum_size();
+        out = {std::max(out.x, m.x), std::max(out.y, m.y)};
+    }
+    return out;
+}
+
+void CenterContainer::sort_children() {
+    for (Control* c : placed_children()) {
+        Vector2 m = c->combined_minimum_size();
+        Vector2 at{std::floor((size().x - m.x) / 2.0f), std::floor((size().y - m.y) / 2.0f)};
+        place_child(c, Rect2{at, m});
+    }
+}
+
+}  // namespace engine

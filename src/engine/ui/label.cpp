@@ -1,0 +1,124 @@
+#include "engine/ui/label.hpp"
+
+#include <algorithm>
+
+#include "engine/render/font.hpp"
+#include "engine/ui/theme.hpp"
+
+namespace engine {
+
+namespace {
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        out.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+Label::Label(std::string name, std::string text) : Control(std::move(name)), text_(std::move(text)) {
+    set_mouse_filter(MouseFilter::Ignore);
+}
+
+void Label::changed() {
+    queue_redraw();
+    update_minimum_size();
+}
+
+void Label::set_text(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    changed();
+}
+
+void Label::set_horizontal_alignment(HorizontalAlignment a) { h_align_ = a; queue_redraw(); }
+void Label::set_vertical_alignment(VerticalAlignment a) { v_align_ = a; queue_redraw(); }
+void Label::set_autowrap(bool on) { wrap_ = on; changed(); }
+void Label::set_clip_text(bool on) { clip_text_ = on; changed(); }
+void Label::set_font(std::string rel_path) { font_path_ = std::move(rel_path); changed(); }
+void Label::set_font_size(int size) { font_size_ = size; changed(); }
+void Label::set_font_color(Color c) { color_ = c; queue_redraw(); }
+void Label::set_outline_size(int size) { outline_size_ = size; changed(); }
+void Label::set_outline_color(Color c) { outline_color_ = c; queue_redraw(); }
+
+int Label::font_size() const {
+    return font_size_ > 0 ? font_size_ : theme().default_font_size();
+}
+
+std::shared_ptr<Font> Label::font() const {
+    return theme().font(font_path_, font_size());
+}
+
+Color Label::font_color() const {
+    return color_ ? *color_ : theme().color("font_color");
+}
+
+int Label::outline_size() const {
+    return outline_size_ ? *outline_size_ : static_cast<int>(theme().constant("outline_size"));
+}
+
+Color Label::outline_color() const {
+    return outline_color_ ? *outline_color_ : theme().color("font_outline_color");
+}
+
+std::vector<std::string> Label::lines() const {
+    auto f = font();
+    if (!f) return split_lines(text_);
+    if (wrap_) return f->wrap(text_, std::max(1.0f, size().x));
+    return split_lines(text_);
+}
+
+Vector2 Label::get_minimum_size() const {
+    auto f = font();
+    if (!f) return {};
+    std::vector<std::string> ls = lines();
+    float h = static_cast<float>(f->line_height()) * static_cast<float>(ls.size() - 1) +
+              static_cast<float>(f->height());
+    if (clip_text_) return {0.0f, static_cast<float>(f->height())};
+    if (wrap_) return {0.0f, h};
+    float w = 0.0f;
+    for (const auto& l : ls) w = std::max(w, f->string_width(l));
+    return {std::ceil(w), h};
+}
+
+void Label::on_resized() {
+    // Wrapped text needs more or fewer lines at another width.
+    if (wrap_) {
+        queue_redraw();
+        update_minimum_size();
+    }
+}
+
+void Label::on_draw(DrawList& list) {
+    auto f = font();
+    if (!f || text_.empty()) return;
+    std::vector<std::string> ls = lines();
+    float line_h = static_cast<float>(f->line_height());
+    float total = line_h * static_cast<float>(ls.size() - 1) + static_cast<float>(f->height());
+    float y = 0.0f;
+    if (v_align_ == VerticalAlignment::Center) y = std::floor((size().y - total) / 2.0f);
+    if (v_align_ == VerticalAlignment::Bottom) y = size().y - total;
+    if (clip_text_) list.push_clip(Rect2{{}, size()});
+    TextStyle style;
+    style.outline_size = outline_size();
+    style.outline_color = outline_color();
+    Color color = font_color();
+    for (const auto& l : ls) {
+        float w = f->string_width(l);
+        float x = 0.0f;
+        if (h_align_ == HorizontalAlignment::Center) x = std::floor((size().x - w) / 2.0f);
+        if (h_align_ == HorizontalAlignment::Right) x = size().x - w;
+        if (!l.empty()) list.draw_string(*f, {x, y + static_cast<float>(f->ascent())}, l, color, style);
+        y += line_h;
+    }
+    if (clip_text_) list.pop_clip();
+}
+
+}  // namespace engine
