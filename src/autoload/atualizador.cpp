@@ -413,6 +413,7 @@ engine::Task<void> Atualizador::instalar_windows() {
     {
         engine::ZipArchive zip;
         if (!zip.open(zip_path).ok) {
+            fs::remove(zip_path, ec);
             falhar(MSG_INVALIDO);
             co_return;
         }
@@ -422,6 +423,8 @@ engine::Task<void> Atualizador::instalar_windows() {
             if (!m.is_directory && termina_em_exe(m.name)) escolhido = static_cast<int64_t>(i);
         }
         if (escolhido < 0) {
+            zip.close();
+            fs::remove(zip_path, ec);
             falhar(MSG_INVALIDO);
             co_return;
         }

@@ -49,7 +49,11 @@ UpdateEndpoint::UpdateEndpoint() {
         if (dados->sem_tamanho) {
             res.set_chunked_content_provider("application/octet-stream", provedor);
         } else {
-            res.set_content_provider(dados->bytes.size(), "application/octet-stream", provedor);
+            res.set_content_provider(
+                dados->bytes.size(), "application/octet-stream",
+                [provedor](size_t offset, size_t, httplib::DataSink& sink) {
+                    return provedor(offset, sink);
+                });
         }
     });
     port_ = server_.bind_to_any_port("127.0.0.1");

@@ -12,7 +12,8 @@
 int main(int argc, char** argv) {
     using namespace tools;
     if (argc != 4) {
-        std::fprintf(stderr, "usage: map_generator <item table> <map description> <game data folder>\n");
+        std::fprintf(stderr,
+                     "usage: map_generator <item table> <map description> <game data folder>\n");
         return 2;
     }
     std::string table_text, source;

@@ -124,7 +124,8 @@ MapDescription::Result MapDescription::parse(std::string_view json,
                         " differs from the first floor's " + std::to_string(cols) + "x" +
                         std::to_string(rows));
         }
-        if (cols < 1 || cols > MAX_SIDE || rows > MAX_SIDE) return fail("andar " + zs + ": bad size");
+        if (cols < 1 || cols > MAX_SIDE || rows > MAX_SIDE)
+            return fail("andar " + zs + ": bad size");
         for (int y = 0; y < rows; ++y) {
             std::string row = lines[size_t(y)].as_string();
             if (!lines[size_t(y)].is_string() || int(row.size()) != cols) {
@@ -162,7 +163,8 @@ MapDescription::Result MapDescription::parse(std::string_view json,
         if (p.nome.empty() || !position(v, main_z(), p.x, p.y, p.z)) {
             return fail("pontos '" + p.nome + "': expected [x, y] or [x, y, z]");
         }
-        if (!inside(p.x, p.y, p.z)) return fail("pontos '" + p.nome + "' " + where(p.x, p.y, p.z) + " is off the map");
+        if (!inside(p.x, p.y, p.z))
+            return fail("pontos '" + p.nome + "' " + where(p.x, p.y, p.z) + " is off the map");
         pontos.push_back(p);
     }
 
@@ -176,8 +178,10 @@ MapDescription::Result MapDescription::parse(std::string_view json,
         }
         for (const Variant& rv : v.as_array()) {
             Rect r;
-            if (!rect(rv, main_z(), r)) return fail("zonas '" + z.nome + "': bad area " + rv.to_string());
-            if (!rect_inside(r)) return fail("zonas '" + z.nome + "': area " + rv.to_string() + " leaves the map");
+            if (!rect(rv, main_z(), r))
+                return fail("zonas '" + z.nome + "': bad area " + rv.to_string());
+            if (!rect_inside(r))
+                return fail("zonas '" + z.nome + "': area " + rv.to_string() + " leaves the map");
             z.rects.push_back(r);
         }
         zonas.push_back(z);
@@ -185,7 +189,8 @@ MapDescription::Result MapDescription::parse(std::string_view json,
 
     for (const Variant& rv : d.get_array("pz")) {
         Rect r;
-        if (!rect(rv, main_z(), r) || !rect_inside(r)) return fail("pz: bad area " + rv.to_string());
+        if (!rect(rv, main_z(), r) || !rect_inside(r))
+            return fail("pz: bad area " + rv.to_string());
         pz.push_back(r);
     }
 
@@ -216,7 +221,8 @@ MapDescription::Result MapDescription::parse(std::string_view json,
         for (int id : from ? from->items : std::vector<int>{}) {
             has_item = has_item || table.items().at(id).kind == tileset::ItemTable::Kind::Teleporte;
         }
-        if (!has_item) return fail("teleporte at " + where(tp.x, tp.y, tp.z) + ": no teleporte item there");
+        if (!has_item)
+            return fail("teleporte at " + where(tp.x, tp.y, tp.z) + ": no teleporte item there");
         if (!inside(tp.dx, tp.dy, tp.dz)) {
             return fail("teleporte at " + where(tp.x, tp.y, tp.z) + ": destination " +
                         where(tp.dx, tp.dy, tp.dz) + " is off the map");
@@ -224,34 +230,45 @@ MapDescription::Result MapDescription::parse(std::string_view json,
         teleportes.push_back(tp);
     }
 
-    auto groups = [&](const char* key, std::vector<Grupo>& out) -> Result {
+    auto groups = [&](const char* key, std::vector<world::GrupoSpawn>& out) -> Result {
         for (const Variant& gv : d.get_array(key)) {
             Dictionary g = gv.as_dict();
-            Grupo grupo;
+            world::GrupoSpawn grupo;
+            int cx = 0, cy = 0, cz = 0, raio = int(grupo.raio);
             std::string ctx = std::string(key) + "[" + std::to_string(out.size()) + "]";
-            if (!position(g.get("centro"), main_z(), grupo.cx, grupo.cy, grupo.cz) ||
-                !inside(grupo.cx, grupo.cy, grupo.cz)) {
+            if (!position(g.get("centro"), main_z(), cx, cy, cz) || !inside(cx, cy, cz)) {
                 return fail(ctx + ": \"centro\" missing or off the map");
             }
-            if (g.has("raio") && (!whole(g.get("raio"), grupo.raio) || grupo.raio < 0)) {
+            if (g.has("raio") && (!whole(g.get("raio"), raio) || raio < 0)) {
                 return fail(ctx + ": bad raio");
             }
+            grupo.cx = ox + cx;
+            grupo.cy = oy + cy;
+            grupo.cz = cz;
+            grupo.raio = raio;
             for (const Variant& mv : g.get_array("membros")) {
                 Dictionary m = mv.as_dict();
-                Membro mem;
+                world::GrupoSpawn::Membro mem;
                 mem.nome = m.get_string("nome");
-                if (mem.nome.empty() || !whole(m.get("x"), mem.x) || !whole(m.get("y"), mem.y)) {
+                int x = 0, y = 0, spawntime = int(mem.spawntime), dir = -1;
+                if (mem.nome.empty() || !whole(m.get("x"), x) || !whole(m.get("y"), y)) {
                     return fail(ctx + ": each member needs \"nome\", \"x\" and \"y\"");
                 }
-                if (!inside(mem.x, mem.y, grupo.cz)) {
-                    return fail(ctx + ": " + mem.nome + " " + where(mem.x, mem.y, grupo.cz) + " is off the map");
+                if (!inside(x, y, cz)) {
+                    return fail(ctx + ": " + mem.nome + " " + where(x, y, cz) + " is off the map");
                 }
-                if (m.has("spawntime") && (!whole(m.get("spawntime"), mem.spawntime) || mem.spawntime < 0)) {
+                if (m.has("spawntime") &&
+                    (!whole(m.get("spawntime"), spawntime) || spawntime < 0)) {
                     return fail(ctx + ": " + mem.nome + ": bad spawntime");
                 }
-                if (m.has("dir") && (!whole(m.get("dir"), mem.dir) || mem.dir < 0 || mem.dir > 3)) {
+                if (m.has("dir") && (!whole(m.get("dir"), dir) || dir < 0 || dir > 3)) {
                     return fail(ctx + ": " + mem.nome + ": dir is 0 (north) to 3 (west)");
                 }
+                mem.x = ox + x;
+                mem.y = oy + y;
+                mem.z = cz;
+                mem.spawntime = spawntime;
+                mem.dir = dir;
                 grupo.membros.push_back(mem);
             }
             out.push_back(grupo);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/variant.hpp"
+#include "game/world/grupo_spawn.hpp"
 #include "tileset/item_table.hpp"
 
 namespace tools::mapgen {
@@ -23,7 +24,8 @@ namespace tools::mapgen {
 //   "casas": [{"id", "nome", "area": [x, y, w, h(, z)]}] -> house tiles + house file,
 //   "teleportes": [{"de": [x, y, z], "para": [x, y, z]}]  (a teleporte item at "de"),
 //   "monstros", "npcs": [{"centro": [x, y(, z)], "raio", "membros":
-//        [{"nome", "x", "y", "spawntime", "dir"}]}] -> monster and NPC files,
+//        [{"nome", "x", "y" (the member's own cell), "spawntime", "dir" 0..3}]}]
+//        -> monster and NPC files,
 //   "jogo": the game's side file, written as it stands.
 class MapDescription {
   public:
@@ -60,17 +62,6 @@ class MapDescription {
         int x = 0, y = 0, z = 7;
         int dx = 0, dy = 0, dz = 7;
     };
-    struct Membro {
-        std::string nome;
-        int x = 0, y = 0;
-        int spawntime = -1;  // -1: not written
-        int dir = -1;        // -1: not written
-    };
-    struct Grupo {
-        int cx = 0, cy = 0, cz = 7, raio = 2;
-        std::vector<Membro> membros;
-    };
-
     struct Result {
         bool ok = false;
         std::string error;
@@ -87,13 +78,15 @@ class MapDescription {
     std::vector<Rect> pz;
     std::vector<Casa> casas;
     std::vector<Teleporte> teleportes;
-    std::vector<Grupo> monstros;
-    std::vector<Grupo> npcs;
+    std::vector<world::GrupoSpawn> monstros;  // positions absolute, as in the XML files
+    std::vector<world::GrupoSpawn> npcs;
     bool has_jogo = false;
     engine::Dictionary jogo;
 
     const Floor* floor(int z) const;
-    bool inside(int x, int y, int z) const { return floor(z) && x >= 0 && y >= 0 && x < cols && y < rows; }
+    bool inside(int x, int y, int z) const {
+        return floor(z) && x >= 0 && y >= 0 && x < cols && y < rows;
+    }
     int main_z() const { return floors.empty() ? 7 : floors.front().z; }
 };
 

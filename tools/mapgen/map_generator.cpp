@@ -4,21 +4,34 @@
 
 #include "engine/core/json.hpp"
 #include "support/otbm_writer.hpp"
+#include "support/spawns_xml_writer.hpp"
 
 namespace tools::mapgen {
 
 namespace {
 
+// The house file is written here: the game only locates and hashes it.
 std::string xml_escape(std::string_view s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -27,26 +40,8 @@ std::string xml_escape(std::string_view s) {
 std::string attr(const char* name, const std::string& value) {
     return std::string(" ") + name + "=\"" + xml_escape(value) + "\"";
 }
-std::string attr(const char* name, int value) { return attr(name, std::to_string(value)); }
-
-// Monster and NPC files share one layout: a list of groups, each holding its members
-// as empty elements with offsets from the group's centre.
-std::string spawn_file(const MapDescription& m, const std::vector<MapDescription::Grupo>& groups,
-                       const char* list, const char* elem, const char* dir_attr) {
-    std::string x = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<" + std::string(list) + ">\n";
-    for (const MapDescription::Grupo& g : groups) {
-        x += "\t<" + std::string(elem) + attr("centerx", m.ox + g.cx) + attr("centery", m.oy + g.cy) +
-             attr("centerz", g.cz) + attr("radius", g.raio) + ">\n";
-        for (const MapDescription::Membro& mem : g.membros) {
-            x += "\t\t<" + std::string(elem) + attr("name", mem.nome) + attr("x", mem.x - g.cx) +
-                 attr("y", mem.y - g.cy) + attr("z", g.cz);
-            if (mem.spawntime >= 0) x += attr("spawntime", mem.spawntime);
-            if (mem.dir >= 0) x += attr(dir_attr, mem.dir);
-            x += " />\n";
-        }
-        x += "\t</" + std::string(elem) + ">\n";
-    }
-    return x + "</" + list + ">\n";
+std::string attr(const char* name, int value) {
+    return attr(name, std::to_string(value));
 }
 
 }  // namespace
@@ -114,7 +109,8 @@ MapGenerator::Output MapGenerator::generate(std::string_view slug_view, const Ma
                     if (h.area.has(x, y, f.z)) house = h.id;
                 }
                 if (house) {
-                    w.begin_house_tile(uint32_t(ax - base.second), uint32_t(ay - base.first), uint32_t(house));
+                    w.begin_house_tile(uint32_t(ax - base.second), uint32_t(ay - base.first),
+                                       uint32_t(house));
                 } else {
                     w.begin_tile(uint32_t(ax - base.second), uint32_t(ay - base.first));
                 }
@@ -131,7 +127,8 @@ MapGenerator::Output MapGenerator::generate(std::string_view slug_view, const Ma
                     }
                     if (tp) {
                         w.begin_item(uint32_t(id))
-                            .teleport(uint32_t(m.ox + tp->dx), uint32_t(m.oy + tp->dy), uint32_t(tp->dz))
+                            .teleport(uint32_t(m.ox + tp->dx), uint32_t(m.oy + tp->dy),
+                                      uint32_t(tp->dz))
                             .end();
                     } else {
                         w.item(uint32_t(id));
@@ -171,14 +168,11 @@ MapGenerator::Output MapGenerator::generate(std::string_view slug_view, const Ma
         }
     };
     side(m.has_jogo, f_jogo, engine::json_stringify(m.jogo, "  ") + "\n");
-    side(!m.monstros.empty(), f_monster, spawn_file(m, m.monstros, "monsters", "monster", "direction"));
-    side(!m.npcs.empty(), f_npc, spawn_file(m, m.npcs, "npcs", "npc", "direction"));
-
-    std::string zones = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<zones>\n";
-    for (const MapDescription::Zona& z : m.zonas) {
-        zones += "\t<zone" + attr("name", z.nome) + attr("zoneid", z.id) + " />\n";
-    }
-    side(!m.zonas.empty(), f_zones, zones + "</zones>\n");
+    side(!m.monstros.empty(), f_monster, support::SpawnsXmlWriter::monstros(m.monstros));
+    side(!m.npcs.empty(), f_npc, support::SpawnsXmlWriter::npcs(m.npcs));
+    std::vector<std::pair<int64_t, std::string>> zones;
+    for (const MapDescription::Zona& z : m.zonas) zones.push_back({z.id, z.nome});
+    side(!m.zonas.empty(), f_zones, support::SpawnsXmlWriter::zonas(zones));
 
     std::string houses = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<houses>\n";
     for (const MapDescription::Casa& h : m.casas) {

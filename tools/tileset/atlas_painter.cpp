@@ -17,7 +17,9 @@ uint32_t noise(int x, int y, uint32_t seed) {
 }
 
 uint32_t shade(uint32_t rgb, int delta) {
-    auto ch = [&](int s) { return uint32_t(std::clamp(int((rgb >> s) & 0xFF) + delta, 0, 255)) << s; };
+    auto ch = [&](int s) {
+        return uint32_t(std::clamp(int((rgb >> s) & 0xFF) + delta, 0, 255)) << s;
+    };
     return ch(16) | ch(8) | ch(0);
 }
 
@@ -136,11 +138,11 @@ void swirl(const Brush& b, uint32_t c, int frame, uint8_t alpha) {
 
 const std::vector<std::string>& AtlasPainter::patterns() {
     static const std::vector<std::string> all = {
-        "falta",    "grama",       "grama_escura", "terra",      "pedra",    "areia",
-        "madeira",  "agua",        "caverna",      "muro",       "muro_escuro", "cerca",
-        "arvore",   "pinheiro",    "arbusto",      "flores",     "rocha",    "escada_desce",
-        "escada_sobe", "alcapao",  "escada_mao",   "corda",      "teleporte", "portal",
-        "tapete"};
+        "falta",       "grama",   "grama_escura", "terra",       "pedra",
+        "areia",       "madeira", "agua",         "caverna",     "muro",
+        "muro_escuro", "cerca",   "arvore",       "pinheiro",    "arbusto",
+        "flores",      "rocha",   "escada_desce", "escada_sobe", "alcapao",
+        "escada_mao",  "corda",   "teleporte",    "portal",      "tapete"};
     return all;
 }
 

@@ -43,9 +43,9 @@ std::vector<std::string_view> words(std::string_view line) {
 }  // namespace
 
 const std::vector<std::string>& ItemTable::nomes_andar() {
-    static const std::vector<std::string> nomes = {"nada",     "down",     "north",   "south",
-                                                   "east",     "west",     "southalt", "eastalt",
-                                                   "ladder",   "corda",    "teleporte"};
+    static const std::vector<std::string> nomes = {"nada",   "down",  "north",    "south",
+                                                   "east",   "west",  "southalt", "eastalt",
+                                                   "ladder", "corda", "teleporte"};
     return nomes;
 }
 
@@ -70,7 +70,8 @@ ItemTable::Result ItemTable::parse(std::string_view text) {
         std::string_view line = text.substr(pos, eol - pos);
         pos = eol + 1;
         ++line_no;
-        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         std::vector<std::string_view> w = words(line);
         if (w.empty()) continue;
@@ -152,7 +153,8 @@ ItemTable::Result ItemTable::parse(std::string_view text) {
                 if (!parse_real(val, it.cob) || it.cob < 0.0 || it.cob > 1.0) return fail(bad);
                 it.has_cob = true;
             } else if (key == "quadros") {
-                if (!parse_int(val, it.quadros) || it.quadros < 1 || it.quadros > 8) return fail(bad);
+                if (!parse_int(val, it.quadros) || it.quadros < 1 || it.quadros > 8)
+                    return fail(bad);
             } else if (key == "dur") {
                 if (!parse_real(val, it.dur) || !(it.dur > 0.0)) return fail(bad);
             } else {

@@ -28,8 +28,8 @@ TilesetBuilder::Output TilesetBuilder::build(const ItemTable& table) {
     }
     for (const auto& [id, it] : table.items()) {
         if (!AtlasPainter::known(it.arte)) {
-            out.error = "item " + std::to_string(id) + " (" + it.nome + "): unknown art '" +
-                        it.arte + "'";
+            out.error =
+                "item " + std::to_string(id) + " (" + it.nome + "): unknown art '" + it.arte + "'";
             return out;
         }
         if (it.w * it.quadros > PAGE_CELLS) {
@@ -87,7 +87,8 @@ TilesetBuilder::Output TilesetBuilder::build(const ItemTable& table) {
     Dictionary tileset{{"paginas", int64_t(pages.size())}, {"ids", ids}};
     out.files.push_back({"maps/_tileset/flags.bin", flags});
     out.files.push_back({"maps/_tileset/andar.bin", andar});
-    out.files.push_back({"maps/_tileset/tileset.json", engine::json_stringify(tileset, "  ") + "\n"});
+    out.files.push_back(
+        {"maps/_tileset/tileset.json", engine::json_stringify(tileset, "  ") + "\n"});
     for (size_t p = 0; p < pages.size(); ++p) {
         std::string png = PngFile::encode(pages[p]);
         if (png.empty()) {

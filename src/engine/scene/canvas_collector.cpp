@@ -70,8 +70,13 @@ struct Walker {
 
     void emit_self(CanvasItem* ci, const Inherited& mine) {
         ci->update_draw_list();
-        CanvasDraw d{ci, mine.xf, mul(mine.modulate, ci->self_modulate()), mine.filter, level,
-                     mine.z};
+        CanvasDraw d;
+        d.item = ci;
+        d.transform = mine.xf;
+        d.modulate = mul(mine.modulate, ci->self_modulate());
+        d.filter = mine.filter;
+        d.layer = level;
+        d.z = mine.z;
         d.clip = mine.clip;
         out.push_back(d);
     }

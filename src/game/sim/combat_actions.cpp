@@ -379,9 +379,9 @@ bool run_kind(WorldSim& w, Entity& p, int64_t n, const SkillDef& s, EventList& e
 }  // namespace
 
 const std::vector<std::string>& Combat::skill_kinds() {
-    static const std::vector<std::string> KINDS = {"spin", "dash", "single", "pierce",
-                                                   "wave", "warcry", "pull", "rain",
-                                                   "freeze", "burst", "heal"};
+    static const std::vector<std::string> KINDS = {"spin",   "dash",   "single", "pierce",
+                                                   "wave",   "warcry", "pull",   "rain",
+                                                   "freeze", "burst",  "heal"};
     return KINDS;
 }
 

@@ -75,7 +75,8 @@ bool Equipment::can_equip(const Entity& p, const std::string& id) {
 bool Equipment::equip(Entity& p, const std::string& id, EventList& ev) {
     std::string reason = why_not(p, id);
     if (!reason.empty()) {
-        ev.push_back(SimEvent{{"t", "equip_fail"}, {"alvo", p.id}, {"item", id}, {"motivo", reason}});
+        ev.push_back(
+            SimEvent{{"t", "equip_fail"}, {"alvo", p.id}, {"item", id}, {"motivo", reason}});
         return false;
     }
     ItemDef d = item(id);

@@ -41,8 +41,8 @@ LootRoll Loot::roll(Rng& rng, const Entity& m, const Entity* killer) {
         if (rng.randf() < d.get_float("potion_vida")) vida = 1;
         if (Combat::uses_mana() && rng.randf() < d.get_float("potion_mana")) mana = 1;
     }
-    return LootRoll{{"gold", coins}, {"vida", vida}, {"mana", mana}, {"items", items},
-                    {"equip", equip}};
+    return LootRoll{
+        {"gold", coins}, {"vida", vida}, {"mana", mana}, {"items", items}, {"equip", equip}};
 }
 
 std::string Loot::pick_equipment(Rng& rng, const Entity& killer, int64_t margin) {

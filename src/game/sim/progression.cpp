@@ -62,7 +62,8 @@ void Progression::apply_stats(Entity& p, bool full_heal) {
     ClassValues s = stats_for(p.level, p.type);
     // Health stats have no lower limit; a maximum of 0 or less would leave a
     // player that is dead the moment it is made.
-    p.hp_max = std::max(1.0, (s.hp + Stats::g(p, "hp_flat")) * (1.0 + Stats::g(p, "hp_pct") / 100.0));
+    p.hp_max =
+        std::max(1.0, (s.hp + Stats::g(p, "hp_flat")) * (1.0 + Stats::g(p, "hp_pct") / 100.0));
     p.mana_max = s.mana;
     Equipment::Bonus b = Equipment::bonus(p);
     p.atk = (s.atk + b.atk + Stats::g(p, "atk_flat")) * (1.0 + Stats::g(p, "inc_atk_pct") / 100.0);
@@ -86,7 +87,8 @@ void Progression::grant_xp(Entity& p, int64_t amount, EventList& ev) {
     while (p.level < target) {
         p.level += 1;
         apply_stats(p, true);
-        ev.push_back(SimEvent{{"t", "levelup"}, {"alvo", p.id}, {"nivel", p.level}, {"pos", p.pos}});
+        ev.push_back(
+            SimEvent{{"t", "levelup"}, {"alvo", p.id}, {"nivel", p.level}, {"pos", p.pos}});
     }
 }
 

@@ -199,26 +199,26 @@ void SpellEngine::chain(WorldSim& w, Entity& caster, Dictionary& d, Entity& firs
     double range = c.get_float("range", 3.0);
     double decay = c.get_float("decay", 0.85);
     std::vector<int64_t> done{first.id};
-    Entity* cur = &first;
+    Vector2 cur = first.pos;
     double scale = 1.0;
     for (int64_t j = 1; j <= jumps; ++j) {
-        Entity* next = nullptr;
+        EntityPtr next;
         double best = range;
         for (const EntityPtr& e : w.entities) {
             if (!e->alive || !e->is_enemy()) continue;
             if (std::find(done.begin(), done.end(), e->id) != done.end()) continue;
-            double dd = dist(e->pos, cur->pos) - e->radius;
+            double dd = dist(e->pos, cur) - e->radius;
             // Equal distances: the later entity wins.
             if (dd <= best) {
                 best = dd;
-                next = e.get();
+                next = e;
             }
         }
         if (!next) return;
         scale *= decay;
         ev.push_back(SimEvent{{"t", "corrente"},
                               {"src", caster.id},
-                              {"de", cur->pos},
+                              {"de", cur},
                               {"para", next->pos},
                               {"i", j},
                               {"dist0", 0.0}});
@@ -226,7 +226,7 @@ void SpellEngine::chain(WorldSim& w, Entity& caster, Dictionary& d, Entity& firs
         size_t from = ev.size();
         hit(w, caster, d, *next, scale, ev);
         mark_chain(ev, from, next->id, j);
-        cur = next;
+        cur = next->pos;
     }
 }
 

@@ -48,6 +48,7 @@ class MapaFonte {
     // Where game data is read; null (the default) is the program's game data.
     // Also empties the caches.
     static void usar_dados(const engine::GameData* dados);
+    static const engine::GameData& dados();
 };
 
 }  // namespace world

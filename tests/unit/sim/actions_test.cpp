@@ -42,7 +42,8 @@ TEST_F(ActionsTest, OneCommandDrinksCastsAndAttacksInThatOrder) {
     std::vector<std::string> order;
     for (const SimEvent& e : ev) {
         if (e.get_string("t") == "pocao") order.push_back("pocao");
-        if (e.get_string("t") == "cast") order.push_back("cast" + std::to_string(e.get_int("skill")));
+        if (e.get_string("t") == "cast")
+            order.push_back("cast" + std::to_string(e.get_int("skill")));
     }
     EXPECT_EQ(order, (std::vector<std::string>{"pocao", "cast1", "cast0"}));
     EXPECT_EQ(hit_ids(), (std::vector<int64_t>{m.id, m.id}));
@@ -84,8 +85,8 @@ TEST_F(ActionsTest, MeleeAttackHitsTheWholeCone) {
     p.cur_ctx = Dictionary{{"id", "old"}};
     Entity& ahead = mob({11, 10});
     Entity& side = mob({11, 10.9f});  // 42 degrees off a 90 degree cone
-    mob({9, 10});                      // behind
-    mob({13, 10});                     // out of reach
+    mob({9, 10});                     // behind
+    mob({13, 10});                    // out of reach
     Combat::basic_attack(*w, p, ev);
     EXPECT_EQ(hit_ids(), (std::vector<int64_t>{ahead.id, side.id}));
     SimEvent c = only("cast");
@@ -155,8 +156,11 @@ TEST_F(ActionsTest, RefusalsCostNothingButKeepTheContext) {
         {"vazio", 5, {}, 100, 0},
         {"recarga", 3, {{"id", "c"}, {"kind", "spin"}, {"cooldown", 1.0}}, 100, 4},
         {"mana", 3, {{"id", "c"}, {"kind", "spin"}, {"mana", 50}, {"cooldown", 1.0}}, 10, 0},
-        {"alvo", 3, {{"id", "c"}, {"kind", "single"}, {"mana", 5}, {"range", 5.0}, {"cooldown", 1.0}},
-         100, 0},
+        {"alvo",
+         3,
+         {{"id", "c"}, {"kind", "single"}, {"mana", 5}, {"range", 5.0}, {"cooldown", 1.0}},
+         100,
+         0},
     };
     for (const Case& c : cases) {
         Entity& p = hero("paladin", {10, 25});
@@ -166,10 +170,9 @@ TEST_F(ActionsTest, RefusalsCostNothingButKeepTheContext) {
         ev.clear();
         Combat::use_skill(*w, p, c.n, ev);
         ASSERT_EQ(ev.size(), 1u) << c.motivo;
-        EXPECT_EQ(ev[0], (SimEvent{{"t", "cast_fail"},
-                                   {"src", p.id},
-                                   {"skill", c.n},
-                                   {"motivo", c.motivo}}));
+        EXPECT_EQ(
+            ev[0],
+            (SimEvent{{"t", "cast_fail"}, {"src", p.id}, {"skill", c.n}, {"motivo", c.motivo}}));
         EXPECT_DOUBLE_EQ(p.mana, c.mana) << c.motivo;
         EXPECT_EQ(p.skill_cd(c.n), c.cd) << c.motivo;
         if (!c.def.empty()) {
@@ -180,21 +183,23 @@ TEST_F(ActionsTest, RefusalsCostNothingButKeepTheContext) {
 
 TEST_F(ActionsTest, SkillCostsAndContext) {
     Entity& p = hero();
-    slot(p, 4, Dictionary{{"id", "giro"},
-                          {"kind", "spin"},
-                          {"mana", 10},
-                          {"cooldown", 2.5},
-                          {"mult", 1.3},
-                          {"tags", Array{"fisico", "area"}},
-                          {"elem", "terra"},
-                          {"efeitos", Array{Dictionary{{"t", "knock"}}}}});
+    slot(p, 4,
+         Dictionary{{"id", "giro"},
+                    {"kind", "spin"},
+                    {"mana", 10},
+                    {"cooldown", 2.5},
+                    {"mult", 1.3},
+                    {"tags", Array{"fisico", "area"}},
+                    {"elem", "terra"},
+                    {"efeitos", Array{Dictionary{{"t", "knock"}}}}});
     Combat::use_skill(*w, p, 4, ev);
     EXPECT_DOUBLE_EQ(p.mana, 90.0);
     EXPECT_EQ(p.skill_cd(4), 50);
     EXPECT_EQ(p.cur_tags, (std::vector<std::string>{"fisico", "area"}));
     EXPECT_EQ(p.cur_elem, "terra");
     ASSERT_EQ(p.cur_effects.size(), 1u);
-    EXPECT_EQ(p.cur_ctx, (Dictionary{{"id", "giro"}, {"elem", "terra"}, {"fator", 1.0}, {"mult", 1.3}}));
+    EXPECT_EQ(p.cur_ctx,
+              (Dictionary{{"id", "giro"}, {"elem", "terra"}, {"fator", 1.0}, {"mult", 1.3}}));
 
     // An unknown kind does nothing and still costs.
     slot(p, 5, Dictionary{{"kind", "buff"}, {"mana", 20}, {"cooldown", 1.0}});
@@ -253,8 +258,12 @@ TEST_F(ActionsTest, SpinAndBurstHitByEdgeDistance) {
 
 TEST_F(ActionsTest, PierceHitsAlongTheLineAndRoots) {
     Entity& p = hero();
-    slot(p, 1, Dictionary{{"kind", "pierce"}, {"range", 5.0}, {"half_width", 0.5}, {"root", 0.5},
-                          {"cooldown", 1.0}});
+    slot(p, 1,
+         Dictionary{{"kind", "pierce"},
+                    {"range", 5.0},
+                    {"half_width", 0.5},
+                    {"root", 0.5},
+                    {"cooldown", 1.0}});
     struct Spot {
         Vector2 pos;
         bool hit;
@@ -283,8 +292,12 @@ TEST_F(ActionsTest, PierceHitsAlongTheLineAndRoots) {
 
 TEST_F(ActionsTest, DashCoversItsDistanceAndHitsEachEnemyOnce) {
     Entity& p = hero();
-    slot(p, 2, Dictionary{{"kind", "dash"}, {"duration", 0.25}, {"distance", 4.0}, {"mult", 1.0},
-                          {"cooldown", 1.0}});
+    slot(p, 2,
+         Dictionary{{"kind", "dash"},
+                    {"duration", 0.25},
+                    {"distance", 4.0},
+                    {"mult", 1.0},
+                    {"cooldown", 1.0}});
     Entity& m = mob({12, 10});
     p.dash_hit = {99};
     Combat::use_skill(*w, p, 2, ev);
@@ -303,8 +316,12 @@ TEST_F(ActionsTest, DashCoversItsDistanceAndHitsEachEnemyOnce) {
     EXPECT_EQ(p.pos, at);
 
     // Backwards; without "mult" nobody is hit.
-    slot(p, 3, Dictionary{{"kind", "dash"}, {"duration", 0.0}, {"distance", 1.0}, {"back", true},
-                          {"cooldown", 1.0}});
+    slot(p, 3,
+         Dictionary{{"kind", "dash"},
+                    {"duration", 0.0},
+                    {"distance", 1.0},
+                    {"back", true},
+                    {"cooldown", 1.0}});
     ev.clear();
     Combat::use_skill(*w, p, 3, ev);
     EXPECT_EQ(p.dash_tk, 1);  // at least one tick
@@ -315,12 +332,13 @@ TEST_F(ActionsTest, DashCoversItsDistanceAndHitsEachEnemyOnce) {
 
 TEST_F(ActionsTest, DashShotAndLanding) {
     Entity& p = hero();
-    slot(p, 2, Dictionary{{"kind", "dash"},
-                          {"duration", 0.1},
-                          {"distance", 3.0},
-                          {"back", true},
-                          {"shot", Dictionary{{"range", 6.0}, {"half_width", 0.5}, {"root", 0.6}}},
-                          {"cooldown", 1.0}});
+    slot(p, 2,
+         Dictionary{{"kind", "dash"},
+                    {"duration", 0.1},
+                    {"distance", 3.0},
+                    {"back", true},
+                    {"shot", Dictionary{{"range", 6.0}, {"half_width", 0.5}, {"root", 0.6}}},
+                    {"cooldown", 1.0}});
     Entity& m = mob({13, 10});
     Combat::use_skill(*w, p, 2, ev);
     SimEvent c = only("cast");
@@ -349,8 +367,12 @@ TEST_F(ActionsTest, DashShotAndLanding) {
 
 TEST_F(ActionsTest, SingleTakesTheFirstOfTheNearestAndRoots) {
     Entity& p = hero("paladin");
-    slot(p, 1, Dictionary{{"kind", "single"}, {"range", 8.0}, {"cone_deg", 40.0}, {"root", 1.0},
-                          {"cooldown", 1.0}});
+    slot(p, 1,
+         Dictionary{{"kind", "single"},
+                    {"range", 8.0},
+                    {"cone_deg", 40.0},
+                    {"root", 1.0},
+                    {"cooldown", 1.0}});
     mob({14, 10});
     Entity& first = mob({12, 10.5f});
     mob({12, 9.5f});
@@ -363,15 +385,16 @@ TEST_F(ActionsTest, SingleTakesTheFirstOfTheNearestAndRoots) {
 TEST_F(ActionsTest, ChainJumpsToTheLaterOfEqualsWithDecay) {
     Entity& p = hero("sorcerer");
     p.atk = 100.0;
-    slot(p, 1, Dictionary{{"kind", "single"},
-                          {"range", 7.0},
-                          {"cone_deg", 60.0},
-                          {"chain", Dictionary{{"jumps", 3}, {"range", 3.5}, {"decay", 0.5}}},
-                          {"cooldown", 1.0}});
+    slot(p, 1,
+         Dictionary{{"kind", "single"},
+                    {"range", 7.0},
+                    {"cone_deg", 60.0},
+                    {"chain", Dictionary{{"jumps", 3}, {"range", 3.5}, {"decay", 0.5}}},
+                    {"cooldown", 1.0}});
     Entity& t0 = mob({12, 10});
     Entity& t1 = mob({14, 10});
     Entity& t2 = mob({12, 12});  // as far from t0 as t1, later in order
-    mob({25, 10});                // out of every hop's reach
+    mob({25, 10});               // out of every hop's reach
     Rng before = w->rng;
     Combat::use_skill(*w, p, 1, ev);
     EXPECT_EQ(hit_ids(), (std::vector<int64_t>{t0.id, t2.id, t1.id}));
@@ -400,26 +423,28 @@ TEST_F(ActionsTest, ChainJumpsToTheLaterOfEqualsWithDecay) {
 
 TEST_F(ActionsTest, SpillHitsBehindTheFirstTarget) {
     Entity& p = hero("paladin");
-    slot(p, 1, Dictionary{{"kind", "single"},
-                          {"range", 8.0},
-                          {"cone_deg", 40.0},
-                          {"spill", Dictionary{{"range", 3.0}, {"half_width", 0.8}, {"mult", 0.5}}},
-                          {"cooldown", 1.0}});
+    slot(p, 1,
+         Dictionary{{"kind", "single"},
+                    {"range", 8.0},
+                    {"cone_deg", 40.0},
+                    {"spill", Dictionary{{"range", 3.0}, {"half_width", 0.8}, {"mult", 0.5}}},
+                    {"cooldown", 1.0}});
     Entity& first = mob({12, 10});
     Entity& behind = mob({14, 10});
-    mob({15.6f, 10});               // beyond the spill
+    mob({15.6f, 10});                  // beyond the spill
     Entity& aside = mob({13, 11.1f});  // 0.7 from the line to its edge
-    mob({11.5f, 8});                // before the first target
+    mob({11.5f, 8});                   // before the first target
     Combat::use_skill(*w, p, 1, ev);
     EXPECT_EQ(hit_ids(), (std::vector<int64_t>{first.id, behind.id, aside.id}));
 }
 
 TEST_F(ActionsTest, SpillFromATargetOnTheCasterKeepsTheFacing) {
     Entity& p = hero("paladin");
-    slot(p, 1, Dictionary{{"kind", "single"},
-                          {"range", 8.0},
-                          {"spill", Dictionary{{"range", 3.0}, {"half_width", 0.5}}},
-                          {"cooldown", 1.0}});
+    slot(p, 1,
+         Dictionary{{"kind", "single"},
+                    {"range", 8.0},
+                    {"spill", Dictionary{{"range", 3.0}, {"half_width", 0.5}}},
+                    {"cooldown", 1.0}});
     Entity& first = mob({10, 10});
     Entity& ahead = mob({12, 10});
     mob({10, 15});
@@ -429,8 +454,12 @@ TEST_F(ActionsTest, SpillFromATargetOnTheCasterKeepsTheFacing) {
 
 TEST_F(ActionsTest, WaveSlowsWhatSurvives) {
     Entity& p = hero();
-    slot(p, 1, Dictionary{{"kind", "wave"}, {"range", 4.0}, {"cone_deg", 90.0}, {"slow", 2.0},
-                          {"cooldown", 1.0}});
+    slot(p, 1,
+         Dictionary{{"kind", "wave"},
+                    {"range", 4.0},
+                    {"cone_deg", 90.0},
+                    {"slow", 2.0},
+                    {"cooldown", 1.0}});
     Entity& m = mob({12, 10});
     Entity& slowed = mob({12, 10.5f});
     slowed.slow_tk = 100;
@@ -447,7 +476,8 @@ TEST_F(ActionsTest, WaveSlowsWhatSurvives) {
 
 TEST_F(ActionsTest, WarcryTauntsAndGuards) {
     Entity& p = hero();
-    slot(p, 1, Dictionary{{"kind", "warcry"}, {"radius", 5.0}, {"duration", 4.0}, {"cooldown", 1.0}});
+    slot(p, 1,
+         Dictionary{{"kind", "warcry"}, {"radius", 5.0}, {"duration", 4.0}, {"cooldown", 1.0}});
     Entity& near = mob({13, 10});
     Entity& far = mob({16, 10});
     Entity& b = boss({12, 10});
@@ -468,15 +498,17 @@ TEST_F(ActionsTest, WarcryTauntsAndGuards) {
 
 TEST_F(ActionsTest, PullHoldsTauntsAndLeavesAnExplosion) {
     Entity& p = hero();
-    Dictionary explode{{"radius", 2.5}, {"delay", 0.6}, {"mult", 1.2}, {"fx", Dictionary{{"area", 5}}}};
-    slot(p, 1, Dictionary{{"kind", "pull"},
-                          {"radius", 4.0},
-                          {"hold", 3.0},
-                          {"def_bonus", false},  // its presence alone counts
-                          {"taunt", true},
-                          {"duration", 3.0},
-                          {"explode", explode},
-                          {"cooldown", 1.0}});
+    Dictionary explode{
+        {"radius", 2.5}, {"delay", 0.6}, {"mult", 1.2}, {"fx", Dictionary{{"area", 5}}}};
+    slot(p, 1,
+         Dictionary{{"kind", "pull"},
+                    {"radius", 4.0},
+                    {"hold", 3.0},
+                    {"def_bonus", false},  // its presence alone counts
+                    {"taunt", true},
+                    {"duration", 3.0},
+                    {"explode", explode},
+                    {"cooldown", 1.0}});
     Entity& m = mob({13, 10});
     Entity& b = boss({12, 10});
     Entity& out = mob({20, 10});
@@ -518,13 +550,14 @@ TEST_F(ActionsTest, GroundSkillsAimWithinTheirRange) {
         ev.clear();
         Entity& p = hero();
         p.aim_pt = c.aim;
-        slot(p, 1, Dictionary{{"kind", c.kind},
-                              {"radius", 2.5},
-                              {"range", 8.0},
-                              {"pulses", 4},
-                              {"mult", 0.5},
-                              {"slow", 2.0},
-                              {"cooldown", 1.0}});
+        slot(p, 1,
+             Dictionary{{"kind", c.kind},
+                        {"radius", 2.5},
+                        {"range", 8.0},
+                        {"pulses", 4},
+                        {"mult", 0.5},
+                        {"slow", 2.0},
+                        {"cooldown", 1.0}});
         Combat::use_skill(*w, p, 1, ev);
         SimEvent cast = only("cast");
         EXPECT_EQ(cast.get_vector2("point"), c.point) << c.kind;
@@ -545,12 +578,13 @@ TEST_F(ActionsTest, GroundSkillsAimWithinTheirRange) {
 
 TEST_F(ActionsTest, HealSkillHealsTheHurtAndLaysHots) {
     Entity& p = hero("paladin");
-    Dictionary heal{{"kind", "heal"},
-                    {"radius", 5.0},
-                    {"heal_pct", 0.3},
-                    {"mana", 10},
-                    {"efeitos", Array{Dictionary{{"t", "heal_aliados"}, {"hot", true}, {"pct", 8.0}}}},
-                    {"cooldown", 1.0}};
+    Dictionary heal{
+        {"kind", "heal"},
+        {"radius", 5.0},
+        {"heal_pct", 0.3},
+        {"mana", 10},
+        {"efeitos", Array{Dictionary{{"t", "heal_aliados"}, {"hot", true}, {"pct", 8.0}}}},
+        {"cooldown", 1.0}};
     slot(p, 1, heal);
     Entity& near = hero("knight", {12, 10});
     Entity& far = hero("knight", {20, 10});
@@ -578,7 +612,7 @@ TEST_F(ActionsTest, HealSkillHealsTheHurtAndLaysHots) {
     EXPECT_DOUBLE_EQ(far.hp, 50.0);
     EXPECT_TRUE(far.status.empty());
     EXPECT_TRUE(dead.status.empty());
-    Dictionary hot{{"t", "hot"}, {"key", "hot:cura"}, {"tk", 80}, {"every", 20},
+    Dictionary hot{{"t", "hot"}, {"key", "hot:cura"}, {"tk", 80},   {"every", 20},
                    {"next", 20}, {"pct", 2.0},        {"src", p.id}};
     EXPECT_EQ(p.status, std::vector<Dictionary>{hot});
     EXPECT_EQ(near.status, std::vector<Dictionary>{hot});
@@ -605,8 +639,12 @@ TEST_F(ActionsTest, PotionTierChoice) {
     const std::map<std::string, int64_t> all{{"forte", 1}, {"suprema", 1}};
     // Tiers of 50, 150 and 400; the last one from level 10.
     const Case cases[] = {
-        {10, 1, all, 120, "forte"},  {10, 1, all, 500, "suprema"}, {10, 1, all, 40, "vida"},
-        {10, 1, all, 150, "forte"},  {1, 1, all, 500, "forte"},    {1, 0, {{"suprema", 2}}, 10, ""},
+        {10, 1, all, 120, "forte"},
+        {10, 1, all, 500, "suprema"},
+        {10, 1, all, 40, "vida"},
+        {10, 1, all, 150, "forte"},
+        {1, 1, all, 500, "forte"},
+        {1, 0, {{"suprema", 2}}, 10, ""},
         {10, 1, {{"forte", 0}}, 120, "vida"},
     };
     for (const Case& c : cases) {
@@ -691,10 +729,10 @@ TEST_F(ActionsTest, PotionRefusals) {
         ev.clear();
         Combat::use_potion(*w, p, c.kind, ev);
         ASSERT_EQ(ev.size(), 1u) << c.motivo;
-        EXPECT_EQ(ev[0], (SimEvent{{"t", "cast_fail"},
-                                   {"src", p.id},
-                                   {"skill", -c.kind},
-                                   {"motivo", c.motivo}}));
+        EXPECT_EQ(
+            ev[0],
+            (SimEvent{
+                {"t", "cast_fail"}, {"src", p.id}, {"skill", -c.kind}, {"motivo", c.motivo}}));
         EXPECT_EQ(p.potion_cd_tk, c.cd) << c.motivo;
         EXPECT_EQ(p.potions, c.potions) << c.motivo;
         EXPECT_DOUBLE_EQ(p.hp, c.hp);
@@ -704,14 +742,10 @@ TEST_F(ActionsTest, PotionRefusals) {
 TEST_F(ActionsTest, EchoesAreRecordedAndReplayWithoutChecks) {
     Entity& p = hero();
     p.aim_pt = {15, 12};
-    Dictionary spin{{"id", "giro"},
-                    {"kind", "spin"},
-                    {"radius", 2.0},
-                    {"mana", 30},
-                    {"cooldown", 2.0},
-                    {"tags", Array{"area"}},
-                    {"elem", "fogo"},
-                    {"eco", Dictionary{{"delay", 0.5}, {"mult", 0.5}}}};
+    Dictionary spin{{"id", "giro"},    {"kind", "spin"},
+                    {"radius", 2.0},   {"mana", 30},
+                    {"cooldown", 2.0}, {"tags", Array{"area"}},
+                    {"elem", "fogo"},  {"eco", Dictionary{{"delay", 0.5}, {"mult", 0.5}}}};
     slot(p, 1, spin);
     Entity& m = mob({11, 10});
     Combat::use_skill(*w, p, 1, ev);

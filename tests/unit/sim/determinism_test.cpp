@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -17,26 +18,26 @@ Dictionary arena() {
         std::string r(64, '.');
         if (y == 0 || y == 47) r.assign(64, '#');
         r.front() = r.back() = '#';
-        if (y >= 10 && y <= 30) r[30] = '#';
+        if (y >= 2 && y <= 8) r[30] = '#';
         rows.push_back(r);
     }
     Dictionary map = ascii_map(rows);
     map.set("player_start", Vector2(20.0f, 20.0f));
     map.set("spawns",
-            engine::Array{Dictionary{{"type", "orc"}, {"x", 24.0}, {"y", 20.0}, {"qty", 4}, {"radius", 3.0}},
+            engine::Array{Dictionary{{"type", "orc"}, {"x", 25.0}, {"y", 20.0}, {"qty", 4}, {"radius", 3.0}},
                           Dictionary{{"type", "orc-shaman"},
-                                     {"x", 40.0},
+                                     {"x", 42.0},
                                      {"y", 14.0},
                                      {"qty", 3},
                                      {"radius", 2.0},
                                      {"respawn_s", 6.0},
-                                     {"pts", engine::Array{Vector2(40.0f, 14.0f)}}}});
-    map.set("boss", Dictionary{{"type", "orc-warlord"}, {"x", 48.0}, {"y", 34.0}});
+                                     {"pts", engine::Array{Vector2(42.0f, 14.0f)}}}});
+    map.set("boss", Dictionary{{"type", "orc-warlord"}, {"x", 48.0}, {"y", 36.0}});
     return map;
 }
 
-// One world and its scripted run: players walk a fixed route, drop damaging
-// zones on whatever is near and fight the boss.
+// One world and its scripted run: three players walk from waypoint to
+// waypoint, attack, and lay damaging zones; the last one is frail and dies.
 class Scripted {
   public:
     explicit Scripted(int64_t seed) {
@@ -45,38 +46,46 @@ class Scripted {
         world->credito_compartilhado = true;
         for (int i = 0; i < 3; ++i) {
             sim::Entity* p = world->add_player();
-            p->hp = p->hp_max = 120.0;
-            p->atk = 30.0;
             p->grupo = i < 2 ? 1 : 0;
+            p->hp = p->hp_max = 900.0;
+            p->atk = 40.0;
+            p->def = 6.0;
+            p->stats_dirty = false;
             ids.push_back(p->id);
         }
+    }
+
+    Vector2 waypoint(size_t i, int64_t t) const {
+        if (t < 180) return {21.0f, 19.0f + static_cast<float>(i)};
+        if (t < 330) return {37.0f, 13.0f + static_cast<float>(i)};
+        if (i == 0) {
+            if (t < 487) return {46.0f, 36.0f};
+            if (t < 560) return {40.0f, 38.0f};  // runs off: the boss charges
+            return {46.0f, 36.0f};
+        }
+        return {40.0f, 42.0f + static_cast<float>(i)};
     }
 
     sim::EventList tick() {
         int64_t t = world->tick;
         sim::CmdMap cmds;
         for (size_t i = 0; i < ids.size(); ++i) {
-            Vector2 dir;
-            if (t < 150) {
-                dir = Vector2(1.0f, static_cast<float>(i) * 0.3f - 0.3f);
-            } else if (t < 300) {
-                dir = Vector2(0.6f, 1.0f);
-            } else if (t < 450) {
-                dir = Vector2(1.0f, 0.5f);
-            } else {
-                dir = Vector2(-1.0f, -0.4f);
-            }
-            if ((t / 37 + static_cast<int64_t>(i)) % 5 == 0) dir = Vector2();
-            cmds[ids[i]] = sim::make_cmd(t, dir, true);
-            if (t % 15 == static_cast<int64_t>(i) * 5) {
-                sim::Entity* p = world->get_entity(ids[i]);
-                if (p && p->alive) {
-                    sim::ZoneSpec z;
-                    z.spec = Dictionary{{"kind", "chuva"}, {"pos", p->pos + p->facing * 1.5f},
-                                        {"radius", 2.5}, {"pulses", 3}, {"every", 0.25},
-                                        {"mult", 2.5}, {"slow", t % 2 ? 1.0 : 0.0}};
-                    world->add_zone(p->id, z);
-                }
+            sim::Entity* p = world->get_entity(ids[i]);
+            if (i == 2 && t == 20) p->hp = 5.0;  // the frail one falls to the orcs
+            Vector2 to = waypoint(i, t) - p->pos;
+            Vector2 dir = to.length() > 0.3f ? to : Vector2();
+            cmds[ids[i]] = sim::make_cmd(t, dir, t % 3 == 0);
+            bool lays = t < 330 ? t % 15 == static_cast<int64_t>(i) * 5
+                                : i == 0 && t % 15 == 0 && t >= 380 && t < 470;
+            if (lays && p->alive) {
+                // Late in the run the rain falls on the boss.
+                sim::Entity* boss = world->get_entity(1);
+                Vector2 at = t < 330 || !boss ? p->pos + p->facing * 1.5f : boss->pos;
+                sim::ZoneSpec z;
+                z.spec = Dictionary{{"kind", "chuva"}, {"pos", at},
+                                    {"radius", 2.5}, {"pulses", 3}, {"every", 0.25},
+                                    {"mult", 2.0}, {"slow", t % 2 ? 1.0 : 0.0}};
+                world->add_zone(p->id, z);
             }
         }
         return world->step(cmds);
@@ -88,7 +97,20 @@ class Scripted {
 
 class Determinism : public ::testing::Test {
   protected:
-    void SetUp() override { sim::set_balance(step_balance()); }
+    // Quicker specials and a slower boss, so a 30 s run sees every special.
+    void SetUp() override {
+        Dictionary t = step_balance();
+        Dictionary bosses = t.get_dict("boss");
+        Dictionary b = bosses.get_dict("orc-warlord");
+        Dictionary stomp = b.get_dict("stomp");
+        stomp.set("cooldown", 2.5);
+        stomp.set("cooldown_phase2", 1.5);
+        b.set("stomp", stomp);
+        b.set("speed", 1.2);  // slow enough for a kiting player to open a gap
+        bosses.set("orc-warlord", b);
+        t.set("boss", bosses);
+        sim::set_balance(t);
+    }
     void TearDown() override { sim::set_balance({}); }
 };
 
@@ -99,7 +121,7 @@ TEST_F(Determinism, EqualSeedsGiveEqualRuns) {
     for (int i = 0; i < 600; ++i) {
         sim::EventList ea = a.tick();
         sim::EventList eb = b.tick();
-        sim::EventList ec = c.tick();
+        c.tick();
         ASSERT_EQ(ea, eb) << "tick " << a.world->tick;
         ASSERT_EQ(a.world->state_hash(), b.world->state_hash()) << "tick " << a.world->tick;
         ASSERT_EQ(a.world->full_hash(), b.world->full_hash()) << "tick " << a.world->tick;
@@ -111,12 +133,12 @@ TEST_F(Determinism, EqualSeedsGiveEqualRuns) {
             const sim::SimEventKind* kind = sim::sim_event_kind(t);
             ASSERT_NE(kind, nullptr) << t;
             for (std::string_view key : kind->keys) {
-                if (!key.empty()) EXPECT_TRUE(e.has(std::string(key))) << t << " lacks " << key;
+                if (!key.empty()) {
+                    EXPECT_TRUE(e.has(std::string(key))) << t << " lacks " << key;
+                }
             }
         }
     }
-    for (const auto& [k, n] : seen) std::printf("%s=%d ", k.c_str(), n);
-    std::printf("\n");
     EXPECT_TRUE(diverged);
     // The run covered what it is meant to: spawns, fights, deaths, respawns
     // and the whole boss fight.

@@ -61,10 +61,10 @@ TEST_F(EquipmentTest, RefusedEquipRaisesItsReason) {
     p.inventory = {"sword"};
     EXPECT_FALSE(Equipment::equip(p, "sword", ev));
     ASSERT_EQ(ev.size(), 1u);
-    EXPECT_EQ(ev[0], (SimEvent{{"t", "equip_fail"},
-                               {"alvo", p.id},
-                               {"item", "sword"},
-                               {"motivo", "arma_classe"}}));
+    EXPECT_EQ(
+        ev[0],
+        (SimEvent{
+            {"t", "equip_fail"}, {"alvo", p.id}, {"item", "sword"}, {"motivo", "arma_classe"}}));
     EXPECT_TRUE(p.equip.empty());
     EXPECT_EQ(p.inventory, std::vector<std::string>{"sword"});
 }
@@ -118,9 +118,14 @@ TEST_F(EquipmentTest, BonusFromWornItems) {
         {"nothing", {}, 0, 0},
         {"weapon attack", {{"arma", "sword"}}, 7, 0},
         {"0.7 of the top damage", {{"arma", "axe"}}, 10.5, 0},  // 21 x 0.5
-        {"plain ranged weapon", {{"arma", "bow"}}, 6.3, 0},      // 0.7 x 18 x 0.5
-        {"defence in every slot", {{"capacete", "leather_helmet"}, {"escudo", "wooden_shield"},
-                                   {"anel", "ring"}, {"arma", "gone"}}, 0, 5},
+        {"plain ranged weapon", {{"arma", "bow"}}, 6.3, 0},     // 0.7 x 18 x 0.5
+        {"defence in every slot",
+         {{"capacete", "leather_helmet"},
+          {"escudo", "wooden_shield"},
+          {"anel", "ring"},
+          {"arma", "gone"}},
+         0,
+         5},
     };
     for (const Case& c : cases) {
         Entity& p = hero();
@@ -154,9 +159,10 @@ TEST_F(EquipmentTest, StarterKits) {
         const char* arma;
         const char* escudo;
     };
-    for (Case c : {Case{"knight", "sword", "wooden_shield"}, Case{"paladin", "bow", nullptr},
-                   Case{"sorcerer", "wand_of_vortex", "wooden_shield"},
-                   Case{"druid", "snakebite_rod", "wooden_shield"}, Case{"bard", nullptr, nullptr}}) {
+    for (Case c :
+         {Case{"knight", "sword", "wooden_shield"}, Case{"paladin", "bow", nullptr},
+          Case{"sorcerer", "wand_of_vortex", "wooden_shield"},
+          Case{"druid", "snakebite_rod", "wooden_shield"}, Case{"bard", nullptr, nullptr}}) {
         Equip want = common;
         if (c.arma) want["arma"] = c.arma;
         if (c.escudo) want["escudo"] = c.escudo;

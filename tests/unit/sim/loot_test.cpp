@@ -63,10 +63,10 @@ TEST_F(LootTest, DrawOrderFollowsTheTable) {
         {"equipment chance at 0 still draws",
          Dictionary{{"gold", Array{3, 9}}, {"potion_vida", 0.0}, {"potion_mana", 0.0}}, true, true,
          3, true},
-        {"no mana draw without mana",
-         Dictionary{{"gold", Array{3, 9}}, {"potion_vida", 0.0}}, false, false, 1, true},
-        {"fixed gold draws nothing",
-         Dictionary{{"gold", Array{5, 5}}, {"potion_vida", 0.0}}, false, true, 2, false},
+        {"no mana draw without mana", Dictionary{{"gold", Array{3, 9}}, {"potion_vida", 0.0}},
+         false, false, 1, true},
+        {"fixed gold draws nothing", Dictionary{{"gold", Array{5, 5}}, {"potion_vida", 0.0}}, false,
+         true, 2, false},
         {"missing gold", Dictionary{}, false, true, 2, false},
     };
     for (const Case& c : cases) {
@@ -103,9 +103,9 @@ TEST_F(LootTest, BossDropsItsItemsAndDrawsNoPotions) {
     int64_t gold = script.rangei(100, 200);
     script.randf();  // the equipment chance (1.0)
     // Margin 6 for a boss: every knight item up to level 7 that is not a bag.
-    std::vector<std::string> pool = {"leather_helmet", "leather_armor", "leather_legs",
-                                     "leather_boots",  "sword",         "wooden_shield",
-                                     "axe",            "ring"};
+    std::vector<std::string> pool = {
+        "leather_helmet", "leather_armor", "leather_legs", "leather_boots",
+        "sword",          "wooden_shield", "axe",          "ring"};
     std::string id = pool[static_cast<size_t>(script.rangei(0, 7))];
     EXPECT_EQ(rng.state, script.state);
     EXPECT_EQ(r.get_int("gold"), gold);
@@ -124,9 +124,9 @@ TEST_F(LootTest, EquipmentPoolFollowsTheCatalogue) {
     p.level = 1;
     Rng rng(2), script(2);
     // Margin 3: level 4 and below; no bags; only ranged weapons for a paladin.
-    std::vector<std::string> pool = {"leather_helmet", "leather_armor", "leather_legs",
-                                     "leather_boots",  "wooden_shield", "bow",
-                                     "ring"};
+    std::vector<std::string> pool = {
+        "leather_helmet", "leather_armor", "leather_legs", "leather_boots",
+        "wooden_shield",  "bow",           "ring"};
     EXPECT_EQ(Loot::pick_equipment(rng, p, 3), pool[static_cast<size_t>(script.rangei(0, 6))]);
     EXPECT_EQ(rng.state, script.state);
 

@@ -85,8 +85,12 @@ TEST_F(ProgressionTest, ApplyStatsFromClassStatsAndEquipment) {
         {"attack stats", {{"atk_flat", 6}, {"inc_atk_pct", 50}}, {}, 200, 30, 8},
         {"defence stats", {{"def_flat", 2}, {"def_pct", 20}}, {}, 200, 14, 12},
         // sword 14 x 0.5; helmet 1 + shield 3
-        {"equipment", {}, {{"arma", "sword"}, {"capacete", "leather_helmet"},
-                           {"escudo", "wooden_shield"}}, 200, 21, 12},
+        {"equipment",
+         {},
+         {{"arma", "sword"}, {"capacete", "leather_helmet"}, {"escudo", "wooden_shield"}},
+         200,
+         21,
+         12},
         {"health floor", {{"hp_pct", -150}}, {}, 1, 14, 8},
     };
     for (const Case& c : cases) {
@@ -114,7 +118,8 @@ TEST_F(ProgressionTest, ApplyStatsWithoutHealOnlyLowersToTheMaxima) {
     EXPECT_DOUBLE_EQ(p.mana, 10.0);
 
     // Dirty stats are rebuilt first: a buff's mods count.
-    p.buffs.push_back(Dictionary{{"key", "b"}, {"mods", Dictionary{{"hp_flat", 100.0}}}, {"tk", 5}});
+    p.buffs.push_back(
+        Dictionary{{"key", "b"}, {"mods", Dictionary{{"hp_flat", 100.0}}}, {"tk", 5}});
     p.stats_dirty = true;
     Progression::apply_stats(p, false);
     EXPECT_FALSE(p.stats_dirty);
@@ -166,8 +171,8 @@ TEST_F(ProgressionTest, DeathPenaltyTakesPartOfTheLevelAndNeverGives) {
         int64_t loss;
     };
     const Case cases[] = {
-        {3, 1000, {0, 100, 800}, 20},    // floor((1000 - 800) x 0.1)
-        {2, 105, {0, 100, 300}, 0},      // floor(0.5)
+        {3, 1000, {0, 100, 800}, 20},     // floor((1000 - 800) x 0.1)
+        {2, 105, {0, 100, 300}, 0},       // floor(0.5)
         {4, 300, {0, 100, 300, 600}, 0},  // below the level's start: nothing lost
     };
     for (const Case& c : cases) {

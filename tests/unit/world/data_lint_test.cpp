@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <map>
 #include <set>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/game_data.hpp"
@@ -604,7 +604,8 @@ struct OtbmMap {
     world::LeituraRecord r;
     int64_t ox = 0, oy = 0, cols = 0, rows = 0;
     std::map<int, std::vector<int8_t>> cells;  // floor -> per cell: -1 no ground, 0 free, 1 blocked
-    std::map<int, std::vector<int>> kinds;     // floor -> per cell: the floor change kinds, or-ed as bits
+    std::map<int, std::vector<int>>
+        kinds;  // floor -> per cell: the floor change kinds, or-ed as bits
 
     static int flag(const std::string& table, int id) {
         return id >= 0 && size_t(id) < table.size() ? uint8_t(table[size_t(id)]) : 0;
@@ -625,7 +626,8 @@ struct OtbmMap {
             bool ground = flag(flags, r.tground[size_t(t)]) & F_BANK;
             bool blocked = flag(flags, r.tground[size_t(t)]) & F_UNPASS;
             k[i] = 1 << flag(andar, r.tground[size_t(t)]);
-            for (int32_t j = r.it_ini[size_t(t)]; j < r.it_ini[size_t(t)] + r.it_n[size_t(t)]; ++j) {
+            for (int32_t j = r.it_ini[size_t(t)]; j < r.it_ini[size_t(t)] + r.it_n[size_t(t)];
+                 ++j) {
                 int id = r.it_id[size_t(j)];
                 ground = ground || (flag(flags, id) & F_BANK);
                 blocked = blocked || (flag(flags, id) & F_UNPASS);
@@ -675,14 +677,17 @@ TEST_F(DataLint, GeneratedMapsReadCleanlyAndKeepTheirPlacesFree) {
         ASSERT_GT(m.r.ntiles, 0) << slug;
         m.build(*flags, *andar);
         for (const auto& [z, c] : m.cells) {
-            EXPECT_EQ(std::count(c.begin(), c.end(), -1), 0) << slug << "@" << z << ": cells without ground";
+            EXPECT_EQ(std::count(c.begin(), c.end(), -1), 0)
+                << slug << "@" << z << ": cells without ground";
         }
         for (int32_t t = 0; t < m.r.ntiles; ++t) {
             for (int32_t id : {m.r.tground[size_t(t)]}) {
-                EXPECT_TRUE(id == 0 || ids.has(std::to_string(id))) << slug << ": no sprite for " << id;
+                EXPECT_TRUE(id == 0 || ids.has(std::to_string(id)))
+                    << slug << ": no sprite for " << id;
             }
         }
-        for (int32_t id : m.r.it_id) EXPECT_TRUE(ids.has(std::to_string(id))) << slug << ": no sprite for " << id;
+        for (int32_t id : m.r.it_id)
+            EXPECT_TRUE(ids.has(std::to_string(id))) << slug << ": no sprite for " << id;
 
         Dictionary jogo;
         if (gd.exists(dir + slug + ".jogo.json")) jogo = load(dir + slug + ".jogo.json");
@@ -703,26 +708,32 @@ TEST_F(DataLint, GeneratedMapsReadCleanlyAndKeepTheirPlacesFree) {
         for (const auto& wp : m.r.waypoints) {
             std::string name = world::slug_monstro(wp.nome);
             points[name] = {wp.x - m.ox, wp.y - m.oy, wp.z};
-            EXPECT_TRUE(m.free(wp.x - m.ox, wp.y - m.oy, wp.z)) << slug << ": point " << name << " is blocked";
+            EXPECT_TRUE(m.free(wp.x - m.ox, wp.y - m.oy, wp.z))
+                << slug << ": point " << name << " is blocked";
         }
         ASSERT_TRUE(points.count("inicio")) << slug << ": no start";
         auto [sx, sy, sz] = points["inicio"];
-        EXPECT_TRUE(plain.rec.get("player_start") == Variant(Array{sx, sy})) << slug << ": the start moved";
+        EXPECT_TRUE(plain.rec.get("player_start") == Variant(Array{sx, sy}))
+            << slug << ": the start moved";
 
         for (const Variant& s : jogo.get_array("spawns")) {
             Dictionary d = s.as_dict();
-            EXPECT_TRUE(m.free(d.get_int("x", -1), d.get_int("y", -1), main_z)) << slug << ": spawn blocked";
+            EXPECT_TRUE(m.free(d.get_int("x", -1), d.get_int("y", -1), main_z))
+                << slug << ": spawn blocked";
         }
         if (jogo.get("boss").is_dict()) {
             Dictionary b = jogo.get_dict("boss");
-            EXPECT_TRUE(boss_types.count(b.get_string("monstro"))) << slug << ": boss " << b.get_string("monstro");
-            EXPECT_TRUE(m.free(b.get_int("x", -1), b.get_int("y", -1), main_z)) << slug << ": boss blocked";
+            EXPECT_TRUE(boss_types.count(b.get_string("monstro")))
+                << slug << ": boss " << b.get_string("monstro");
+            EXPECT_TRUE(m.free(b.get_int("x", -1), b.get_int("y", -1), main_z))
+                << slug << ": boss blocked";
         }
         auto xml = [&](const std::string& kind, const std::string& attr_name) {
             std::string name = attr_name.empty() ? slug + "-" + kind + ".xml" : attr_name;
             return gd.read(dir + name).value_or("");
         };
-        for (const world::GrupoSpawn& g : world::SpawnsXml::ler_monstros(xml("monster", m.r.md_attrs.monster))) {
+        for (const world::GrupoSpawn& g :
+             world::SpawnsXml::ler_monstros(xml("monster", m.r.md_attrs.monster))) {
             for (const auto& mem : g.membros) {
                 EXPECT_TRUE(m.free(mem.x - m.ox, mem.y - m.oy, int(mem.z)))
                     << slug << ": " << mem.nome << " stands on a wall";
@@ -732,7 +743,8 @@ TEST_F(DataLint, GeneratedMapsReadCleanlyAndKeepTheirPlacesFree) {
                     << slug << ": unknown monster " << mem.nome;
             }
         }
-        for (const world::GrupoSpawn& g : world::SpawnsXml::ler_npcs(xml("npc", m.r.md_attrs.npc))) {
+        for (const world::GrupoSpawn& g :
+             world::SpawnsXml::ler_npcs(xml("npc", m.r.md_attrs.npc))) {
             for (const auto& mem : g.membros) {
                 EXPECT_EQ(mem.z, main_z) << slug << ": NPC " << mem.nome << " off the main floor";
                 EXPECT_TRUE(m.free(mem.x - m.ox, mem.y - m.oy, int(mem.z)))
@@ -745,31 +757,38 @@ TEST_F(DataLint, GeneratedMapsReadCleanlyAndKeepTheirPlacesFree) {
         Dictionary zone_names = world::SpawnsXml::ler_zonas(xml("zones", m.r.md_attrs.zones));
         for (const auto& [tile, zs] : m.r.zonas) {
             for (int32_t id : zs) {
-                EXPECT_TRUE(zone_names.has(int64_t(id))) << slug << ": tile zone " << id << " has no name";
+                EXPECT_TRUE(zone_names.has(int64_t(id)))
+                    << slug << ": tile zone " << id << " has no name";
             }
-            EXPECT_TRUE(m.free(m.r.tx[size_t(tile)] - m.ox, m.r.ty[size_t(tile)] - m.oy, m.r.tz[size_t(tile)]))
+            EXPECT_TRUE(m.free(m.r.tx[size_t(tile)] - m.ox, m.r.ty[size_t(tile)] - m.oy,
+                               m.r.tz[size_t(tile)]))
                 << slug << ": zone on a wall at tile " << tile;
         }
         // Teleports land on free ground; stairs and ladders lead to free ground.
         for (const auto& [item, dest] : m.r.it_tp) {
-            EXPECT_TRUE(m.free(dest.x - m.ox, dest.y - m.oy, dest.z)) << slug << ": teleport into a wall";
+            EXPECT_TRUE(m.free(dest.x - m.ox, dest.y - m.oy, dest.z))
+                << slug << ": teleport into a wall";
         }
         enum { DOWN = 1 << 1, NORTH = 1 << 2, LADDER = 1 << 8 };
         for (const auto& [z, k] : m.kinds) {
             for (int64_t i = 0; i < m.cols * m.rows; ++i) {
                 int64_t x = i % m.cols, y = i / m.cols;
                 if (k[size_t(i)] == 0) continue;
-                EXPECT_TRUE(m.free(x, y, z)) << slug << ": floor change on a wall at " << x << "," << y;
+                EXPECT_TRUE(m.free(x, y, z))
+                    << slug << ": floor change on a wall at " << x << "," << y;
                 if (k[size_t(i)] & DOWN) {
                     int below = m.kinds.count(z + 1) ? m.kinds.at(z + 1)[size_t(i)] : 0;
                     int64_t dy = (below & NORTH) ? 1 : 0;
-                    EXPECT_TRUE(m.free(x, y + dy, z + 1)) << slug << ": stairs down into nothing at " << x << "," << y;
+                    EXPECT_TRUE(m.free(x, y + dy, z + 1))
+                        << slug << ": stairs down into nothing at " << x << "," << y;
                 }
                 if (k[size_t(i)] & NORTH) {
-                    EXPECT_TRUE(m.free(x, y - 1, z - 1)) << slug << ": stairs up into nothing at " << x << "," << y;
+                    EXPECT_TRUE(m.free(x, y - 1, z - 1))
+                        << slug << ": stairs up into nothing at " << x << "," << y;
                 }
                 if (k[size_t(i)] & LADDER) {
-                    EXPECT_TRUE(m.free(x, y + 1, z - 1)) << slug << ": ladder up into nothing at " << x << "," << y;
+                    EXPECT_TRUE(m.free(x, y + 1, z - 1))
+                        << slug << ": ladder up into nothing at " << x << "," << y;
                 }
             }
         }
@@ -797,8 +816,10 @@ TEST_F(DataLint, OpenZoneHasTwoFloorsJoinedBothWays) {
     EXPECT_GE(count(8, 2), 1) << "stairs up";
     EXPECT_GE(count(8, 8), 1) << "a ladder up";
     EXPECT_FALSE(m.r.it_tp.empty()) << "a teleport";
-    int house_tiles = int(std::count_if(m.r.thouse.begin(), m.r.thouse.end(), [](int h) { return h != 0; }));
-    int pz_tiles = int(std::count_if(m.r.tflags.begin(), m.r.tflags.end(), [](int f) { return f & 1; }));
+    int house_tiles =
+        int(std::count_if(m.r.thouse.begin(), m.r.thouse.end(), [](int h) { return h != 0; }));
+    int pz_tiles =
+        int(std::count_if(m.r.tflags.begin(), m.r.tflags.end(), [](int f) { return f & 1; }));
     EXPECT_GT(house_tiles, 0);
     EXPECT_GT(pz_tiles, 0);
 }

@@ -2,7 +2,6 @@
 // tables and atlas pages, and the map generator, read back with the world's own
 // readers so that what the tools write is what the game reads.
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 #include <string>
@@ -264,14 +263,14 @@ TEST(MapGeneratorTest, WritesWhatTheWorldReadersRead) {
     EXPECT_EQ(r.waypoints[1], (world::LeituraRecord::Waypoint{"Boss Dragon", 1022, 502, 8}));
 
     // Spawn members come back at their absolute positions, defaults left to the reader.
-    auto monsters = world::SpawnsXml::ler_monstros(*file(out.files, "maps/teste/teste-monster.xml"));
+    auto monsters =
+        world::SpawnsXml::ler_monstros(*file(out.files, "maps/teste/teste-monster.xml"));
     ASSERT_EQ(monsters.size(), 1u);
     EXPECT_EQ(monsters[0].cx, 1022);
     EXPECT_EQ(monsters[0].cz, 8);
     EXPECT_EQ(monsters[0].raio, 3);
     ASSERT_EQ(monsters[0].membros.size(), 2u);
-    EXPECT_EQ(monsters[0].membros[0],
-              (world::GrupoSpawn::Membro{"Rat", 1021, 502, 8, 20, -1}));
+    EXPECT_EQ(monsters[0].membros[0], (world::GrupoSpawn::Membro{"Rat", 1021, 502, 8, 20, -1}));
     EXPECT_EQ(monsters[0].membros[1],
               (world::GrupoSpawn::Membro{"Orc Warlord", 1022, 501, 8, 60, -1}));
     auto npcs = world::SpawnsXml::ler_npcs(*file(out.files, "maps/teste/teste-npc.xml"));
@@ -285,7 +284,8 @@ TEST(MapGeneratorTest, WritesWhatTheWorldReadersRead) {
     engine::JsonResult jogo = engine::json_parse(*file(out.files, "maps/teste/teste.jogo.json"));
     ASSERT_TRUE(jogo.ok);
     EXPECT_EQ(jogo.value.as_dict().get_int("andar"), 7);
-    EXPECT_EQ(jogo.value.as_dict().get_dict("portais").get_dict("portal-cidade").get_string("cor"), "#fff");
+    EXPECT_EQ(jogo.value.as_dict().get_dict("portais").get_dict("portal-cidade").get_string("cor"),
+              "#fff");
 
     // The same description always gives the same files.
     EXPECT_EQ(MapGenerator::generate("teste", MAP, t).files, out.files);
@@ -297,11 +297,10 @@ TEST(MapGeneratorTest, SideFilesNotMadeAreListedAsStale) {
     ASSERT_TRUE(out.ok) << out.error;
     ASSERT_EQ(out.files.size(), 1u);
     EXPECT_EQ(out.files[0].first, "maps/so_chao/so_chao.otbm");
-    EXPECT_EQ(out.stale, std::vector<std::string>({"maps/so_chao/so_chao.jogo.json",
-                                                   "maps/so_chao/so_chao-monster.xml",
-                                                   "maps/so_chao/so_chao-npc.xml",
-                                                   "maps/so_chao/so_chao-zones.xml",
-                                                   "maps/so_chao/so_chao-house.xml"}));
+    EXPECT_EQ(out.stale, std::vector<std::string>(
+                             {"maps/so_chao/so_chao.jogo.json", "maps/so_chao/so_chao-monster.xml",
+                              "maps/so_chao/so_chao-npc.xml", "maps/so_chao/so_chao-zones.xml",
+                              "maps/so_chao/so_chao-house.xml"}));
     world::LeituraRecord r = world::OtbmReader::ler(out.files[0].second);
     EXPECT_TRUE(r.erros.empty());
     EXPECT_EQ(r.ntiles, 4);
@@ -310,7 +309,8 @@ TEST(MapGeneratorTest, SideFilesNotMadeAreListedAsStale) {
 }
 
 TEST(MapGeneratorTest, BadDescriptionsGiveClearErrors) {
-    const std::string base = R"("legenda": {".": ["grama"], "X": ["grama", "teleporte"]}, "andares": {"7": ["...", ".X."]})";
+    const std::string base =
+        R"("legenda": {".": ["grama"], "X": ["grama", "teleporte"]}, "andares": {"7": ["...", ".X."]})";
     struct Case {
         std::string json;
         std::string error;
@@ -320,31 +320,46 @@ TEST(MapGeneratorTest, BadDescriptionsGiveClearErrors) {
         {"{", ""},
         {R"({"andares": {"7": ["."]}})", "legenda: expected an object"},
         {R"({"legenda": {".": ["grama"]}})", "andares: expected an object of floor -> rows"},
-        {R"({"legenda": {"..": ["grama"]}, "andares": {"7": ["."]}})", "legenda: key '..' is not one character"},
-        {R"({"legenda": {".": ["lava"]}, "andares": {"7": ["."]}})", "legenda '.': unknown item 'lava'"},
-        {R"({"legenda": {".": ["grama", "agua"]}, "andares": {"7": ["."]}})", "legenda '.': more than one ground"},
-        {R"({"legenda": {".": ["muro", "grama"]}, "andares": {"7": ["."]}})", "legenda '.': the ground comes first"},
-        {R"({"legenda": {".": ["grama"]}, "andares": {"7": ["..", "."]}})", "andar 7, row 1: expected 2 characters"},
-        {R"({"legenda": {".": ["grama"]}, "andares": {"7": [".#"]}})", "andar 7 (1,0): '#' is not in the legend"},
+        {R"({"legenda": {"..": ["grama"]}, "andares": {"7": ["."]}})",
+         "legenda: key '..' is not one character"},
+        {R"({"legenda": {".": ["lava"]}, "andares": {"7": ["."]}})",
+         "legenda '.': unknown item 'lava'"},
+        {R"({"legenda": {".": ["grama", "agua"]}, "andares": {"7": ["."]}})",
+         "legenda '.': more than one ground"},
+        {R"({"legenda": {".": ["muro", "grama"]}, "andares": {"7": ["."]}})",
+         "legenda '.': the ground comes first"},
+        {R"({"legenda": {".": ["grama"]}, "andares": {"7": ["..", "."]}})",
+         "andar 7, row 1: expected 2 characters"},
+        {R"({"legenda": {".": ["grama"]}, "andares": {"7": [".#"]}})",
+         "andar 7 (1,0): '#' is not in the legend"},
         {R"({"legenda": {".": ["grama"]}, "andares": {"7": [".."], "8": ["."]}})",
          "andar 8: 1x1 differs from the first floor's 2x1"},
-        {R"({"legenda": {".": ["grama"]}, "andares": {"sete": ["."]}})", "andares: bad floor 'sete'"},
+        {R"({"legenda": {".": ["grama"]}, "andares": {"sete": ["."]}})",
+         "andares: bad floor 'sete'"},
         {R"({"origem": [65535, 0], "legenda": {".": ["grama"]}, "andares": {"7": [".."]}})",
          "the map leaves the 16-bit range"},
-        {"{" + base + R"(, "pontos": {"inicio": [3, 0]}})", "pontos 'inicio' (3,0,7) is off the map"},
-        {"{" + base + R"(, "pontos": {"inicio": [0, 0, 8]}})", "pontos 'inicio' (0,0,8) is off the map"},
-        {"{" + base + R"(, "pontos": {"inicio": "aqui"}})", "pontos 'inicio': expected [x, y] or [x, y, z]"},
-        {"{" + base + R"(, "zonas": {"saida": [[2, 0, 2, 1]]}})", "zonas 'saida': area [2, 0, 2, 1] leaves the map"},
+        {"{" + base + R"(, "pontos": {"inicio": [3, 0]}})",
+         "pontos 'inicio' (3,0,7) is off the map"},
+        {"{" + base + R"(, "pontos": {"inicio": [0, 0, 8]}})",
+         "pontos 'inicio' (0,0,8) is off the map"},
+        {"{" + base + R"(, "pontos": {"inicio": "aqui"}})",
+         "pontos 'inicio': expected [x, y] or [x, y, z]"},
+        {"{" + base + R"(, "zonas": {"saida": [[2, 0, 2, 1]]}})",
+         "zonas 'saida': area [2, 0, 2, 1] leaves the map"},
         {"{" + base + R"(, "teleportes": [{"de": [0, 0], "para": [1, 1]}]})",
          "teleporte at (0,0,7): no teleporte item there"},
         {"{" + base + R"(, "teleportes": [{"de": [1, 1], "para": [1, 1, 9]}]})",
          "teleporte at (1,1,7): destination (1,1,9) is off the map"},
-        {"{" + base + R"(, "casas": [{"id": 0, "area": [0, 0, 1, 1]}]})", "casas: each house needs its own id above 0"},
-        {"{" + base + R"(, "npcs": [{"centro": [1, 1], "membros": [{"nome": "Rui", "x": 1, "y": 1, "dir": 4}]}]})",
+        {"{" + base + R"(, "casas": [{"id": 0, "area": [0, 0, 1, 1]}]})",
+         "casas: each house needs its own id above 0"},
+        {"{" + base +
+             R"(, "npcs": [{"centro": [1, 1], "membros": [{"nome": "Rui", "x": 1, "y": 1, "dir": 4}]}]})",
          "npcs[0]: Rui: dir is 0 (north) to 3 (west)"},
-        {"{" + base + R"(, "monstros": [{"centro": [1, 1], "membros": [{"nome": "Rat", "x": 5, "y": 1}]}]})",
+        {"{" + base +
+             R"(, "monstros": [{"centro": [1, 1], "membros": [{"nome": "Rat", "x": 5, "y": 1}]}]})",
          "monstros[0]: Rat (5,1,7) is off the map"},
-        {"{" + base + R"(, "monstros": [{"membros": []}]})", "monstros[0]: \"centro\" missing or off the map"},
+        {"{" + base + R"(, "monstros": [{"membros": []}]})",
+         "monstros[0]: \"centro\" missing or off the map"},
         {"{" + base + R"(, "jogo": [1]})", "jogo: expected an object"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,92 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/core/variant.hpp"
+#include "game/sim/sim_const.hpp"
+#include "game/sim/world_sim.hpp"
+
+namespace {
+
+constexpr int64_t N = 256;
+
+engine::Dictionary table() {
+    engine::Dictionary orc{{"hp", 90.0},     {"atk", 11.0},   {"def", 4.0},
+                           {"speed", 2.6},   {"radius", 0.45}, {"ranged", false},
+                           {"range", 0.6},   {"cooldown", 1.4}};
+    engine::Dictionary shaman{{"hp", 70.0},      {"atk", 13.0},    {"def", 2.0},
+                              {"speed", 2.4},    {"radius", 0.42}, {"ranged", true},
+                              {"range", 6.0},    {"cooldown", 1.8}, {"keep_min", 3.3},
+                              {"hold", 4.1}};
+    return engine::Dictionary{
+        {"player", engine::Dictionary{{"radius", 0.35},
+                                      {"speed", 4.0},
+                                      {"start_potions", engine::Dictionary{{"vida", 5}, {"mana", 3}}},
+                                      {"hp_regen", 0.5},
+                                      {"respawn_delay", 3.0},
+                                      {"crit_chance", 0.05},
+                                      {"crit_mult", 1.5}}},
+        {"ai", engine::Dictionary{{"idle_min", 1.0},          {"idle_max", 3.0},
+                                  {"aggro", 6.0},             {"lose_aggro", 10.0},
+                                  {"leash", 14.0},            {"patrol_radius", 3.0},
+                                  {"patrol_speed_mult", 0.5}, {"return_regen_per_s", 0.2},
+                                  {"return_speed_mult", 1.3}, {"stuck_time", 1.0},
+                                  {"path_time", 3.0},         {"cull_radius", 20.0},
+                                  {"spawn_activate_radius", 18.0}}},
+        {"monsters", engine::Dictionary{{"orc", orc}, {"orc-shaman", shaman}}},
+        {"separation", engine::Dictionary{{"strength", 0.5},
+                                          {"max_push", 0.25},
+                                          {"player_factor", 0.3},
+                                          {"boss_factor", 0.15}}},
+        {"projectile", engine::Dictionary{{"speed", 9.0}, {"ttl", 1.2}, {"radius", 0.25}}},
+    };
+}
+
+// A 256 x 256 map with a border and a wall every 32 tiles, each with gaps.
+engine::Dictionary map() {
+    engine::PackedByteArray solid;
+    for (int64_t y = 0; y < N; ++y) {
+        for (int64_t x = 0; x < N; ++x) {
+            bool border = x == 0 || y == 0 || x == N - 1 || y == N - 1;
+            bool wall = x % 32 == 16 && y % 32 > 4;
+            solid.push_back(border || wall ? 1 : 0);
+        }
+    }
+    return engine::Dictionary{{"cols", N}, {"rows", N}, {"solid", solid}};
+}
+
+// Ticks of a world with 4 players walking circles and the given number of
+// monsters spread over the map, one in ten of them ranged.
+void BM_WorldStep(benchmark::State& state) {
+    sim::set_balance(table());
+    sim::WorldSim w(3, map());
+    std::vector<int64_t> players;
+    for (int i = 0; i < 4; ++i) {
+        players.push_back(w.add_player({40.0f + 50.0f * static_cast<float>(i), 128.0f})->id);
+        w.get_entity(players.back())->hp = w.get_entity(players.back())->hp_max = 1e9;
+    }
+    const int64_t monsters = state.range(0);
+    for (int64_t i = 0; i < monsters; ++i) {
+        float x = 2.5f + static_cast<float>((i * 37) % 250);
+        float y = 2.5f + static_cast<float>((i * 53 / 7) % 250);
+        if (static_cast<int64_t>(x) % 32 == 16) x += 1.0f;
+        w.add_monster(i % 10 == 0 ? "orc-shaman" : "orc", {x, y});
+    }
+    int64_t t = 0;
+    for (auto _ : state) {
+        sim::CmdMap cmds;
+        for (size_t i = 0; i < players.size(); ++i) {
+            float a = static_cast<float>(t + static_cast<int64_t>(i) * 40) * 0.02f;
+            cmds[players[i]] = sim::make_cmd(t, engine::Vector2::from_angle(a));
+        }
+        sim::EventList ev = w.step(cmds);
+        benchmark::DoNotOptimize(ev);
+        ++t;
+    }
+    state.counters["ticks_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+    sim::set_balance({});
+}
+BENCHMARK(BM_WorldStep)->Arg(200)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/variant.hpp"
+#include "game/net/transporte_enet.hpp"
+#include "game/sim/cmd.hpp"
+
+namespace support {
+
+// The game server as the client sees it, on loopback: ENet on `porta()` and,
+// when asked, WebSocket on `porta_ws()`. It is polled in the test's own loop
+// (no thread), speaks through the same codec and transports as the client and
+// records what it receives. Players are moved by their commands; `ack` is the
+// highest applied command number.
+class ServidorJogoTeste {
+  public:
+    enum class Handshake { ACEITAR, RECUSAR, SILENCIO, FECHAR_ANTES };
+
+    struct Opcoes {
+        bool websocket = false;
+        Handshake handshake = Handshake::ACEITAR;
+        // The WELCOME of RECUSAR: {ok:false, erro} ("" sends no erro at all).
+        std::string erro_recusa;
+        // Tickets accepted besides "dev:<nome>"; empty accepts any non-empty ticket.
+        std::set<std::string> tickets;
+        bool aceitar_dev = true;
+        bool tickets_uso_unico = false;
+        // WELCOME goes out this many polls after the HELLO.
+        int atraso_welcome_polls = 0;
+        double velocidade = 4.0;  // tiles per second
+        std::string mapa = "cidade";
+        std::string mapa_hash;
+        engine::Dictionary conta;
+    };
+
+    struct Hello {
+        engine::Dictionary payload;
+        uint64_t ms = 0;
+    };
+    struct Controle {
+        net::Peer peer;
+        int op = 0;
+        engine::Variant payload;
+    };
+    struct PacoteCmd {
+        net::Peer peer;
+        std::vector<sim::Cmd> cmds;
+    };
+    struct Cliente {
+        int64_t pid = 0;
+        bool online = false;
+        double x = 10.0;
+        double y = 10.0;
+        int64_t ack = 0;
+        int polls_welcome = -1;  // counting down to a delayed WELCOME
+    };
+
+    ServidorJogoTeste() = default;
+    explicit ServidorJogoTeste(Opcoes opcoes) : opcoes_(std::move(opcoes)) {}
+
+    // Listens on free ports of 127.0.0.1; false when it could not.
+    bool iniciar();
+    void parar();
+    bool ativo() const { return transporte_.ativo(); }
+    int porta() const { return transporte_.porta(); }
+    int porta_ws() const { return transporte_.porta_ws(); }
+    Opcoes& opcoes() { return opcoes_; }
+
+    // Serves every waiting event; call once per frame of the test loop.
+    void poll();
+
+    // Loss and refusals.
+    void derrubar(const net::Peer& peer);
+    void derrubar_todos();
+    void recusar_proximas(int k) { recusar_ = k; }
+
+    // One snapshot to every client online, tick advanced by one.
+    void enviar_snapshots();
+    void enviar_ping(const engine::Variant& payload);
+    void enviar_controle(const net::Peer& peer, int op, const engine::Variant& payload,
+                         int canal = 0);
+
+    std::vector<net::Peer> online() const;
+    const Cliente* cliente(const net::Peer& peer) const;
+    net::TransporteEnet& transporte() { return transporte_; }
+
+    // What was received and when.
+    const std::vector<Hello>& hellos() const { return hellos_; }
+    const std::vector<Controle>& controles() const { return controles_; }
+    const std::vector<PacoteCmd>& comandos() const { return comandos_; }
+    const std::vector<uint64_t>& conexoes_ms() const { return conexoes_ms_; }
+    const std::vector<uint64_t>& desconexoes_ms() const { return desconexoes_ms_; }
+    int64_t tick() const { return tick_; }
+
+  private:
+    void ao_controle(const net::Peer& peer, Cliente& c, const std::vector<uint8_t>& dados);
+    void ao_hello(const net::Peer& peer, Cliente& c, const engine::Dictionary& hello);
+    void ao_comandos(const net::Peer& peer, Cliente& c, const std::vector<uint8_t>& dados);
+    void enviar_welcome(const net::Peer& peer, Cliente& c);
+    std::string motivo_recusa(const engine::Dictionary& hello);
+
+    Opcoes opcoes_;
+    net::TransporteEnet transporte_;
+    std::map<net::Peer, Cliente> clientes_;
+    std::set<std::string> tickets_usados_;
+    int recusar_ = 0;
+    int64_t proximo_pid_ = 1;
+    int64_t tick_ = 0;
+    std::vector<Hello> hellos_;
+    std::vector<Controle> controles_;
+    std::vector<PacoteCmd> comandos_;
+    std::vector<uint64_t> conexoes_ms_;
+    std::vector<uint64_t> desconexoes_ms_;
+};
+
+}  // namespace support
