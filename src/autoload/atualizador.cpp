@@ -40,7 +40,9 @@ const char* const MSG_BAIXAR_INST = "Nao foi possivel baixar a nova versao.";
 const char* const MSG_INVALIDO = "Arquivo da nova versao invalido.";
 const char* const MSG_INICIAR = "Nao foi possivel iniciar a instalacao.";
 
-fs::path caminho(const char* rel) { return *engine::UserData::path_of(rel); }
+fs::path caminho(const char* rel) {
+    return *engine::UserData::path_of(rel);
+}
 
 Dictionary ler_json_dados(const std::string& rel) {
     auto text = engine::GameData::instance().read(rel);
@@ -135,7 +137,13 @@ void Atualizador::carregar_pack() {
         return;
     }
     registro.set("tentativas", tentativas + 1);
-    engine::UserData::write(ATUAL_JSON, engine::json_stringify(Variant(registro)));
+    engine::WriteResult w =
+        engine::UserData::write(ATUAL_JSON, engine::json_stringify(Variant(registro)));
+    if (!w.ok) {
+        // An uncounted start could repeat a failing pack for ever.
+        engine::log_warning(LOG, "pacote nao carregado: contador nao gravado: {}", w.error);
+        return;
+    }
     engine::ZipSource::OpenResult pack = engine::ZipSource::open(caminho(ATUAL_PCK));
     if (!pack.ok) {
         engine::log_warning(LOG, "pacote nao carregado: {}", pack.error);
@@ -155,7 +163,9 @@ bool Atualizador::plataforma_suportada() const {
     return amb_.plataforma == "windows" || amb_.plataforma == "android";
 }
 
-std::string Atualizador::site() const { return amb_.site.empty() ? amb_.endpoint : amb_.site; }
+std::string Atualizador::site() const {
+    return amb_.site.empty() ? amb_.endpoint : amb_.site;
+}
 
 void Atualizador::falhar(const std::string& mensagem) {
     estado_ = "erro";
@@ -203,8 +213,8 @@ Atualizador::Progresso Atualizador::progresso_download(const std::string& rotulo
         if (p.frac > 1.0f) p.frac = 1.0f;
         pct = static_cast<int>(recebidos * 100 / static_cast<uint64_t>(total));
     }
-    p.texto = fmt::sprintf("%s %d%%  (%d MB)", rotulo, pct,
-                           static_cast<long long>(recebidos / 1048576));
+    p.texto =
+        fmt::sprintf("%s %d%%  (%d MB)", rotulo, pct, static_cast<long long>(recebidos / 1048576));
     return p;
 }
 
@@ -267,7 +277,7 @@ engine::Task<Atualizador::Baixa> Atualizador::baixar(std::string url, fs::path d
         std::error_code ec;
         fs::remove(destino, ec);
     }
-    co_return resp.ok && resp.saved && resp.status == 200 ? Baixa::OK : Baixa::FALHOU;
+    co_return resp.ok&& resp.saved&& resp.status == 200 ? Baixa::OK : Baixa::FALHOU;
 }
 
 engine::Task<void> Atualizador::checar() {
@@ -287,9 +297,9 @@ engine::Task<void> Atualizador::checar() {
     int64_t agora = amb_.agora_unix ? amb_.agora_unix() : static_cast<int64_t>(std::time(nullptr));
     engine::HttpOptions opt;
     opt.timeout_ms = TIMEOUT_MANIFESTO_MS;
-    auto req = http_.request(engine::HttpMethod::GET,
-                             amb_.endpoint + "/downloads/versao.json?t=" + std::to_string(agora),
-                             opt);
+    auto req =
+        http_.request(engine::HttpMethod::GET,
+                      amb_.endpoint + "/downloads/versao.json?t=" + std::to_string(agora), opt);
     struct Cancela {
         engine::HttpClient& http;
         std::shared_ptr<engine::HttpRequest> req;
@@ -346,7 +356,8 @@ engine::Task<void> Atualizador::baixar_pack(Alvo alvo) {
     registro.set("contrato", contrato_base());
     registro.set("build", inteiro(manifesto_, "build"));
     registro.set("tentativas", int64_t{0});
-    engine::WriteResult w = engine::UserData::write(ATUAL_JSON, engine::json_stringify(Variant(registro)));
+    engine::WriteResult w =
+        engine::UserData::write(ATUAL_JSON, engine::json_stringify(Variant(registro)));
     if (!w.ok) {
         engine::log_warning(LOG, "registro do pacote nao gravado: {}", w.error);
         apagar_arquivos();
@@ -383,8 +394,8 @@ engine::Task<void> Atualizador::instalar_windows() {
     auto& os = engine::OsServices::get();
     const std::string exe = os.executable_path();
     const std::string pasta = fs::path(exe).parent_path().string();
-    const std::string sem_permissao = fmt::sprintf(
-        "Sem permissao para gravar em %s. Baixe o jogo de novo em %s.", pasta, site());
+    const std::string sem_permissao =
+        fmt::sprintf("Sem permissao para gravar em %s. Baixe o jogo de novo em %s.", pasta, site());
     std::optional<std::string> script = script_troca(exe);
     if (!script) {
         falhar(sem_permissao);

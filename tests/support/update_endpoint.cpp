@@ -5,14 +5,14 @@
 namespace testing_support {
 
 UpdateEndpoint::UpdateEndpoint() {
-    server_.Get("/downloads/versao.json", [this](const httplib::Request& req,
-                                                 httplib::Response& res) {
-        registrar(req);
-        std::lock_guard<std::mutex> lock(mu_);
-        consultas_t_.push_back(req.get_param_value("t"));
-        res.status = status_manifesto_;
-        res.set_content(manifesto_, "application/json");
-    });
+    server_.Get("/downloads/versao.json",
+                [this](const httplib::Request& req, httplib::Response& res) {
+                    registrar(req);
+                    std::lock_guard<std::mutex> lock(mu_);
+                    consultas_t_.push_back(req.get_param_value("t"));
+                    res.status = status_manifesto_;
+                    res.set_content(manifesto_, "application/json");
+                });
     server_.Get(R"(/files/.*)", [this](const httplib::Request& req, httplib::Response& res) {
         registrar(req);
         Arquivo a;
@@ -49,11 +49,10 @@ UpdateEndpoint::UpdateEndpoint() {
         if (dados->sem_tamanho) {
             res.set_chunked_content_provider("application/octet-stream", provedor);
         } else {
-            res.set_content_provider(
-                dados->bytes.size(), "application/octet-stream",
-                [provedor](size_t offset, size_t, httplib::DataSink& sink) {
-                    return provedor(offset, sink);
-                });
+            res.set_content_provider(dados->bytes.size(), "application/octet-stream",
+                                     [provedor](size_t offset, size_t, httplib::DataSink& sink) {
+                                         return provedor(offset, sink);
+                                     });
         }
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -68,7 +67,9 @@ UpdateEndpoint::~UpdateEndpoint() {
     thread_.join();
 }
 
-std::string UpdateEndpoint::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string UpdateEndpoint::url() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 void UpdateEndpoint::set_manifesto(std::string body, int status) {
     std::lock_guard<std::mutex> lock(mu_);

@@ -17,7 +17,9 @@ using engine::Variant;
 
 namespace {
 
-double dist(Vector2 a, Vector2 b) { return static_cast<double>(a.distance_to(b)); }
+double dist(Vector2 a, Vector2 b) {
+    return static_cast<double>(a.distance_to(b));
+}
 
 bool is_modifier(const std::string& t) {
     return std::find(SpellEngine::MODIFIER_EFFECTS.begin(), SpellEngine::MODIFIER_EFFECTS.end(),
@@ -70,8 +72,8 @@ std::vector<EntityPtr> SpellEngine::enemies_in_circle(const WorldSim& w, Vector2
     std::vector<EntityPtr> out;
     for (const EntityPtr& e : w.entities) {
         if (!e->alive || !e->is_enemy()) continue;
-        double d = dist(e->pos, centre);
-        if (d - e->radius <= radius && d + e->radius >= inner) out.push_back(e);
+        if (within(*e, centre, radius) && dist(e->pos, centre) + e->radius >= inner)
+            out.push_back(e);
     }
     return out;
 }
@@ -90,6 +92,28 @@ std::vector<EntityPtr> SpellEngine::line_targets(const WorldSim& w, Vector2 orig
             out.push_back(e);
     }
     return out;
+}
+
+EntityPtr SpellEngine::nearest_in_cone(const WorldSim& w, Vector2 origin, Vector2 facing,
+                                       double reach, double cone_deg) {
+    EntityPtr best;
+    double best_d = 0.0;
+    for (const EntityPtr& e : w.entities) {
+        if (!e->alive || !e->is_enemy() || !Combat::in_cone(origin, facing, *e, reach, cone_deg))
+            continue;
+        double d = dist(e->pos, origin);
+        if (!best || d < best_d) {
+            best_d = d;
+            best = e;
+        }
+    }
+    return best;
+}
+
+void SpellEngine::sort_by_distance(std::vector<EntityPtr>& list, Vector2 pt) {
+    std::stable_sort(list.begin(), list.end(), [&](const EntityPtr& a, const EntityPtr& b) {
+        return a->pos.distance_squared_to(pt) < b->pos.distance_squared_to(pt);
+    });
 }
 
 Vector2 SpellEngine::ground_point(const Entity& p, const Dictionary& d) {
@@ -133,8 +157,8 @@ HitExtra SpellEngine::hit_extra(Dictionary& d) {
     return x;
 }
 
-int64_t SpellEngine::hit(WorldSim& w, Entity& caster, Dictionary& d, Entity& target,
-                         double scale, EventList& ev) {
+int64_t SpellEngine::hit(WorldSim& w, Entity& caster, Dictionary& d, Entity& target, double scale,
+                         EventList& ev) {
     if (!target.alive) return 0;
     double m = d.get_float("mult", 0.0) * scale;
     HitExtra extra = hit_extra(d);
@@ -154,9 +178,10 @@ int64_t SpellEngine::hit(WorldSim& w, Entity& caster, Dictionary& d, Entity& tar
                                                : 1.0 + ef.get_float("mult_extra", 1.0);
                 }
             } else if (t == "bonus_por_morte") {
-                double n = static_cast<double>(
-                    w.kills_recent(caster.id, tk(ef.get_float("janela", 5.0))));
-                m *= 1.0 + std::min(ef.get_float("cap", 30.0), ef.get_float("pct", 1.0) * n) / 100.0;
+                double n =
+                    static_cast<double>(w.kills_recent(caster.id, tk(ef.get_float("janela", 5.0))));
+                m *=
+                    1.0 + std::min(ef.get_float("cap", 30.0), ef.get_float("pct", 1.0) * n) / 100.0;
             }
         }
         if (is_elite(target)) m *= 1.0 + d.get_float("mult_elite_pct") / 100.0;
@@ -192,8 +217,8 @@ int64_t SpellEngine::hit(WorldSim& w, Entity& caster, Dictionary& d, Entity& tar
     return dmg;
 }
 
-void SpellEngine::chain(WorldSim& w, Entity& caster, Dictionary& d, Entity& first,
-                        double /*mult*/, EventList& ev) {
+void SpellEngine::chain(WorldSim& w, Entity& caster, Dictionary& d, Entity& first, double /*mult*/,
+                        EventList& ev) {
     Dictionary c = d.get_dict("chain");
     int64_t jumps = c.get_int("jumps", 0);
     double range = c.get_float("range", 3.0);
@@ -313,10 +338,7 @@ bool SpellEngine::cone(WorldSim& w, Entity& p, const SpellRec& rec, EventList& e
     }
     if (d.get("hits_max").is_number()) {
         size_t n = static_cast<size_t>(std::max<int64_t>(0, d.get_int("hits_max")));
-        // Stable: equal distances keep entity order, the same in every world.
-        std::stable_sort(targets.begin(), targets.end(), [&](const EntityPtr& a, const EntityPtr& b) {
-            return a->pos.distance_squared_to(p.pos) < b->pos.distance_squared_to(p.pos);
-        });
+        sort_by_distance(targets, p.pos);
         if (targets.size() > n) targets.resize(n);
     }
     for (const EntityPtr& e : targets) hit(w, p, d, *e, 1.0, ev);
@@ -328,17 +350,7 @@ bool SpellEngine::single(WorldSim& w, Entity& p, const SpellRec& rec, EventList&
     Dictionary& d = *rec;
     double reach = d.get_float("range", 2.0);
     double deg = d.get_float("cone_deg", 120.0);
-    EntityPtr target;
-    double best = 0.0;
-    for (const EntityPtr& e : w.entities) {
-        if (!e->alive || !e->is_enemy() || !Combat::in_cone(p.pos, p.facing, *e, reach, deg))
-            continue;
-        double dd = dist(e->pos, p.pos);
-        if (!target || dd < best) {
-            best = dd;
-            target = e;
-        }
-    }
+    EntityPtr target = nearest_in_cone(w, p.pos, p.facing, reach, deg);
     if (!target) {
         w.rules.fail(p, d.get_int("_slot", 0), "alvo", ev);
         return false;
@@ -356,7 +368,8 @@ bool SpellEngine::nova(WorldSim& w, Entity& p, const SpellRec& rec, EventList& e
     double reach = d.get_float("radius", 3.0);
     if (!waves.empty()) {
         reach = 0.0;
-        for (const Variant& v : waves) reach = std::max(reach, v.as_dict().get_float("radius", 3.0));
+        for (const Variant& v : waves)
+            reach = std::max(reach, v.as_dict().get_float("radius", 3.0));
     }
     ev.push_back(cast_event(p, d, reach, 360.0));
     if (waves.empty()) {
@@ -399,7 +412,8 @@ bool SpellEngine::linha(WorldSim& w, Entity& p, const SpellRec& rec, EventList& 
     SimEvent ce = cast_event(p, d, reach, 0.0);
     ce.set("tiro", reach);
     ev.push_back(std::move(ce));
-    for (const EntityPtr& e : line_targets(w, p.pos, p.facing, reach, d.get_float("half_width", 0.6)))
+    for (const EntityPtr& e :
+         line_targets(w, p.pos, p.facing, reach, d.get_float("half_width", 0.6)))
         hit(w, p, d, *e, 1.0, ev);
     cast_effects(w, p, d, p.pos, reach, ev);
     return true;

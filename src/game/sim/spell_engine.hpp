@@ -55,16 +55,28 @@ class SpellEngine {
     // Whether a target counts as held (stunned or slowed).
     static bool is_held(const Entity& e);
 
-  private:
+    // Shared by every form. The "cast" event with the record's keys and the
+    // form's reach and arc.
     static SimEvent cast_event(const Entity& p, const engine::Dictionary& d, double alcance,
                                double arco);
+    // The effects that act at cast time, around a centre.
     static void cast_effects(WorldSim& w, Entity& p, const engine::Dictionary& d, Vector2 centre,
                              double radius, EventList& ev);
+    // Alive enemies across a line from origin, in entity order.
     static std::vector<EntityPtr> line_targets(const WorldSim& w, Vector2 origin, Vector2 dir,
                                                double reach, double half_width);
+    // The alive enemy in the cone nearest to origin (first of equals); none
+    // when the cone is empty.
+    static EntityPtr nearest_in_cone(const WorldSim& w, Vector2 origin, Vector2 facing,
+                                     double reach, double cone_deg);
+    // Ascending distance to pt; equal distances keep their order, so every
+    // world picks the same targets.
+    static void sort_by_distance(std::vector<EntityPtr>& list, Vector2 pt);
+    // A zone that carries the record (shared, not copied).
     static void add_spell_zone(WorldSim& w, const Entity& owner, engine::Dictionary spec,
                                SpellRec def);
 
+  private:
     static bool cone(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);
     static bool single(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);
     static bool nova(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);

@@ -16,8 +16,8 @@ using SpellFx = engine::Dictionary;
 // The particle presets of the match view that "part_cast" and "part_hit"
 // name; any other name is the view's to handle.
 inline constexpr std::array<std::string_view, 14> FX_PARTICLE_PRESETS = {
-    "faiscas", "brasas", "gelo",  "folhas",   "cacos", "sangue", "runas",
-    "plumas",  "fumaca", "raios", "bolhas", "estrelas", "almas", "vento",
+    "faiscas", "brasas", "gelo",  "folhas", "cacos",    "sangue", "runas",
+    "plumas",  "fumaca", "raios", "bolhas", "estrelas", "almas",  "vento",
 };
 
 }  // namespace sim

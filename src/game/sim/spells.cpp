@@ -98,7 +98,9 @@ std::vector<NoArvore> modifier_nodes(const Entity& p, const std::string& id) {
     return out;
 }
 
-int64_t whole(double v) { return engine::trunc_to_int(v); }
+int64_t whole(double v) {
+    return engine::trunc_to_int(v);
+}
 
 // The object or list stored under k, for writing in place; none when k is
 // missing or holds another kind (nothing is inserted).
@@ -117,8 +119,9 @@ Array* array_at(Dictionary& rec, const char* k) {
 void scale_numbers(Dictionary& m, double x, bool keep_int) {
     for (const Variant& k : m.keys()) {
         const Variant& v = m.get(k);
-        if (v.is_number()) m.set(k, keep_int ? store_number(v.as_float() * x, v.is_int())
-                                             : Variant(v.as_float() * x));
+        if (v.is_number())
+            m.set(k, keep_int ? store_number(v.as_float() * x, v.is_int())
+                              : Variant(v.as_float() * x));
     }
 }
 
@@ -152,16 +155,13 @@ void Spells::set_catalog(Dictionary magias, Dictionary runas) {
 const Dictionary& Spells::evolucoes() {
     static const Dictionary table{
         {"chuva_meteoros",
-         Dictionary{{"strike_field", Dictionary{{"radius", 1.2},
-                                                {"pulses", 4},
-                                                {"every", 0.5},
-                                                {"mult", 0.25}}}}},
+         Dictionary{{"strike_field",
+                     Dictionary{{"radius", 1.2}, {"pulses", 4}, {"every", 0.5}, {"mult", 0.25}}}}},
         {"colera_deuses", Dictionary{{"efeitos_add", Array{Dictionary{{"t", "execute"},
                                                                       {"hp_pct", 30},
                                                                       {"mult_extra", 1.0},
                                                                       {"boss_mult_extra", 0.2}}}}}},
-        {"floresta_viva",
-         Dictionary{{"duration", Dictionary{{"mult", 2.0}}}, {"cura_pct_s", 3}}},
+        {"floresta_viva", Dictionary{{"duration", Dictionary{{"mult", 2.0}}}, {"cura_pct_s", 3}}},
         {"furacao_laminas",
          Dictionary{{"efeitos_add", Array{Dictionary{{"t", "pull"}, {"dist", 0.6}}}}}},
         {"ira_zhorvalis",
@@ -172,8 +172,8 @@ const Dictionary& Spells::evolucoes() {
                                          {"atk_mult", Dictionary{{"mult", 1.25}}},
                                          {"hp_pct", Dictionary{{"mult", 1.25}}}}},
         {"nevasca_eterna",
-         Dictionary{{"efeitos_add",
-                     Array{Dictionary{{"t", "freeze"}, {"chance", 100}, {"dur", 2.0}}}}}},
+         Dictionary{
+             {"efeitos_add", Array{Dictionary{{"t", "freeze"}, {"chance", 100}, {"dur", 2.0}}}}}},
         {"tempestade_flechas", Dictionary{{"fork", Dictionary{{"n", 2}, {"chance", 100}}}}},
     };
     return table;
@@ -285,9 +285,9 @@ ResolvedSpell Spells::resolve(const Entity& p, std::string_view id_view,
         const Variant* rv = runas().find(rid);
         const Dictionary* rune = rv ? rv->get_if<Dictionary>() : nullptr;
         if (!rune) continue;
-        std::vector<std::string> aceitas =
-            rune->has("tags_aceitas") ? strings_of(rune->get_array("tags_aceitas"))
-                                      : std::vector<std::string>{"*"};
+        std::vector<std::string> aceitas = rune->has("tags_aceitas")
+                                               ? strings_of(rune->get_array("tags_aceitas"))
+                                               : std::vector<std::string>{"*"};
         bool ok = contains(aceitas, "*") ||
                   std::any_of(tags.begin(), tags.end(),
                               [&](const std::string& t) { return contains(aceitas, t); });
@@ -351,13 +351,14 @@ void Spells::scale(const Entity& p, ResolvedSpell& rec, const Dictionary& ls,
         inc += both("inc_dano_" + t);
         crit_dano += Stats::g(p, "crit_dano_" + t);
     }
-    double more = (1.0 + Stats::g(p, "more_dano") / 100.0) * (1.0 + ls.get_float("more_dano") / 100.0);
+    double more =
+        (1.0 + Stats::g(p, "more_dano") / 100.0) * (1.0 + ls.get_float("more_dano") / 100.0);
     rec.set("fator", (1.0 + inc / 100.0) * more * aff[0]);
     rec.set("afin", aff[0]);
 
     double cdr = std::clamp(both("cdr"), -50.0, 40.0);
-    rec.set("cooldown", std::max(COOLDOWN_MIN, rec.get_float("cooldown", 1.0) *
-                                                   (1.0 - cdr / 100.0) * aff[1]));
+    rec.set("cooldown",
+            std::max(COOLDOWN_MIN, rec.get_float("cooldown", 1.0) * (1.0 - cdr / 100.0) * aff[1]));
 
     double area = std::min(both("inc_area"), 60.0);
     double af = std::sqrt(std::max(0.1, 1.0 + area / 100.0));

@@ -61,7 +61,8 @@ class AtualizadorRede : public ::testing::Test {
         a.agora_unix = [] { return int64_t{1700000000}; };
         return a;
     }
-    std::string pck(const std::string& sha, int64_t size, const std::string& plataforma = "windows") {
+    std::string pck(const std::string& sha, int64_t size,
+                    const std::string& plataforma = "windows") {
         return "{\"" + plataforma + "\":{\"url\":\"" + endpoint_.url() +
                "/files/p.pck\",\"size\":" + std::to_string(size) + ",\"sha256\":\"" + sha + "\"}}";
     }
@@ -307,9 +308,10 @@ class AtualizadorInstalador : public AtualizadorRede {
         std::string e = exe_;
         engine::OsServices::get().set_executable_path_source([e] { return e; });
         std::string zip = (sb_.dir() / "inst_fonte.zip").string();
-        ASSERT_TRUE(testing_support::write_zip(
-            zip, {{"a.exe", "primeiro"}, {"leia.txt", "texto"}, {"bin/B.EXE", "segundo"},
-                  {"z.txt", "fim"}}));
+        ASSERT_TRUE(testing_support::write_zip(zip, {{"a.exe", "primeiro"},
+                                                     {"leia.txt", "texto"},
+                                                     {"bin/B.EXE", "segundo"},
+                                                     {"z.txt", "fim"}}));
         inst_ = UpdateSandbox::ler(zip);
         endpoint_.set_arquivo("/files/inst.zip", {inst_});
     }
@@ -355,8 +357,8 @@ TEST_F(AtualizadorInstalador, WindowsFailures) {
     endpoint_.set_arquivo("/files/sem_exe.zip", {sem_exe});
     endpoint_.set_arquivo("/files/lixo.zip", {"nao e zip"});
     auto entrada_de = [&](const std::string& arquivo, const std::string& conteudo) {
-        return R"({"windows":{"url":")" + endpoint_.url() + "/files/" + arquivo +
-               R"(","size":)" + std::to_string(conteudo.size()) + R"(,"sha256":")" +
+        return R"({"windows":{"url":")" + endpoint_.url() + "/files/" + arquivo + R"(","size":)" +
+               std::to_string(conteudo.size()) + R"(,"sha256":")" +
                engine::Digest::sha256_hex(conteudo) + R"("}})";
     };
     struct Caso {
@@ -365,7 +367,8 @@ TEST_F(AtualizadorInstalador, WindowsFailures) {
         const char* mensagem;
     };
     const std::vector<Caso> casos = {
-        {"endereco simples, sem digest", R"({"windows":")" + endpoint_.url() + R"(/files/inst.zip"})",
+        {"endereco simples, sem digest",
+         R"({"windows":")" + endpoint_.url() + R"(/files/inst.zip"})",
          "Arquivo da nova versao invalido."},
         {"digest errado", entrada(engine::Digest::sha256_hex("x"), inst_.size()),
          "Arquivo da nova versao invalido."},
@@ -421,7 +424,8 @@ TEST_F(AtualizadorRede, AndroidOpensOnlyAnHttpsInstallerAddress) {
         const char* aberto;  // nullptr: nothing opened
     };
     const std::vector<Caso> casos = {
-        {"do manifesto", R"({"android":"https://loja.example/q.apk"})", "https://loja.example/q.apk"},
+        {"do manifesto", R"({"android":"https://loja.example/q.apk"})",
+         "https://loja.example/q.apk"},
         {"padrao", "{}", nullptr},  // the endpoint here is plain http
         {"http", R"({"android":"http://loja.example/q.apk"})", nullptr},
         {"outro esquema", R"({"android":"file:///sdcard/q.apk"})", nullptr},

@@ -61,8 +61,8 @@ TEST(AtualizadorScript, EscapesPercentAndRefusesPathsThatWouldBreakOut) {
     ASSERT_TRUE(s);
     EXPECT_NE(s->find("start \"\" \"C:\\100%%\\%%PATH%%\\j.exe\"\r\n"), std::string::npos);
     EXPECT_EQ(s->find("%PATH%\\"), std::string::npos);
-    for (std::string bad : {std::string(R"(C:\a" & calc & ".exe)"), std::string("C:\\a\r\nx.exe"),
-                            std::string()}) {
+    for (std::string bad :
+         {std::string(R"(C:\a" & calc & ".exe)"), std::string("C:\\a\r\nx.exe"), std::string()}) {
         EXPECT_FALSE(Atualizador::script_troca(bad)) << bad;
     }
 }
@@ -85,8 +85,8 @@ class AtualizadorInicio : public ::testing::Test {
     }
     void instalar_pack(const std::string& registro, int build = 8) {
         ASSERT_TRUE(testing_support::write_zip(
-            sb_.update() / "atual.pck",
-            {{"data/versao.json", R"({"versao": "0.2", "build": )" + std::to_string(build) + "}"}}));
+            sb_.update() / "atual.pck", {{"data/versao.json", R"({"versao": "0.2", "build": )" +
+                                                                  std::to_string(build) + "}"}}));
         UpdateSandbox::escrever(sb_.update() / "atual.json", registro);
     }
     engine::Dictionary registro() {
@@ -153,7 +153,9 @@ TEST_F(AtualizadorInicio, DropsPacksThatCannotServeThisStart) {
         {"contrato ausente", R"({"build":8,"tentativas":0})", true, {}},
         {"sem o pack", R"({"contrato":"1","build":8,"tentativas":0})", false, {}},
         {"registro ilegivel", "{nao e json", true, {}},
-        {"membro inseguro", R"({"contrato":"1","build":8,"tentativas":0})", true,
+        {"membro inseguro",
+         R"({"contrato":"1","build":8,"tentativas":0})",
+         true,
          {{"data/versao.json", "{}"}, {"../../fora.json", "x"}}},
     };
     for (const Caso& c : casos) {
@@ -176,7 +178,8 @@ TEST_F(AtualizadorInicio, DropsPacksThatCannotServeThisStart) {
 
 TEST_F(AtualizadorInicio, APackThatIsNotAnArchiveIsDeleted) {
     UpdateSandbox::escrever(sb_.update() / "atual.pck", "lixo");
-    UpdateSandbox::escrever(sb_.update() / "atual.json", R"({"contrato":"1","build":8,"tentativas":0})");
+    UpdateSandbox::escrever(sb_.update() / "atual.json",
+                            R"({"contrato":"1","build":8,"tentativas":0})");
     Atualizador a(http_, ambiente());
     EXPECT_FALSE(a.pack_carregado());
     EXPECT_FALSE(restou_algum());
@@ -193,9 +196,10 @@ TEST_F(AtualizadorInicio, OutsideReleaseBuildsNothingIsLoadedOrTouched) {
 TEST(AtualizadorBase, ABaseWithoutContractKeepsThePackItRecorded) {
     // The record of such a pack holds "" as its contract.
     UpdateSandbox sb("atualizador_sem_contrato", "{}");
-    ASSERT_TRUE(testing_support::write_zip(sb.update() / "atual.pck",
-                                           {{"data/versao.json", R"({"versao":"0.2","build":8})"}}));
-    UpdateSandbox::escrever(sb.update() / "atual.json", R"({"contrato":"","build":8,"tentativas":0})");
+    ASSERT_TRUE(testing_support::write_zip(
+        sb.update() / "atual.pck", {{"data/versao.json", R"({"versao":"0.2","build":8})"}}));
+    UpdateSandbox::escrever(sb.update() / "atual.json",
+                            R"({"contrato":"","build":8,"tentativas":0})");
     engine::HttpClient http;
     Atualizador::Ambiente amb;
     amb.plataforma = "windows";

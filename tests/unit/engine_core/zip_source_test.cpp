@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -35,8 +35,8 @@ class ZipSourceTest : public ::testing::Test {
 
 TEST_F(ZipSourceTest, ReadsAndListsMembersAndOverridesTheGameData) {
     ASSERT_TRUE(testing_support::write_zip(
-        dir_ / "p.pck", {{"data/versao.json", "{\"build\": 7}"}, {"data/arvore/novo.json", "[]"},
-                         {"maps/", ""}}));
+        dir_ / "p.pck",
+        {{"data/versao.json", "{\"build\": 7}"}, {"data/arvore/novo.json", "[]"}, {"maps/", ""}}));
     auto r = ZipSource::open(dir_ / "p.pck");
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.source->exists("data/versao.json"));

@@ -89,7 +89,6 @@ TEST_F(ScrollGrid, OnlyTheVisiblePartIsDrawnAndHit) {
     scroll->set_scroll_vertical(40);
     // Slot 0 now sits above the window: the point where it is drawn is outside the clip.
     EXPECT_EQ(gui().control_at({25, 10}), slots[4]);
-    slots[0]->set_tooltip_text("");
     EXPECT_NE(gui().control_at({25, 150}), slots[12]) << "below the window nothing is hit";
     auto rec = record();
     bool clipped = false;

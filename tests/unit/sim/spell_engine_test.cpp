@@ -146,7 +146,8 @@ TEST_F(SpellEngineTest, HitMultiplierTable) {
          [](Entity&, Entity& t) { t.hp = 250.0; }, 1.0, 2.0},
         {"execute above", R"({"mult": 1.0, "efeitos": [{"t": "execute"}]})",
          [](Entity&, Entity& t) { t.hp = 350.0; }, 1.0, 1.0},
-        {"execute with exec_pct", R"({"mult": 1.0, "efeitos": [{"t": "execute", "mult_extra": 0.5}]})",
+        {"execute with exec_pct",
+         R"({"mult": 1.0, "efeitos": [{"t": "execute", "mult_extra": 0.5}]})",
          [](Entity& p, Entity& t) {
              p.stats["exec_pct"] = 30.0;
              t.hp = 550.0;
@@ -176,8 +177,8 @@ TEST_F(SpellEngineTest, HitMultiplierTable) {
          [](Entity&, Entity& t) { t.stun_tk = 3; }, 1.0, 1.5},
         {"slowed target", R"({"mult": 1.0, "ls": {"inc_dano_preso": 50}})",
          [](Entity&, Entity& t) { t.slow_pct = 20.0; }, 1.0, 1.5},
-        {"free target", R"({"mult": 1.0, "ls": {"inc_dano_preso": 50}})",
-         [](Entity&, Entity&) {}, 1.0, 1.0},
+        {"free target", R"({"mult": 1.0, "ls": {"inc_dano_preso": 50}})", [](Entity&, Entity&) {},
+         1.0, 1.0},
     };
     for (const Row& r : rows) {
         ev.clear();
@@ -326,7 +327,8 @@ TEST_F(SpellEngineTest, ConeHitsInsideItsAngleAndTheNearestUpToHitsMax) {
     EXPECT_EQ(hit_ids(), (std::vector<int64_t>{a.id, b.id, c.id, d.id, e.id}));
 
     ev.clear();
-    SpellRec two = make_spell_rec(parse(R"({"forma": "cone", "mult": 0.1, "range": 3.0, "hits_max": 2})"));
+    SpellRec two =
+        make_spell_rec(parse(R"({"forma": "cone", "mult": 0.1, "range": 3.0, "hits_max": 2})"));
     EXPECT_TRUE(cast(p, two));
     EXPECT_EQ(hit_ids(), (std::vector<int64_t>{b.id, e.id}));
 
@@ -344,7 +346,8 @@ TEST_F(SpellEngineTest, ConeHitsInsideItsAngleAndTheNearestUpToHitsMax) {
 TEST_F(SpellEngineTest, SingleWithoutTargetRefusesAndSetsNoCooldown) {
     Entity& p = caster();
     enemy({9, 10});  // behind
-    SpellRec d = make_spell_rec(parse(R"({"forma": "single", "mult": 1.0, "range": 3.0, "cooldown": 5.0})"));
+    SpellRec d =
+        make_spell_rec(parse(R"({"forma": "single", "mult": 1.0, "range": 3.0, "cooldown": 5.0})"));
     w->cast_spell(p, 2, d, ev);
     auto fails = of_kind(ev, "cast_fail");
     ASSERT_EQ(fails.size(), 1u);
@@ -367,7 +370,7 @@ TEST_F(SpellEngineTest, ChainDecaysMarksItsJumpsAndStops) {
     Entity& b = enemy({13, 10});
     Entity& c = enemy({15, 10});
     Entity& d = enemy({17, 10}, 1.0);  // dies on its jump
-    enemy({30, 10});                     // out of every jump's reach
+    enemy({30, 10});                   // out of every jump's reach
     SpellRec rec = make_spell_rec(parse(
         R"({"forma": "chain", "mult": 1.0, "range": 2.0, "chain": {"jumps": 5, "range": 2.0, "decay": 0.85}})"));
     std::vector<int64_t> want = expected({1.0, 0.85, 0.7225, 0.614125});
@@ -411,7 +414,8 @@ TEST_F(SpellEngineTest, NovaHitsTheRingAndDelaysLaterWaves) {
     Entity& in = enemy({12, 10});
     Entity& core = enemy({10.2f, 10});
     Entity& far = enemy({14, 10});  // beyond the first ring
-    SpellRec ring = make_spell_rec(parse(R"({"forma": "nova", "mult": 0.1, "radius": 3.0, "inner": 1.0})"));
+    SpellRec ring =
+        make_spell_rec(parse(R"({"forma": "nova", "mult": 0.1, "radius": 3.0, "inner": 1.0})"));
     EXPECT_TRUE(cast(p, ring));
     EXPECT_EQ(hit_ids(), (std::vector<int64_t>{in.id}));
     EXPECT_DOUBLE_EQ(of_kind(ev, "cast")[0].get_float("alcance"), 3.0);
@@ -458,11 +462,32 @@ TEST_F(SpellEngineTest, LineHitsWithinItsWidthAndReach) {
     enemy({9.5f, 10});                  // behind, farther than its radius
     Entity& end = enemy({16.3f, 10});   // past the reach by less than its radius
     enemy({16.5f, 10});
-    SpellRec rec = make_spell_rec(parse(R"({"forma": "linha", "mult": 0.1, "range": 6.0, "half_width": 0.6})"));
+    SpellRec rec = make_spell_rec(
+        parse(R"({"forma": "linha", "mult": 0.1, "range": 6.0, "half_width": 0.6})"));
     EXPECT_TRUE(cast(p, rec));
     EXPECT_EQ(hit_ids(), (std::vector<int64_t>{on.id, edge.id, end.id}));
     EXPECT_DOUBLE_EQ(of_kind(ev, "cast")[0].get_float("tiro"), 6.0);
     EXPECT_DOUBLE_EQ(of_kind(ev, "cast")[0].get_float("arco"), 0.0);
+}
+
+TEST_F(SpellEngineTest, CircleQueryTouchesBodiesInclusively) {
+    Entity& e = enemy({12, 10});
+    e.radius = 0.5;
+    Entity& gone = enemy({12, 10});
+    gone.alive = false;
+    player({12, 10});
+    auto ids = [&](double r, double inner) {
+        std::vector<int64_t> out;
+        for (const EntityPtr& x : SpellEngine::enemies_in_circle(*w, {10, 10}, r, inner))
+            out.push_back(x->id);
+        return out;
+    };
+    EXPECT_EQ(ids(1.5, 0.0), (std::vector<int64_t>{e.id}));
+    EXPECT_TRUE(ids(1.49, 0.0).empty());
+    EXPECT_EQ(ids(3.0, 2.5), (std::vector<int64_t>{e.id}));
+    EXPECT_TRUE(ids(3.0, 2.51).empty());
+    EXPECT_TRUE(SpellEngine::within(e, {10, 10}, 1.5));
+    EXPECT_FALSE(SpellEngine::within(e, {10, 10}, 1.49));
 }
 
 TEST_F(SpellEngineTest, GroundPointFollowsAimAndRange) {
@@ -518,7 +543,8 @@ TEST_F(SpellEngineTest, GroundZonePulsesOverTime) {
 TEST_F(SpellEngineTest, CorpseSpellConsumesTheCorpse) {
     Entity& p = caster();
     p.aim_pt = {14, 10};
-    SpellRec rec = make_spell_rec(parse(R"({"forma": "ground", "range": 6.0, "corpse": {"pct_hp": 10}})"));
+    SpellRec rec =
+        make_spell_rec(parse(R"({"forma": "ground", "range": 6.0, "corpse": {"pct_hp": 10}})"));
     EXPECT_FALSE(cast(p, rec, 3));
     auto fails = of_kind(ev, "cast_fail");
     ASSERT_EQ(fails.size(), 1u);
@@ -539,7 +565,8 @@ TEST_F(SpellEngineTest, CorpseSpellConsumesTheCorpse) {
 
 TEST_F(SpellEngineTest, RandomZoneStrikesAndLeavesFields) {
     Entity& p = caster();
-    SpellRec rec = make_spell_rec(parse(R"({"id": "met", "forma": "ground", "mult": 0.5, "random": true,
+    SpellRec rec =
+        make_spell_rec(parse(R"({"id": "met", "forma": "ground", "mult": 0.5, "random": true,
         "radius": 3.0, "strike_radius": 0.9, "pulses": 2, "every": 0.5, "delay": 0.05,
         "fx": {"area": 7, "cor": "#fff"},
         "strike_field": {"radius": 1.0, "pulses": 3, "every": 0.25, "mult": 0.2}})"));
@@ -549,7 +576,7 @@ TEST_F(SpellEngineTest, RandomZoneStrikesAndLeavesFields) {
     double a = g.rangef(0.0, 2.0 * std::numbers::pi);
     double u = g.randf();
     Vector2 strike = Vector2(14, 10) + Vector2::from_angle(static_cast<float>(a)) *
-                                          static_cast<float>(std::sqrt(u) * 3.0 * 0.9);
+                                           static_cast<float>(std::sqrt(u) * 3.0 * 0.9);
     run_zones(1);
     auto pulses = of_kind(ev, "pulso");
     ASSERT_EQ(pulses.size(), 1u);
@@ -582,7 +609,8 @@ TEST_F(SpellEngineTest, OrbitZoneHitsTheRingAroundItsOwner) {
     enemy({10.2f, 10});  // its body stays inside the inner radius 0.7: not touched
     SpellRec rec = make_spell_rec(parse(R"({"forma": "orbit", "mult": 0.1, "radius": 1.6})"));
     ZoneSpec z;
-    z.spec = Dictionary{{"kind", "orbit"}, {"pos", Vector2(50, 50)}, {"radius", 1.6}, {"pulses", 1}};
+    z.spec =
+        Dictionary{{"kind", "orbit"}, {"pos", Vector2(50, 50)}, {"radius", 1.6}, {"pulses", 1}};
     z.def = rec;
     w->add_zone(p.id, z);
     run_zones(1);

@@ -27,7 +27,9 @@ Dictionary parse(const std::string& text) {
 }
 
 // Text form that tells integers from reals and keeps key order.
-std::string js(const Variant& v) { return engine::json_stringify(v); }
+std::string js(const Variant& v) {
+    return engine::json_stringify(v);
+}
 
 TEST(SpellsApplyMods, Table) {
     struct Case {
@@ -39,8 +41,8 @@ TEST(SpellsApplyMods, Table) {
     const Case cases[] = {
         {"add keeps an integer", R"({"count": 1})", R"({"count": {"add": 1}})", R"({"count": 2})"},
         {"mult keeps a real", R"({"mult": 1.0})", R"({"mult": {"mult": 2}})", R"({"mult": 2.0})"},
-        {"an integer with a fraction becomes real", R"({"count": 3})", R"({"count": {"mult": 1.5}})",
-         R"({"count": 4.5})"},
+        {"an integer with a fraction becomes real", R"({"count": 3})",
+         R"({"count": {"mult": 1.5}})", R"({"count": 4.5})"},
         {"missing starts from 0", R"({})", R"({"pulses": {"add": 2}, "duration": {"mult": 2.0}})",
          R"({"pulses": 2, "duration": 0})"},
         {"addition before multiplication", R"({"x": 1})", R"({"x": {"mult": 2, "add": 3}})",
@@ -306,8 +308,8 @@ TEST_F(SpellsTest, CountsTruncateTowardZero) {
         "n": {"forma": "cone"},
         "t": {"forma": "trap"}
     })"));
-    p.stats = {{"proj_extra", 1.9}, {"pierce_extra", 2.7}, {"chain_extra", 1.5},
-               {"charges_extra", 1.2}};
+    p.stats = {
+        {"proj_extra", 1.9}, {"pierce_extra", 2.7}, {"chain_extra", 1.5}, {"charges_extra", 1.2}};
     Dictionary r = Spells::resolve(p, "p");
     EXPECT_EQ(js(r.get("count")), "2");
     EXPECT_EQ(js(r.get("pierce")), "2");
@@ -328,7 +330,9 @@ TEST_F(SpellsTest, SummonAuraCritAndLeechExtras) {
     })"),
                         parse(R"({"r": {"mods": {"crit_chance": 10, "crit_mult": 20, "leech": 3,
                                                   "inc_invocacao": 10}}})"));
-    p.stats = {{"inc_invocacao", 15.0}, {"inc_aura", 50.0}, {"inc_dano_critico", 5.0},
+    p.stats = {{"inc_invocacao", 15.0},
+               {"inc_aura", 50.0},
+               {"inc_dano_critico", 5.0},
                {"crit_dano_fogo", 3.0}};
     Dictionary r = Spells::resolve(p, "au", {"r"});
     EXPECT_NEAR(r.get_float("inc_inv"), 1.25, 1e-12);
@@ -373,11 +377,13 @@ TEST_F(SpellsTest, AimFieldsPerForm) {
         Spells::set_catalog(Dictionary{{"s", parse(c.spell)}});
         Dictionary r = Spells::resolve(p, "s");
         EXPECT_EQ(r.get_string("kind"), c.kind) << c.spell;
-        for (const auto& [k, v] : parse(c.want)) EXPECT_EQ(js(r.get(k)), js(v)) << c.spell << k.to_string();
+        for (const auto& [k, v] : parse(c.want))
+            EXPECT_EQ(js(r.get(k)), js(v)) << c.spell << k.to_string();
     }
     // A value filled in here is not area-scaled; a written one is.
     p.stats["inc_area"] = 60.0;
-    Spells::set_catalog(parse(R"({"g": {"forma": "ground"}, "h": {"forma": "ground", "radius": 2.0}})"));
+    Spells::set_catalog(
+        parse(R"({"g": {"forma": "ground"}, "h": {"forma": "ground", "radius": 2.0}})"));
     EXPECT_DOUBLE_EQ(Spells::resolve(p, "g").get_float("radius"), 2.0);
     EXPECT_NEAR(Spells::resolve(p, "h").get_float("radius"), 2.0 * std::sqrt(1.6), 1e-12);
 }
@@ -483,7 +489,9 @@ TEST_F(ShippedCatalogues, EveryOperationFindsItsKey) {
             Dictionary s = sv.as_dict();
             bool ok = aceitas.has("*");
             for (const Variant& t : s.get_array("tags")) ok = ok || aceitas.has(t);
-            if (ok) check(s, rune.get_dict("forma_mods"), "rune " + rid.to_string() + " on " + sid.to_string());
+            if (ok)
+                check(s, rune.get_dict("forma_mods"),
+                      "rune " + rid.to_string() + " on " + sid.to_string());
         }
     }
 }

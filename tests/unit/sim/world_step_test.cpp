@@ -281,8 +281,9 @@ TEST_F(DeathTest, SecondDeathDoesNothing) {
     EXPECT_EQ(w->remove_.size(), 1u);
     EXPECT_EQ(xp[p->id], 100);
     EXPECT_EQ(w->kill_log[p->id].size(), 1u);
-    w->step();
-    EXPECT_EQ(w->get_entity(m.id), nullptr);
+    int64_t id = m.id;
+    w->step();  // the record goes with the removal
+    EXPECT_EQ(w->get_entity(id), nullptr);
     EXPECT_EQ(w->entities.size(), 1u);
     EXPECT_TRUE(w->removidos().empty());  // deaths are announced by "morte"
 }
