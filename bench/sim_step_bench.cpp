@@ -11,33 +11,37 @@ namespace {
 constexpr int64_t N = 256;
 
 engine::Dictionary table() {
-    engine::Dictionary orc{{"hp", 90.0},     {"atk", 11.0},   {"def", 4.0},
-                           {"speed", 2.6},   {"radius", 0.45}, {"ranged", false},
-                           {"range", 0.6},   {"cooldown", 1.4}};
-    engine::Dictionary shaman{{"hp", 70.0},      {"atk", 13.0},    {"def", 2.0},
-                              {"speed", 2.4},    {"radius", 0.42}, {"ranged", true},
-                              {"range", 6.0},    {"cooldown", 1.8}, {"keep_min", 3.3},
-                              {"hold", 4.1}};
+    engine::Dictionary orc{{"hp", 90.0},     {"atk", 11.0},     {"def", 4.0},   {"speed", 2.6},
+                           {"radius", 0.45}, {"ranged", false}, {"range", 0.6}, {"cooldown", 1.4}};
+    engine::Dictionary shaman{
+        {"hp", 70.0},     {"atk", 13.0},  {"def", 2.0},      {"speed", 2.4},    {"radius", 0.42},
+        {"ranged", true}, {"range", 6.0}, {"cooldown", 1.8}, {"keep_min", 3.3}, {"hold", 4.1}};
     return engine::Dictionary{
-        {"player", engine::Dictionary{{"radius", 0.35},
-                                      {"speed", 4.0},
-                                      {"start_potions", engine::Dictionary{{"vida", 5}, {"mana", 3}}},
-                                      {"hp_regen", 0.5},
-                                      {"respawn_delay", 3.0},
-                                      {"crit_chance", 0.05},
-                                      {"crit_mult", 1.5}}},
-        {"ai", engine::Dictionary{{"idle_min", 1.0},          {"idle_max", 3.0},
-                                  {"aggro", 6.0},             {"lose_aggro", 10.0},
-                                  {"leash", 14.0},            {"patrol_radius", 3.0},
-                                  {"patrol_speed_mult", 0.5}, {"return_regen_per_s", 0.2},
-                                  {"return_speed_mult", 1.3}, {"stuck_time", 1.0},
-                                  {"path_time", 3.0},         {"cull_radius", 20.0},
+        {"player",
+         engine::Dictionary{{"radius", 0.35},
+                            {"speed", 4.0},
+                            {"start_potions", engine::Dictionary{{"vida", 5}, {"mana", 3}}},
+                            {"hp_regen", 0.5},
+                            {"respawn_delay", 3.0},
+                            {"crit_chance", 0.05},
+                            {"crit_mult", 1.5}}},
+        {"ai", engine::Dictionary{{"idle_min", 1.0},
+                                  {"idle_max", 3.0},
+                                  {"aggro", 6.0},
+                                  {"lose_aggro", 10.0},
+                                  {"leash", 14.0},
+                                  {"patrol_radius", 3.0},
+                                  {"patrol_speed_mult", 0.5},
+                                  {"return_regen_per_s", 0.2},
+                                  {"return_speed_mult", 1.3},
+                                  {"stuck_time", 1.0},
+                                  {"path_time", 3.0},
+                                  {"cull_radius", 20.0},
                                   {"spawn_activate_radius", 18.0}}},
         {"monsters", engine::Dictionary{{"orc", orc}, {"orc-shaman", shaman}}},
-        {"separation", engine::Dictionary{{"strength", 0.5},
-                                          {"max_push", 0.25},
-                                          {"player_factor", 0.3},
-                                          {"boss_factor", 0.15}}},
+        {"separation",
+         engine::Dictionary{
+             {"strength", 0.5}, {"max_push", 0.25}, {"player_factor", 0.3}, {"boss_factor", 0.15}}},
         {"projectile", engine::Dictionary{{"speed", 9.0}, {"ttl", 1.2}, {"radius", 0.25}}},
     };
 }
@@ -83,8 +87,8 @@ void BM_WorldStep(benchmark::State& state) {
         benchmark::DoNotOptimize(ev);
         ++t;
     }
-    state.counters["ticks_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["ticks_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     sim::set_balance({});
 }
 BENCHMARK(BM_WorldStep)->Arg(200)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);

@@ -25,11 +25,11 @@ using engine::Variant;
 namespace {
 
 constexpr const char* LOG = "Atualizador";
-constexpr const char* ATUAL_PCK = "update/atual.pck";
-constexpr const char* ATUAL_JSON = "update/atual.json";
-constexpr const char* NOVO_PART = "update/novo.pck.part";
-constexpr const char* INST_ZIP = "update/inst.zip";
-constexpr const char* BAT = "update/atualizar.bat";
+const std::string ATUAL_PCK = std::string(Atualizador::DIR) + "atual.pck";
+const std::string ATUAL_JSON = std::string(Atualizador::DIR) + "atual.json";
+const std::string NOVO_PART = std::string(Atualizador::DIR) + "novo.pck.part";
+const std::string INST_ZIP = std::string(Atualizador::DIR) + "inst.zip";
+const std::string BAT = std::string(Atualizador::DIR) + "atualizar.bat";
 constexpr int TIMEOUT_MANIFESTO_MS = 6000;
 // A start that has not reached `boot_ok` this many times drops the pack.
 constexpr int64_t MAX_TENTATIVAS = 2;
@@ -40,7 +40,7 @@ const char* const MSG_BAIXAR_INST = "Nao foi possivel baixar a nova versao.";
 const char* const MSG_INVALIDO = "Arquivo da nova versao invalido.";
 const char* const MSG_INICIAR = "Nao foi possivel iniciar a instalacao.";
 
-fs::path caminho(const char* rel) {
+fs::path caminho(const std::string& rel) {
     return *engine::UserData::path_of(rel);
 }
 
@@ -156,7 +156,8 @@ void Atualizador::carregar_pack() {
 }
 
 void Atualizador::apagar_arquivos() {
-    for (const char* f : {ATUAL_PCK, ATUAL_JSON, NOVO_PART, INST_ZIP}) engine::UserData::remove(f);
+    for (const std::string* f : {&ATUAL_PCK, &ATUAL_JSON, &NOVO_PART, &INST_ZIP})
+        engine::UserData::remove(*f);
 }
 
 bool Atualizador::plataforma_suportada() const {
@@ -338,7 +339,11 @@ engine::Task<void> Atualizador::baixar_pack(Alvo alvo) {
         falhar(MSG_BAIXAR_PACK);
         co_return;
     }
-    if (b == Baixa::EXCEDEU || !confere(part, alvo.size, alvo.sha256)) {
+    // A pack that the next start would refuse (not an archive, unsafe member
+    // names) is refused now: installing it would restart into a download of
+    // the same pack, for ever.
+    if (b == Baixa::EXCEDEU || !confere(part, alvo.size, alvo.sha256) ||
+        !engine::ZipSource::open(part).ok) {
         fs::remove(part, ec);
         falhar(MSG_CORROMPIDA);
         co_return;

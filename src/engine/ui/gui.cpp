@@ -191,8 +191,10 @@ bool Gui::dispatch(const InputEvent& ev) {
             return true;
         }
         if (Control* c = pointer_capture()) {
-            if (mb->button == capture_button_) capture_.reset();
+            bool last = mb->button == capture_button_;
+            if (last) capture_.reset();
             deliver(c, ev);
+            if (last) set_hover(control_at(mb->position));
             return true;
         }
         return pointer_over(ev, mb->position);
@@ -204,7 +206,9 @@ bool Gui::dispatch(const InputEvent& ev) {
             hide_tooltip();
         }
         if (Control* c = pointer_capture()) {
-            deliver(c, ev);
+            // While held, only the captor can be hovered.
+            set_hover(control_at(mm->position) == c ? c : nullptr);
+            if (Control* still = pointer_capture()) deliver(still, ev);
             return true;
         }
         set_hover(control_at(mm->position));

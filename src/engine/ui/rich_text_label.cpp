@@ -177,12 +177,14 @@ std::vector<RichTextLabel::Line> RichTextLabel::layout() const {
     bool wrapped = false;  // the current line began at a wrap, not a line break
     auto put = [&](const std::string& t, Color c) {
         Line& l = lines.back();
-        if (!l.empty() && l.back().color == c && l.back().x + f->string_width(l.back().text) == x) {
+        // Runs of one colour on a line are one string, measured whole.
+        if (!l.empty() && l.back().color == c) {
             l.back().text += t;
+            x = l.back().x + f->string_width(l.back().text);
         } else {
             l.push_back(Run{t, c, x});
+            x += f->string_width(t);
         }
-        x += f->string_width(t);
     };
     for (const Span& s : spans()) {
         std::vector<std::string> toks;

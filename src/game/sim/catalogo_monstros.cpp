@@ -26,7 +26,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> ELEM_MAP 
 }};
 
 constexpr std::array<std::string_view, 10> DAMAGE_TYPES = {
-    "physical", "fire", "ice", "energy", "earth", "holy", "death", "lifedrain", "drown", "manadrain",
+    "physical", "fire",  "ice",       "energy", "earth",
+    "holy",     "death", "lifedrain", "drown",  "manadrain",
 };
 
 struct State {
@@ -200,8 +201,7 @@ MonsterDef CatalogoMonstros::to_game(const MonstroRecord& c) {
     d.set("cooldown", snap(std::clamp(interval * CD_FACTOR, 0.8, 2.0), 0.01));
     d.set("xp", xp);
     d.set("gold", gold_range(c));
-    d.set("potion_vida",
-          snap(0.1 + std::min(0.15, static_cast<double>(xp) / 4000.0), 0.01));
+    d.set("potion_vida", snap(0.1 + std::min(0.15, static_cast<double>(xp) / 4000.0), 0.01));
     d.set("potion_mana", 0.05);
     engine::Dictionary res;
     for (const auto& [k, v] : c.get_dict("elementos")) {

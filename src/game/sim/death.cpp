@@ -21,11 +21,8 @@ void Death::player_death(WorldSim& w, Entity& p, EventList& ev) {
     p.dash_tk = 0;
     p.dash_vel = Vector2();
     int64_t lost = w.rules.death_penalty(p);
-    ev.push_back(SimEvent{{"t", "morte"},
-                          {"alvo", p.id},
-                          {"jogador", true},
-                          {"pos", p.pos},
-                          {"xp_perdida", lost}});
+    ev.push_back(SimEvent{
+        {"t", "morte"}, {"alvo", p.id}, {"jogador", true}, {"pos", p.pos}, {"xp_perdida", lost}});
 }
 
 void Death::refund_marks(WorldSim& w, const Entity& e) {
@@ -76,8 +73,7 @@ std::vector<int64_t> Death::credited(WorldSim& w, const Entity& e) {
 }
 
 std::map<int64_t, int64_t> Death::party_shares(WorldSim& w, const Entity& e,
-                                               const std::vector<int64_t>& credited,
-                                               int64_t base) {
+                                               const std::vector<int64_t>& credited, int64_t base) {
     std::map<int64_t, int64_t> shares;
     std::set<int64_t> handled;
     for (int64_t cid : credited) {
@@ -97,9 +93,9 @@ std::map<int64_t, int64_t> Death::party_shares(WorldSim& w, const Entity& e,
             shares[cid] = base;
             continue;
         }
-        int64_t each = engine::round_half_away(static_cast<double>(base) *
-                                               (1.0 + WorldSim::PARTY_BONUS) /
-                                               static_cast<double>(members.size()));
+        int64_t each =
+            engine::round_half_away(static_cast<double>(base) * (1.0 + WorldSim::PARTY_BONUS) /
+                                    static_cast<double>(members.size()));
         for (int64_t id : members) shares[id] = each;
     }
     return shares;

@@ -69,9 +69,10 @@ void Separation::run(WorldSim& w) {
                     double dd = static_cast<double>(d.length());
                     double sum = w.prad_[i] + w.prad_[uj];
                     if (dd >= sum) continue;
-                    Vector2 dir = dd <= 0.001
-                                      ? Vector2::from_angle(static_cast<float>(0.7 * static_cast<double>(i)))
-                                      : d / static_cast<float>(dd);
+                    Vector2 dir =
+                        dd <= 0.001
+                            ? Vector2::from_angle(static_cast<float>(0.7 * static_cast<double>(i)))
+                            : d / static_cast<float>(dd);
                     double amount = (sum - dd) * strength;
                     w.push_[i] += dir * static_cast<float>(amount * w.pfac_[i]);
                     w.push_[uj] -= dir * static_cast<float>(amount * w.pfac_[uj]);

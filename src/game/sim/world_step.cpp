@@ -77,7 +77,8 @@ void WorldStep::respawn_player(Entity& p, EventList& ev) {
 }
 
 void WorldStep::walk(WorldSim& w, Entity& p, Vector2 mv) {
-    double speed = p.speed * (1.0 + Stats::g(p, "inc_vel_mov") / 100.0) * (1.0 - p.slow_pct / 100.0);
+    double speed =
+        p.speed * (1.0 + Stats::g(p, "inc_vel_mov") / 100.0) * (1.0 - p.slow_pct / 100.0);
     p.pos = w.move_entity(p, mv * static_cast<float>(speed * DT));
 }
 

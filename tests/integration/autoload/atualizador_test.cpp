@@ -180,6 +180,10 @@ TEST_F(AtualizadorRede, APackThatDoesNotMatchTheManifestIsDeleted) {
     std::string upper = sha_;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     std::string outro = engine::Digest::sha256_hex("outra coisa");
+    std::string inseguro_path = (sb_.dir() / "inseguro.pck").string();
+    ASSERT_TRUE(testing_support::write_zip(
+        inseguro_path, {{"data/versao.json", R"({"build": 5})"}, {"../../fora.json", "x"}}));
+    std::string inseguro = UpdateSandbox::ler(inseguro_path);
     struct Caso {
         const char* nome;
         std::string sha;
@@ -191,6 +195,9 @@ TEST_F(AtualizadorRede, APackThatDoesNotMatchTheManifestIsDeleted) {
         {"digest errado", outro, static_cast<int64_t>(pack_.size()), pack_},
         {"digest em maiusculas", upper, static_cast<int64_t>(pack_.size()), pack_},
         {"mais bytes que o size", sha_, static_cast<int64_t>(pack_.size()), pack_ + pack_},
+        {"membro inseguro", engine::Digest::sha256_hex(inseguro),
+         static_cast<int64_t>(inseguro.size()), inseguro},
+        {"nao e um pack", engine::Digest::sha256_hex("lixo"), 4, "lixo"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

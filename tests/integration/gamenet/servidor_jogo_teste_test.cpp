@@ -28,7 +28,13 @@ class ServidorTeste : public ::testing::Test {
         servidor = std::make_unique<ServidorJogoTeste>(std::move(op));
         ASSERT_TRUE(servidor->iniciar());
         ASSERT_EQ(cliente.conectar("127.0.0.1", servidor->porta()), engine::NetError::OK);
-        ASSERT_TRUE(rodar_ate({&cliente}, ev, [&] { return cliente.conectado(); }, serve()));
+        ASSERT_TRUE(rodar_ate({&cliente}, ev, [&] { return aberto(); }, serve()));
+    }
+    bool aberto() {
+        for (auto& e : ev[0]) {
+            if (e.tipo == Tipo::CONECTOU) return true;
+        }
+        return false;
     }
     std::function<void()> serve() {
         return [this] { servidor->poll(); };
@@ -192,17 +198,22 @@ TEST_F(ServidorTeste, DropAndRefuseNext) {
     ASSERT_TRUE(rodar_ate({&cliente}, ev, [&] { return !cliente.conectado(); }, serve()));
 
     servidor->recusar_proximas(2);
-    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+    auto caiu = [&] { return gamenet_test::contar(ev[0], Tipo::DESCONECTOU) > 0; };
+    for (int tentativa = 0; tentativa < 2; ++tentativa) {
         SCOPED_TRACE(tentativa);
         ev = {};
         ASSERT_EQ(cliente.conectar("127.0.0.1", servidor->porta()), engine::NetError::OK);
-        bool caiu = false;
-        rodar_ate({&cliente}, ev, [&] {
-            for (auto& e : ev[0]) caiu = caiu || e.tipo == Tipo::DESCONECTOU;
-            return caiu || (cliente.conectado() && servidor->conexoes_ms().size() == 2u + tentativa);
-        }, serve());
-        EXPECT_EQ(caiu, tentativa < 2);
+        EXPECT_TRUE(rodar_ate({&cliente}, ev, caiu, serve()));
     }
+    ev = {};
+    ASSERT_EQ(cliente.conectar("127.0.0.1", servidor->porta()), engine::NetError::OK);
+    ASSERT_TRUE(rodar_ate({&cliente}, ev, [&] { return aberto(); }, serve()));
+    for (int i = 0; i < 100; ++i) {
+        servidor->poll();
+        for (auto& e : cliente.poll()) ev[0].push_back(std::move(e));
+    }
+    EXPECT_FALSE(caiu());
+    EXPECT_EQ(servidor->conexoes_ms().size(), 4u);
     enviar_hello(hello());
     EXPECT_TRUE(proximo(Protocolo::WELCOME).payload.as_dict().get_bool("ok"));
 }

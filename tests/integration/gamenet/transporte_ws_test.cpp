@@ -155,13 +155,14 @@ TEST(TransporteWs, ServerSkipsBadMessagesFromARawClient) {
     auto bruto = engine::WebSocket::connect(url_de(servidor.porta_ws()), {});
     ASSERT_TRUE(bruto);
     std::vector<std::vector<EventoTransporte>> ev;
-    ASSERT_TRUE(rodar_ate({&servidor}, ev, [&] { return contar(ev[0], Tipo::CONECTOU) == 1; },
-                          [&] { bruto->poll(); }));
+    ASSERT_TRUE(rodar_ate({&servidor}, ev, [&] {
+        return contar(ev[0], Tipo::CONECTOU) == 1 && bruto->state() == engine::WebSocket::State::OPEN;
+    }, [&] { bruto->poll(); }));
     const uint8_t canal5[] = {5, 1};
     const uint8_t bom[] = {4, 8};
-    bruto->send(canal5, 0);
-    bruto->send(canal5, 2);
-    bruto->send(bom, 2);
+    EXPECT_EQ(bruto->send(canal5, 0), NetError::OK);
+    EXPECT_EQ(bruto->send(canal5, 2), NetError::OK);
+    EXPECT_EQ(bruto->send(bom, 2), NetError::OK);
     ASSERT_TRUE(rodar_ate({&servidor}, ev, [&] { return contar(ev[0], Tipo::DADOS) == 1; },
                           [&] { bruto->poll(); }));
     EXPECT_EQ(ev[0].back().canal, 4);

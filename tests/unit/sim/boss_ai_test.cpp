@@ -107,7 +107,8 @@ TEST_F(BossAiTest, SummonsMoveInNextToWalls) {
 }
 
 TEST_F(BossAiTest, NoSummonEntryOrCountZeroSummonsNothing) {
-    for (const engine::Variant& summon : {engine::Variant(), engine::Variant(Dictionary{{"type", "orc"}, {"count", 0}})}) {
+    for (const engine::Variant& summon :
+         {engine::Variant(), engine::Variant(Dictionary{{"type", "orc"}, {"count", 0}})}) {
         Dictionary t = step_balance();
         Dictionary bosses = t.get_dict("boss");
         Dictionary d = bosses.get_dict("orc-warlord");

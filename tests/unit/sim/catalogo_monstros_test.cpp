@@ -23,7 +23,8 @@ Dictionary melee_record() {
         {"velocidade", 100},
         {"armadura", 20},
         {"xp", 400},
-        {"ataques", Array{Dictionary{{"nome", "melee"}, {"dano", Array{0, -90}}, {"intervalo", 2000}}}},
+        {"ataques",
+         Array{Dictionary{{"nome", "melee"}, {"dano", Array{0, -90}}, {"intervalo", 2000}}}},
         {"loot", Array{Dictionary{{"nome", "gold coin"}, {"qtd", Array{1, 50}}}}},
     };
 }
@@ -101,12 +102,18 @@ INSTANTIATE_TEST_SUITE_P(
                                                         {"comprimento", 8}}}}},
                 {{"range", 6.5}, {"keep_min", 3.6}, {"hold", 4.4}, {"atk", 10.73}},
                 true},
-        NumCase{"slow_clamped", Dictionary{{"hp", 5}}, {{"speed", 1.0}, {"radius", 0.41}, {"atk", 2.4}}, false},
+        NumCase{"slow_clamped",
+                Dictionary{{"hp", 5}},
+                {{"speed", 1.0}, {"radius", 0.41}, {"atk", 2.4}},
+                false},
         NumCase{"fast_clamped", Dictionary{{"velocidade", 1e6}}, {{"speed", 3.8}}, false},
-        NumCase{"big_melee_reach", Dictionary{{"hp", 3500}}, {{"range", 1.4}, {"radius", 0.59}}, false},
+        NumCase{
+            "big_melee_reach", Dictionary{{"hp", 3500}}, {{"range", 1.4}, {"radius", 0.59}}, false},
         NumCase{"no_life_gets_one", Dictionary{{"hp", -20}}, {{"hp", 1.0}}, false},
         NumCase{"wrong_kind_falls_back",
-                Dictionary{{"hp", "muito"}, {"velocidade", "rapido"}, {"armadura", Array{1}},
+                Dictionary{{"hp", "muito"},
+                           {"velocidade", "rapido"},
+                           {"armadura", Array{1}},
                            {"ataques", "nenhum"}},
                 {{"hp", 1.0}, {"speed", 1.0}, {"def", 0.0}, {"cooldown", 1.5}},
                 false}),
@@ -139,7 +146,8 @@ TEST(CatalogoMonstros, ResistancesMappedAndClamped) {
 }
 
 TEST(CatalogoMonstros, StrengthsAndReach) {
-    Dictionary rec = with_attack(melee_record(), Dictionary{{"nome", "a"}, {"dano", Array{0, 40}}, {"alcance", 9}});
+    Dictionary rec = with_attack(melee_record(),
+                                 Dictionary{{"nome", "a"}, {"dano", Array{0, 40}}, {"alcance", 9}});
     rec = with_attack(rec, Dictionary{{"nome", "b"}, {"dano", Array{0, 70}}, {"alcance", 2}});
     rec = with_attack(rec, Dictionary{{"nome", "c"}, {"dano", Array{5}}, {"alcance", 20}});
     double reach = 0.0;

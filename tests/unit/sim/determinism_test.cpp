@@ -24,14 +24,15 @@ Dictionary arena() {
     Dictionary map = ascii_map(rows);
     map.set("player_start", Vector2(20.0f, 20.0f));
     map.set("spawns",
-            engine::Array{Dictionary{{"type", "orc"}, {"x", 25.0}, {"y", 20.0}, {"qty", 4}, {"radius", 3.0}},
-                          Dictionary{{"type", "orc-shaman"},
-                                     {"x", 42.0},
-                                     {"y", 14.0},
-                                     {"qty", 3},
-                                     {"radius", 2.0},
-                                     {"respawn_s", 6.0},
-                                     {"pts", engine::Array{Vector2(42.0f, 14.0f)}}}});
+            engine::Array{
+                Dictionary{{"type", "orc"}, {"x", 25.0}, {"y", 20.0}, {"qty", 4}, {"radius", 3.0}},
+                Dictionary{{"type", "orc-shaman"},
+                           {"x", 42.0},
+                           {"y", 14.0},
+                           {"qty", 3},
+                           {"radius", 2.0},
+                           {"respawn_s", 6.0},
+                           {"pts", engine::Array{Vector2(42.0f, 14.0f)}}}});
     map.set("boss", Dictionary{{"type", "orc-warlord"}, {"x", 48.0}, {"y", 36.0}});
     return map;
 }
@@ -82,9 +83,13 @@ class Scripted {
                 sim::Entity* boss = world->get_entity(1);
                 Vector2 at = t < 330 || !boss ? p->pos + p->facing * 1.5f : boss->pos;
                 sim::ZoneSpec z;
-                z.spec = Dictionary{{"kind", "chuva"}, {"pos", at},
-                                    {"radius", 2.5}, {"pulses", 3}, {"every", 0.25},
-                                    {"mult", 2.0}, {"slow", t % 2 ? 1.0 : 0.0}};
+                z.spec = Dictionary{{"kind", "chuva"},
+                                    {"pos", at},
+                                    {"radius", 2.5},
+                                    {"pulses", 3},
+                                    {"every", 0.25},
+                                    {"mult", 2.0},
+                                    {"slow", t % 2 ? 1.0 : 0.0}};
                 world->add_zone(p->id, z);
             }
         }

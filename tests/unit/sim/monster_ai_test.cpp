@@ -45,10 +45,10 @@ TEST_F(MonsterAiTest, MeleeHysteresis) {
         size_t hits;
     };
     const Case cases[] = {
-        {AI_ATTACK, 0.8f, AI_ATTACK, 1},   // range + 0.2: keeps attacking
-        {AI_ATTACK, 0.9f, AI_CHASE, 0},    // beyond range + 0.25: chases
-        {AI_CHASE, 0.7f, AI_CHASE, 0},     // chasing, not yet in range
-        {AI_CHASE, 0.55f, AI_ATTACK, 1},   // in range: attacks at once
+        {AI_ATTACK, 0.8f, AI_ATTACK, 1},  // range + 0.2: keeps attacking
+        {AI_ATTACK, 0.9f, AI_CHASE, 0},   // beyond range + 0.25: chases
+        {AI_CHASE, 0.7f, AI_CHASE, 0},    // chasing, not yet in range
+        {AI_CHASE, 0.55f, AI_ATTACK, 1},  // in range: attacks at once
     };
     for (const Case& c : cases) {
         hits.clear();
@@ -266,6 +266,13 @@ TEST_F(MonsterAiTest, StuckMonsterAsksForAPathAfterStuckTime) {
     EXPECT_EQ(m.path_i, 1);
     EXPECT_EQ(m.path_tk, sim::tk(3.0));
     EXPECT_EQ(m.stuck_tk, 0);
+    // While it follows the path no new one is asked for, however stuck.
+    std::vector<Vector2> path = m.path;
+    m.stuck_tk = 1000;
+    MonsterAi::update(*w, m, ev);
+    EXPECT_EQ(m.path, path);
+    EXPECT_EQ(m.path_tk, sim::tk(3.0) - 1);
+    m.stuck_tk = 0;
     // It then walks the path round the wall and reaches the player.
     for (int i = 0; i < 200 && m.ai_state != AI_ATTACK; ++i) MonsterAi::update(*w, m, ev);
     EXPECT_EQ(m.ai_state, AI_ATTACK);

@@ -43,6 +43,87 @@ TEST_F(WorldStepTest, PlayerWithoutCommandKeepsFacingAndSeq) {
     EXPECT_EQ(p->aim_pt, Vector2());
 }
 
+TEST_F(WorldStepTest, PlayerWalking) {
+    struct Case {
+        const char* name;
+        double slow_pct;
+        int64_t dash_tk;
+        std::vector<Vector2> extra;
+        float dx;
+    };
+    const float step = 4.0f * 0.05f;
+    const Case cases[] = {
+        {"plain", 0.0, 0, {}, step},
+        {"slowed by half", 50.0, 0, {}, step * 0.5f},
+        {"extra moves", 0.0, 0, {{1.0f, 0.0f}, {3.0f, 0.0f}, {0.0005f, 0.0f}}, step * 3.0f},
+        {"dashing: no walking", 0.0, 5, {{1.0f, 0.0f}}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        make(open_map(30, 30));
+        w->rules.dash_step = [](sim::WorldSim&, Entity&, sim::EventList&) {};
+        Entity* p = w->add_player({10.0f, 10.0f});
+        p->slow_pct = c.slow_pct;
+        p->dash_tk = c.dash_tk;
+        p->stats_dirty = false;
+        sim::Cmd cmd = sim::make_cmd(1, {2.0f, 0.0f});
+        cmd.move_extra = c.extra;
+        w->step({{p->id, cmd}, {999, sim::make_cmd(5, {1.0f, 0.0f})}});
+        EXPECT_NEAR(p->pos.x - 10.0f, c.dx, 1e-5) << c.name;
+    }
+}
+
+TEST_F(WorldStepTest, TimersAndCharges) {
+    make(open_map(30, 30));
+    Entity* p = w->add_player({10.0f, 10.0f});
+    p->atk_cd_tk = 3;
+    p->skill_cd_tk = {9, 2, 0, 1, 1, 1, 1};
+    p->potion_cd_tk = 1;
+    p->guard_tk = 2;
+    p->resolved[3] = sim::make_spell_rec(Dictionary{{"charge_cd", 2.0}});
+    p->charges.get_or_add(3, sim::ChargeState{1, 3, 1});
+    p->charges.get_or_add(4, sim::ChargeState{0, 2, 1});  // no definition: 6 s
+    p->charges.get_or_add(5, sim::ChargeState{2, 2, 0});  // full
+    w->step();
+    EXPECT_EQ(p->atk_cd_tk, 2);
+    EXPECT_EQ(p->skill_cd_tk, (std::array<int64_t, 7>{9, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(p->potion_cd_tk, 0);
+    EXPECT_EQ(p->guard_tk, 1);
+    EXPECT_EQ(*p->charges.find(3), (sim::ChargeState{2, 3, sim::tk(2.0)}));
+    EXPECT_EQ(*p->charges.find(4), (sim::ChargeState{1, 2, sim::tk(6.0)}));
+    EXPECT_EQ(*p->charges.find(5), (sim::ChargeState{2, 2, 0}));
+}
+
+TEST_F(WorldStepTest, StatusStageVisitsOnlyWhatNeedsIt) {
+    make(open_map(30, 30));
+    std::vector<int64_t> seen;
+    w->rules.status_update = [&](sim::WorldSim&, Entity& e, sim::EventList&) {
+        seen.push_back(e.id);
+    };
+    std::vector<int64_t> expect;
+    auto add = [&](void (*set)(Entity&), bool visited) {
+        Entity& m = monster("orc", {5.0f + static_cast<float>(w->entities.size()), 25.0f});
+        set(m);
+        if (visited) expect.push_back(m.id);
+    };
+    add([](Entity&) {}, false);
+    add([](Entity& m) { m.status.push_back(Dictionary{{"t", "dot"}}); }, true);
+    add([](Entity& m) { m.invuln_tk = 1; }, true);
+    add([](Entity& m) { m.shield_tk = 1; }, true);
+    add([](Entity& m) { m.slow_pct = 10.0; }, true);
+    add([](Entity& m) { m.inc_taken = -5.0; }, true);
+    add([](Entity& m) { m.dealt_mult = 0.8; }, true);
+    add([](Entity& m) { m.res_mod = 3.0; }, true);
+    add([](Entity& m) { m.slow_tk = 9; }, false);  // the monster stage counts it
+    add(
+        [](Entity& m) {
+            m.alive = false;
+            m.fear_tk = 4;
+        },
+        false);
+    w->step();
+    EXPECT_EQ(seen, expect);
+}
+
 TEST_F(WorldStepTest, DeadPlayerIgnoresCommandsAndRespawnsAfterTheDelay) {
     make(open_map(30, 30));
     Entity* p = w->add_player({10.0f, 10.0f});
@@ -87,10 +168,12 @@ TEST_F(WorldStepTest, EchoFiresSevenTicksAfterTheCastAtItsPointAndFacing) {
     std::vector<Call> calls;
     w->rules.cast = [&](sim::WorldSim& ww, Entity& pl, int64_t, const sim::SpellRec& d,
                         sim::EventList&) {
-        calls.push_back({ww.tick, d->get_float("mult"), d->get_bool("_eco_run"), pl.aim_pt, pl.facing});
+        calls.push_back(
+            {ww.tick, d->get_float("mult"), d->get_bool("_eco_run"), pl.aim_pt, pl.facing});
         return true;
     };
-    p->resolved[2] = sim::make_spell_rec(Dictionary{{"forma", "area"}, {"mult", 1.5}, {"_extra", 1}});
+    p->resolved[2] =
+        sim::make_spell_rec(Dictionary{{"forma", "area"}, {"mult", 1.5}, {"_extra", 1}});
     // As a cast in the player stage of the next tick would leave it.
     w->echoes.push_back(sim::EchoRecord{p->id, 2, sim::tk(0.4), 0.6, {3.0f, 4.0f}, {0.0f, -1.0f}});
     int64_t cast_tick = w->tick + 1;
@@ -110,8 +193,10 @@ TEST_F(WorldStepTest, LegacyZoneTiming) {
     Entity* p = w->add_player({25.0f, 25.0f});  // far enough not to be fought
     Entity& m = monster("orc", {12.0f, 10.0f});
     sim::ZoneSpec z;
-    z.spec = Dictionary{{"kind", "chuva"}, {"pos", Vector2(12.0f, 10.0f)}, {"radius", 1.0},
-                        {"pulses", 3}, {"every", 0.5}, {"delay", 0.3}, {"mult", 0.7}, {"slow", 1.0}};
+    z.spec = Dictionary{{"kind", "chuva"}, {"pos", Vector2(12.0f, 10.0f)},
+                        {"radius", 1.0},   {"pulses", 3},
+                        {"every", 0.5},    {"delay", 0.3},
+                        {"mult", 0.7},     {"slow", 1.0}};
     w->add_zone(p->id, z);
     int64_t made = w->tick + 1;
     std::vector<int64_t> pulses;
@@ -309,9 +394,13 @@ TEST_F(DeathTest, MarkRefundsOnlySkillSlots) {
     p->skill_cd_tk[2] = 100;
     Entity& m = monster("orc", {12.0f, 10.0f});
     auto mark = [&](int64_t slot) {
-        return Dictionary{{"t", "mark"}, {"key", "mark"}, {"tk", 50}, {"inc", 25.0},
-                          {"refund", Dictionary{{"owner", p->id}, {"slot", slot}, {"pct", 50.0},
-                                                {"cooldown", 4.0}}}};
+        return Dictionary{
+            {"t", "mark"},
+            {"key", "mark"},
+            {"tk", 50},
+            {"inc", 25.0},
+            {"refund",
+             Dictionary{{"owner", p->id}, {"slot", slot}, {"pct", 50.0}, {"cooldown", 4.0}}}};
     };
     m.status = {mark(2), mark(100), mark(0)};
     kill(m, p->id);
@@ -324,9 +413,12 @@ TEST_F(DeathTest, MarkRefundsOnlySkillSlots) {
 
 TEST_F(DeathTest, RespawnScheduling) {
     Dictionary map = open_map(40, 30);
-    map.set("spawns", engine::Array{Dictionary{
-                          {"type", "orc"}, {"x", 10.0}, {"y", 10.0}, {"qty", 2}, {"radius", 2.0},
-                          {"respawn_s", 7.0}}});
+    map.set("spawns", engine::Array{Dictionary{{"type", "orc"},
+                                               {"x", 10.0},
+                                               {"y", 10.0},
+                                               {"qty", 2},
+                                               {"radius", 2.0},
+                                               {"respawn_s", 7.0}}});
     map.set("boss", Dictionary{{"type", "orc-warlord"}, {"x", 30.0}, {"y", 20.0}});
     make(map);
     w->respawn_monstros = true;
@@ -355,17 +447,26 @@ TEST_F(DeathTest, RespawnScheduling) {
     Vector2 at = spawns[0].get_vector2("pos");
     EXPECT_LE(at.distance_to({10.0f, 10.0f}), 2.0f);
     EXPECT_GT(at.distance_to({10.0f, 14.0f}), 3.0f);
+
+    // So does the boss, within 2 tiles of its place.
+    w->tick = w->boss_def_->pend - 1;
+    e = w->step();
+    EXPECT_EQ(w->boss_def_->pend, -1);
+    spawns = of_kind(e, "spawn");
+    ASSERT_EQ(spawns.size(), 1u);
+    EXPECT_EQ(spawns[0].get_string("tipo"), "orc-warlord");
+    EXPECT_LE(spawns[0].get_vector2("pos").distance_to({30.0f, 20.0f}), 2.0f);
 }
 
 TEST_F(WorldStepTest, SpawnGroupWakesWhenAPlayerComesNear) {
     Dictionary map = open_map(60, 30);
-    map.set("spawns",
-            engine::Array{Dictionary{{"type", "orc"},
-                                     {"x", 40.0},
-                                     {"y", 10.0},
-                                     {"qty", 3},
-                                     {"radius", 2.0},
-                                     {"pts", engine::Array{Vector2(41.0f, 10.0f), Vector2(0.2f, 0.2f)}}}});
+    map.set("spawns", engine::Array{Dictionary{
+                          {"type", "orc"},
+                          {"x", 40.0},
+                          {"y", 10.0},
+                          {"qty", 3},
+                          {"radius", 2.0},
+                          {"pts", engine::Array{Vector2(41.0f, 10.0f), Vector2(0.2f, 0.2f)}}}});
     make(map);
     Entity* p = w->add_player({21.0f, 10.0f});  // 19 tiles away
     w->step();
@@ -460,10 +561,10 @@ TEST_F(ProjectileTest, Flight) {
     first->hp = first->hp_max = second->hp = second->hp_max = 100.0;
     first->radius = second->radius = 0.3;
 
-    shot({10.0f, 20.0f}, {0.0f, 0.0f}, m.id);     // never moves
-    shot({12.0f, 27.0f}, {0.0f, 20.0f}, m.id);    // into the wall
-    shot({12.0f, 10.0f}, {20.0f, 0.0f}, m.id);    // at both players
-    shot({12.0f, 10.1f}, {20.0f, 0.0f}, 999);     // shooter unknown
+    shot({10.0f, 20.0f}, {0.0f, 0.0f}, m.id);   // never moves
+    shot({12.0f, 27.0f}, {0.0f, 20.0f}, m.id);  // into the wall
+    shot({12.0f, 10.0f}, {20.0f, 0.0f}, m.id);  // at both players
+    shot({12.0f, 10.1f}, {20.0f, 0.0f}, 999);   // shooter unknown
     std::map<int64_t, sim::SimEvent> ends;
     sim::EventList all;
     for (int i = 0; i < 10; ++i) {

@@ -159,6 +159,7 @@ class DadosTeste : public ::testing::Test {
   protected:
     void SetUp() override {
         src = std::make_shared<support::MemorySource>();
+        dados.unmount_all();
         dados.mount(src);
         put("maps/_tileset/flags.bin", flags_bin());
         put("maps/_tileset/andar.bin", andar_bin());
