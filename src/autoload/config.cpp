@@ -8,6 +8,10 @@
 #include "engine/core/log.hpp"
 #include "engine/core/user_data.hpp"
 #include "engine/os/os_services.hpp"
+#include "engine/scene/canvas_layer.hpp"
+#include "engine/scene/scene_tree.hpp"
+#include "engine/scene/tween.hpp"
+#include "engine/ui/label.hpp"
 
 #ifndef CLIENTE_HOST_OFICIAL
 #define CLIENTE_HOST_OFICIAL "jogo.invalid"
@@ -119,6 +123,8 @@ void Config::alternar_modo() {
     salvar_modo();
     if (servicos_.net_desconectar) servicos_.net_desconectar();
     if (servicos_.session_trocar_modo) servicos_.session_trocar_modo();
+    mostrar_aviso();
+    atualizar_rotulo();
     engine::log_info("Config", "modo {}: {}", modo_, server_url_);
     modo_mudou.emit(modo_);
     if (servicos_.router_aviso_login) {
@@ -128,7 +134,55 @@ void Config::alternar_modo() {
     if (servicos_.router_ir_para_auth) servicos_.router_ir_para_auth();
 }
 
-void Config::on_enter_tree() { set_process_input(true); }
+void Config::on_enter_tree() {
+    set_process_input(true);
+    if (!rotulo_.get()) call_deferred([this] { criar_rotulo(); });
+}
+
+engine::Label* Config::rotulo() const { return rotulo_.get_as<engine::Label>(); }
+
+engine::Label* Config::aviso() const { return aviso_.get_as<engine::Label>(); }
+
+void Config::criar_rotulo() {
+    if (!tree() || rotulo()) return;
+    auto* l = tree()->layer(CAMADA_ROTULO)->make_child<engine::Label>("RotuloVersao");
+    l->set_mouse_filter(engine::MouseFilter::Ignore);
+    l->set_font_size(12);
+    l->set_font_color(engine::Color(1.0f, 1.0f, 1.0f, 0.45f));
+    l->set_outline_size(2);
+    l->set_outline_color(engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
+    l->set_horizontal_alignment(engine::HorizontalAlignment::Right);
+    rotulo_ = l->ref();
+    atualizar_rotulo();
+}
+
+void Config::atualizar_rotulo() {
+    engine::Label* l = rotulo();
+    if (!l) return;
+    l->set_text(texto_rotulo());
+    l->set_anchors_and_offsets_preset(engine::LayoutPreset::BottomRight, 6.0f);
+}
+
+void Config::mostrar_aviso() {
+    if (!tree()) return;
+    if (engine::Label* antigo = aviso()) antigo->queue_free();
+    auto* l = tree()->layer(CAMADA_AVISO)->make_child<engine::Label>("AvisoServidor");
+    l->set_mouse_filter(engine::MouseFilter::Ignore);
+    l->set_font_size(30);
+    l->set_font_color(engine::Color(1.0f, 0.82f, 0.3f));
+    l->set_outline_size(6);
+    l->set_outline_color(engine::Color(0.08f, 0.05f, 0.02f));
+    l->set_horizontal_alignment(engine::HorizontalAlignment::Center);
+    l->set_text(texto_aviso());
+    l->set_anchors_and_offsets_preset(engine::LayoutPreset::CenterBottom, 90.0f);
+    aviso_ = l->ref();
+    auto tween = l->create_tween();
+    tween->tween_interval(AVISO_S);
+    tween->tween_property<engine::Color>([l] { return l->modulate(); },
+                                         [l](engine::Color c) { l->set_modulate(c); },
+                                         engine::Color(1, 1, 1, 0), AVISO_FADE_S);
+    tween->tween_callback([l] { l->queue_free(); });
+}
 
 void Config::toque(float x, float y, uint64_t agora_ms) {
     if (!(x < CANTO_PX && y < CANTO_PX)) {

@@ -8,6 +8,11 @@
 
 #include "engine/core/signal.hpp"
 #include "engine/scene/node.hpp"
+#include "engine/scene/node_ref.hpp"
+
+namespace engine {
+class Label;
+}
 
 namespace autoload {
 
@@ -28,6 +33,12 @@ class Config : public engine::Node {
     static constexpr float CANTO_PX = 140.0f;
     static constexpr uint64_t JANELA_TOQUES_MS = 3000;
     static constexpr size_t TOQUES = 7;
+
+    // Drawing layers: the version label under the screen fade, the notice above all.
+    static constexpr int CAMADA_ROTULO = 99;
+    static constexpr int CAMADA_AVISO = 210;
+    static constexpr double AVISO_S = 3.0;
+    static constexpr double AVISO_FADE_S = 0.6;
 
     // The other global services the switch uses; each is optional and is
     // skipped when not set.
@@ -68,6 +79,11 @@ class Config : public engine::Node {
     // The two lines the switch shows for the current mode.
     std::string texto_aviso() const;
 
+    // The version label (made at the end of the first frame in the tree) and
+    // the notice still shown; null when there is none.
+    engine::Label* rotulo() const;
+    engine::Label* aviso() const;
+
     engine::Signal<const std::string&> modo_mudou;
 
   protected:
@@ -81,6 +97,9 @@ class Config : public engine::Node {
     void calcular_url();
     void salvar_modo();
     void toque(float x, float y, uint64_t agora_ms);
+    void criar_rotulo();
+    void atualizar_rotulo();
+    void mostrar_aviso();
 
     std::string modo_;
     std::string url_local_ = DEFAULT_URL;
@@ -88,6 +107,8 @@ class Config : public engine::Node {
     std::string server_url_ = DEFAULT_URL;
     Servicos servicos_;
     std::deque<uint64_t> toques_;
+    engine::NodeRef rotulo_;
+    engine::NodeRef aviso_;
 };
 
 }  // namespace autoload

@@ -13,8 +13,9 @@ using net::EventoTransporte;
 using net::Protocolo;
 
 bool ServidorJogoTeste::iniciar() {
-    if (transporte_.ouvir(0, 32, "127.0.0.1") != engine::NetError::OK) return false;
-    if (opcoes_.websocket && transporte_.ouvir_ws(0) != engine::NetError::OK) {
+    if (transporte_.ouvir(opcoes_.porta, 32, "127.0.0.1") != engine::NetError::OK) return false;
+    int porta_ws = opcoes_.porta == 0 ? 0 : opcoes_.porta + 1;
+    if (opcoes_.websocket && transporte_.ouvir_ws(porta_ws) != engine::NetError::OK) {
         transporte_.fechar();
         return false;
     }

@@ -23,6 +23,9 @@ class ServidorJogoTeste {
     enum class Handshake { ACEITAR, RECUSAR, SILENCIO, FECHAR_ANTES };
 
     struct Opcoes {
+        // 0: any free port. WebSocket listens on the next port, or on any free
+        // one when this is 0.
+        int porta = 0;
         bool websocket = false;
         Handshake handshake = Handshake::ACEITAR;
         // The WELCOME of RECUSAR: {ok:false, erro} ("" sends no erro at all).
@@ -64,7 +67,7 @@ class ServidorJogoTeste {
     ServidorJogoTeste() = default;
     explicit ServidorJogoTeste(Opcoes opcoes) : opcoes_(std::move(opcoes)) {}
 
-    // Listens on free ports of 127.0.0.1; false when it could not.
+    // Listens on 127.0.0.1; false when it could not.
     bool iniciar();
     void parar();
     bool ativo() const { return transporte_.ativo(); }

@@ -84,8 +84,9 @@ bool BaseButton::on_gui_input(const InputEvent& ev) {
         return true;
     }
     Vector2 at;
-    if (pressing_ && (std::holds_alternative<MouseMotionEvent>(ev) ||
-                      std::holds_alternative<TouchDragEvent>(ev)) &&
+    if (pressing_ &&
+        (std::holds_alternative<MouseMotionEvent>(ev) ||
+         std::holds_alternative<TouchDragEvent>(ev)) &&
         event_position(ev, at)) {
         bool now = has_point(at);
         if (now != inside_) {
@@ -95,8 +96,8 @@ bool BaseButton::on_gui_input(const InputEvent& ev) {
         return true;
     }
     if (auto* k = std::get_if<KeyEvent>(&ev)) {
-        bool activate = k->physical == SDL_SCANCODE_RETURN || k->physical == SDL_SCANCODE_KP_ENTER ||
-                        k->physical == SDL_SCANCODE_SPACE;
+        bool activate = k->physical == SDL_SCANCODE_RETURN ||
+                        k->physical == SDL_SCANCODE_KP_ENTER || k->physical == SDL_SCANCODE_SPACE;
         if (!activate || disabled_ || k->repeat) return false;
         if (k->pressed) {
             press_began();

@@ -60,7 +60,8 @@ void BoxContainer::sort_children() {
         std::vector<bool> fixed(kids.size(), false);
         float pool = 0.0f;
         for (size_t i = 0; i < kids.size(); ++i) {
-            int flags = vertical_ ? kids[i]->size_flags_vertical() : kids[i]->size_flags_horizontal();
+            int flags =
+                vertical_ ? kids[i]->size_flags_vertical() : kids[i]->size_flags_horizontal();
             if (flags & SIZE_EXPAND) pool += len[i];
         }
         pool += spare;
@@ -69,12 +70,14 @@ void BoxContainer::sort_children() {
             again = false;
             float sum = 0.0f;
             for (size_t i = 0; i < kids.size(); ++i) {
-                int flags = vertical_ ? kids[i]->size_flags_vertical() : kids[i]->size_flags_horizontal();
+                int flags =
+                    vertical_ ? kids[i]->size_flags_vertical() : kids[i]->size_flags_horizontal();
                 if ((flags & SIZE_EXPAND) && !fixed[i]) sum += kids[i]->size_flags_stretch_ratio();
             }
             if (sum <= 0.0f) break;
             for (size_t i = 0; i < kids.size(); ++i) {
-                int flags = vertical_ ? kids[i]->size_flags_vertical() : kids[i]->size_flags_horizontal();
+                int flags =
+                    vertical_ ? kids[i]->size_flags_vertical() : kids[i]->size_flags_horizontal();
                 if (!(flags & SIZE_EXPAND) || fixed[i]) continue;
                 float share = pool * kids[i]->size_flags_stretch_ratio() / sum;
                 if (share < len[i]) {
@@ -86,7 +89,8 @@ void BoxContainer::sort_children() {
             }
             if (again) continue;
             for (size_t i = 0; i < kids.size(); ++i) {
-                int flags = vertical_ ? kids[i]->size_flags_vertical() : kids[i]->size_flags_horizontal();
+                int flags =
+                    vertical_ ? kids[i]->size_flags_vertical() : kids[i]->size_flags_horizontal();
                 if ((flags & SIZE_EXPAND) && !fixed[i])
                     len[i] = std::floor(pool * kids[i]->size_flags_stretch_ratio() / sum);
             }

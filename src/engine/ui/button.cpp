@@ -27,7 +27,8 @@ std::vector<std::string> split(const std::string& text) {
 
 }  // namespace
 
-Button::Button(std::string name, std::string text) : BaseButton(std::move(name)), text_(std::move(text)) {}
+Button::Button(std::string name, std::string text)
+    : BaseButton(std::move(name)), text_(std::move(text)) {}
 
 void Button::changed() {
     queue_redraw();
@@ -79,20 +80,40 @@ Color Button::font_color(const std::string& state) const {
 
 std::string Button::state_name() const {
     switch (draw_mode()) {
-        case DrawMode::Disabled: return "disabled";
-        case DrawMode::HoverPressed: return "hover_pressed";
-        case DrawMode::Pressed: return "pressed";
-        case DrawMode::Hover: return "hover";
-        case DrawMode::Normal: break;
+        case DrawMode::Disabled:
+            return "disabled";
+        case DrawMode::HoverPressed:
+            return "hover_pressed";
+        case DrawMode::Pressed:
+            return "pressed";
+        case DrawMode::Hover:
+            return "hover";
+        case DrawMode::Normal:
+            break;
     }
     return "normal";
 }
 
-void Button::set_font(std::string rel_path) { font_path_ = std::move(rel_path); changed(); }
-void Button::set_font_size(int size) { font_size_ = size; changed(); }
-void Button::set_outline_size(int size) { outline_size_ = size; queue_redraw(); }
-void Button::set_outline_color(Color c) { outline_color_ = c; queue_redraw(); }
-void Button::set_icon_separation(float px) { icon_sep_ = px; changed(); }
+void Button::set_font(std::string rel_path) {
+    font_path_ = std::move(rel_path);
+    changed();
+}
+void Button::set_font_size(int size) {
+    font_size_ = size;
+    changed();
+}
+void Button::set_outline_size(int size) {
+    outline_size_ = size;
+    queue_redraw();
+}
+void Button::set_outline_color(Color c) {
+    outline_color_ = c;
+    queue_redraw();
+}
+void Button::set_icon_separation(float px) {
+    icon_sep_ = px;
+    changed();
+}
 
 void Button::set_shadow(Color color, Vector2 offset) {
     shadow_color_ = color;
@@ -134,7 +155,8 @@ Vector2 Button::get_minimum_size() const {
     content.x += indent_;
     Vector2 box;
     for (const char* s : {"normal", "hover", "pressed", "hover_pressed", "disabled"})
-        if (auto b = style_box(s)) box = {std::max(box.x, b->minimum_size().x), std::max(box.y, b->minimum_size().y)};
+        if (auto b = style_box(s))
+            box = {std::max(box.x, b->minimum_size().x), std::max(box.y, b->minimum_size().y)};
     return content + box;
 }
 
@@ -184,7 +206,8 @@ void Button::on_draw(DrawList& list) {
         float w = f->string_width(l);
         if (align_ == HorizontalAlignment::Center) lx = x + std::floor((text_w - w) / 2.0f);
         if (align_ == HorizontalAlignment::Right) lx = x + text_w - w;
-        if (!l.empty()) list.draw_string(*f, {lx, y + static_cast<float>(f->ascent())}, l, color, style);
+        if (!l.empty())
+            list.draw_string(*f, {lx, y + static_cast<float>(f->ascent())}, l, color, style);
         y += static_cast<float>(f->line_height());
     }
 }

@@ -12,7 +12,8 @@ CheckBox::CheckBox(std::string name, std::string text) : Button(std::move(name),
     set_content_indent(box_ + 6.0f);
 }
 
-void CheckBox::set_check_icons(std::shared_ptr<Texture> checked, std::shared_ptr<Texture> unchecked) {
+void CheckBox::set_check_icons(std::shared_ptr<Texture> checked,
+                               std::shared_ptr<Texture> unchecked) {
     checked_ = std::move(checked);
     unchecked_ = std::move(unchecked);
     queue_redraw();

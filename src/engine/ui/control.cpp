@@ -20,20 +20,34 @@ struct PresetAnchors {
 
 PresetAnchors anchors_of(LayoutPreset p) {
     switch (p) {
-        case LayoutPreset::TopLeft: return {0, 0, 0, 0};
-        case LayoutPreset::TopRight: return {1, 0, 1, 0};
-        case LayoutPreset::BottomLeft: return {0, 1, 0, 1};
-        case LayoutPreset::BottomRight: return {1, 1, 1, 1};
-        case LayoutPreset::CenterTop: return {0.5f, 0, 0.5f, 0};
-        case LayoutPreset::CenterBottom: return {0.5f, 1, 0.5f, 1};
-        case LayoutPreset::CenterLeft: return {0, 0.5f, 0, 0.5f};
-        case LayoutPreset::CenterRight: return {1, 0.5f, 1, 0.5f};
-        case LayoutPreset::Center: return {0.5f, 0.5f, 0.5f, 0.5f};
-        case LayoutPreset::TopWide: return {0, 0, 1, 0};
-        case LayoutPreset::BottomWide: return {0, 1, 1, 1};
-        case LayoutPreset::LeftWide: return {0, 0, 0, 1};
-        case LayoutPreset::RightWide: return {1, 0, 1, 1};
-        case LayoutPreset::FullRect: return {0, 0, 1, 1};
+        case LayoutPreset::TopLeft:
+            return {0, 0, 0, 0};
+        case LayoutPreset::TopRight:
+            return {1, 0, 1, 0};
+        case LayoutPreset::BottomLeft:
+            return {0, 1, 0, 1};
+        case LayoutPreset::BottomRight:
+            return {1, 1, 1, 1};
+        case LayoutPreset::CenterTop:
+            return {0.5f, 0, 0.5f, 0};
+        case LayoutPreset::CenterBottom:
+            return {0.5f, 1, 0.5f, 1};
+        case LayoutPreset::CenterLeft:
+            return {0, 0.5f, 0, 0.5f};
+        case LayoutPreset::CenterRight:
+            return {1, 0.5f, 1, 0.5f};
+        case LayoutPreset::Center:
+            return {0.5f, 0.5f, 0.5f, 0.5f};
+        case LayoutPreset::TopWide:
+            return {0, 0, 1, 0};
+        case LayoutPreset::BottomWide:
+            return {0, 1, 1, 1};
+        case LayoutPreset::LeftWide:
+            return {0, 0, 0, 1};
+        case LayoutPreset::RightWide:
+            return {1, 0, 1, 1};
+        case LayoutPreset::FullRect:
+            return {0, 0, 1, 1};
     }
     return {0, 0, 0, 0};
 }
@@ -170,12 +184,14 @@ void Control::set_anchors_and_offsets_preset(LayoutPreset preset, float margin) 
     place_axis(a.l, a.r, len.x, margin, offsets_[0], offsets_[2]);
     place_axis(a.t, a.b, len.y, margin, offsets_[1], offsets_[3]);
     // A centred control grows both ways, one on an edge away from it.
-    if (a.l == a.r) grow_h_ = a.l == 0.5f ? GrowDirection::Both
-                              : a.l == 1.0f ? GrowDirection::Begin
-                                            : GrowDirection::End;
-    if (a.t == a.b) grow_v_ = a.t == 0.5f ? GrowDirection::Both
-                              : a.t == 1.0f ? GrowDirection::Begin
-                                            : GrowDirection::End;
+    if (a.l == a.r)
+        grow_h_ = a.l == 0.5f   ? GrowDirection::Both
+                  : a.l == 1.0f ? GrowDirection::Begin
+                                : GrowDirection::End;
+    if (a.t == a.b)
+        grow_v_ = a.t == 0.5f   ? GrowDirection::Both
+                  : a.t == 1.0f ? GrowDirection::Begin
+                                : GrowDirection::End;
     apply_anchors();
 }
 

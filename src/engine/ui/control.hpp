@@ -24,8 +24,14 @@ enum class CursorShape : uint8_t { Arrow, PointingHand, Cross, IBeam, Drag };
 enum class FocusMode : uint8_t { None, Click, All };
 
 // Size flags, combined as a bit set.
-enum SizeFlags : int { SIZE_SHRINK_BEGIN = 0, SIZE_FILL = 1, SIZE_EXPAND = 2, SIZE_SHRINK_CENTER = 4,
-                       SIZE_SHRINK_END = 8, SIZE_EXPAND_FILL = SIZE_FILL | SIZE_EXPAND };
+enum SizeFlags : int {
+    SIZE_SHRINK_BEGIN = 0,
+    SIZE_FILL = 1,
+    SIZE_EXPAND = 2,
+    SIZE_SHRINK_CENTER = 4,
+    SIZE_SHRINK_END = 8,
+    SIZE_EXPAND_FILL = SIZE_FILL | SIZE_EXPAND
+};
 
 enum class LayoutPreset : uint8_t {
     TopLeft,
@@ -155,7 +161,9 @@ class Control : public CanvasItem {
     virtual bool on_gui_input(const InputEvent& /*ev*/) { return false; }
     // Seen before `on_gui_input` of any control below this one (positions
     // local to this one); true takes the event away from the target.
-    virtual bool on_descendant_input(const InputEvent& /*ev*/, Control* /*target*/) { return false; }
+    virtual bool on_descendant_input(const InputEvent& /*ev*/, Control* /*target*/) {
+        return false;
+    }
     virtual void on_resized() {}
     virtual void on_focus_changed(bool /*focused*/) {}
     virtual void on_hover_changed(bool /*hovered*/) {}

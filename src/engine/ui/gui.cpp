@@ -21,7 +21,8 @@ InputEvent localized(const InputEvent& ev, const Control& c) {
         [&](auto& e) {
             using T = std::decay_t<decltype(e)>;
             if constexpr (requires { e.position; }) e.position = c.to_local(e.position);
-            if constexpr (std::is_same_v<T, MouseMotionEvent> || std::is_same_v<T, TouchDragEvent>) {
+            if constexpr (std::is_same_v<T, MouseMotionEvent> ||
+                          std::is_same_v<T, TouchDragEvent>) {
                 Transform2D inv = c.global_transform().affine_inverse();
                 e.relative = inv.basis_xform(e.relative);
             }
@@ -119,7 +120,8 @@ bool Gui::deliver(Control* target, const InputEvent& ev) {
     NodeRef ref = target->ref();
     // Ancestors that watch their descendants' pointer (scroll areas) go first,
     // outermost first.
-    bool pointer = !std::holds_alternative<KeyEvent>(ev) && !std::holds_alternative<TextInputEvent>(ev);
+    bool pointer =
+        !std::holds_alternative<KeyEvent>(ev) && !std::holds_alternative<TextInputEvent>(ev);
     if (pointer) {
         std::vector<Control*> chain;
         for (Node* n = target->parent(); n; n = n->parent())

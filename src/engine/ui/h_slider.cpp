@@ -41,8 +41,12 @@ bool HSlider::assign(double v, bool notify) {
     return true;
 }
 
-void HSlider::set_value(double v) { assign(v, true); }
-void HSlider::set_value_no_signal(double v) { assign(v, false); }
+void HSlider::set_value(double v) {
+    assign(v, true);
+}
+void HSlider::set_value_no_signal(double v) {
+    assign(v, false);
+}
 
 double HSlider::ratio() const {
     return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0;
@@ -54,16 +58,33 @@ void HSlider::set_editable(bool on) {
     queue_redraw();
 }
 
-void HSlider::set_track_style(std::shared_ptr<StyleBox> box) { track_ = std::move(box); queue_redraw(); }
-void HSlider::set_fill_style(std::shared_ptr<StyleBox> box) { fill_ = std::move(box); queue_redraw(); }
-void HSlider::set_grabber_style(std::shared_ptr<StyleBox> box) { grabber_ = std::move(box); queue_redraw(); }
+void HSlider::set_track_style(std::shared_ptr<StyleBox> box) {
+    track_ = std::move(box);
+    queue_redraw();
+}
+void HSlider::set_fill_style(std::shared_ptr<StyleBox> box) {
+    fill_ = std::move(box);
+    queue_redraw();
+}
+void HSlider::set_grabber_style(std::shared_ptr<StyleBox> box) {
+    grabber_ = std::move(box);
+    queue_redraw();
+}
 void HSlider::set_grabber_texture(std::shared_ptr<Texture> t) {
     grabber_tex_ = std::move(t);
     queue_redraw();
     update_minimum_size();
 }
-void HSlider::set_track_height(float px) { track_h_ = px; queue_redraw(); update_minimum_size(); }
-void HSlider::set_grabber_size(Vector2 s) { grabber_size_ = s; queue_redraw(); update_minimum_size(); }
+void HSlider::set_track_height(float px) {
+    track_h_ = px;
+    queue_redraw();
+    update_minimum_size();
+}
+void HSlider::set_grabber_size(Vector2 s) {
+    grabber_size_ = s;
+    queue_redraw();
+    update_minimum_size();
+}
 
 Vector2 HSlider::grabber_size() const {
     return grabber_tex_ ? grabber_tex_->size() : grabber_size_;
@@ -88,7 +109,9 @@ void HSlider::end_drag() {
 }
 
 bool HSlider::on_gui_input(const InputEvent& ev) {
-    if (!editable_) return std::holds_alternative<MouseButtonEvent>(ev) || std::holds_alternative<TouchEvent>(ev);
+    if (!editable_)
+        return std::holds_alternative<MouseButtonEvent>(ev) ||
+               std::holds_alternative<TouchEvent>(ev);
     Vector2 at;
     bool has_pos = event_position(ev, at);
     bool press = false, release = false;
@@ -112,7 +135,8 @@ bool HSlider::on_gui_input(const InputEvent& ev) {
         return true;
     }
     if (dragging_ && has_pos &&
-        (std::holds_alternative<MouseMotionEvent>(ev) || std::holds_alternative<TouchDragEvent>(ev))) {
+        (std::holds_alternative<MouseMotionEvent>(ev) ||
+         std::holds_alternative<TouchDragEvent>(ev))) {
         value_at(at.x);
         return true;
     }
@@ -131,7 +155,8 @@ void HSlider::on_draw(DrawList& list) {
     Vector2 g = grabber_size();
     float half = g.x / 2.0f;
     float cy = size().y / 2.0f;
-    Rect2 track{{half, std::floor(cy - track_h_ / 2)}, {std::max(0.0f, size().x - 2 * half), track_h_}};
+    Rect2 track{{half, std::floor(cy - track_h_ / 2)},
+                {std::max(0.0f, size().x - 2 * half), track_h_}};
     auto tb = track_ ? track_ : theme().style_box("slider");
     auto fb = fill_ ? fill_ : theme().style_box("slider_fill");
     if (tb) tb->draw(list, track);
@@ -140,7 +165,8 @@ void HSlider::on_draw(DrawList& list) {
         fb->draw(list, Rect2{track.position, {gx - track.position.x, track.size.y}});
     Rect2 grab{{std::floor(gx - half), std::floor(cy - g.y / 2)}, g};
     Color tint = !editable_ ? Color(1, 1, 1, 0.5f)
-                            : (is_hovered() || dragging_ ? Color(1, 1, 1, 1) : Color(0.85f, 0.85f, 0.85f, 1));
+                            : (is_hovered() || dragging_ ? Color(1, 1, 1, 1)
+                                                         : Color(0.85f, 0.85f, 0.85f, 1));
     if (grabber_tex_) {
         list.draw_texture_rect(grabber_tex_, grab, tint);
     } else if (grabber_) {

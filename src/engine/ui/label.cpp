@@ -23,7 +23,8 @@ std::vector<std::string> split_lines(const std::string& text) {
 
 }  // namespace
 
-Label::Label(std::string name, std::string text) : Control(std::move(name)), text_(std::move(text)) {
+Label::Label(std::string name, std::string text)
+    : Control(std::move(name)), text_(std::move(text)) {
     set_mouse_filter(MouseFilter::Ignore);
 }
 
@@ -38,15 +39,42 @@ void Label::set_text(std::string text) {
     changed();
 }
 
-void Label::set_horizontal_alignment(HorizontalAlignment a) { h_align_ = a; queue_redraw(); }
-void Label::set_vertical_alignment(VerticalAlignment a) { v_align_ = a; queue_redraw(); }
-void Label::set_autowrap(bool on) { wrap_ = on; changed(); }
-void Label::set_clip_text(bool on) { clip_text_ = on; changed(); }
-void Label::set_font(std::string rel_path) { font_path_ = std::move(rel_path); changed(); }
-void Label::set_font_size(int size) { font_size_ = size; changed(); }
-void Label::set_font_color(Color c) { color_ = c; queue_redraw(); }
-void Label::set_outline_size(int size) { outline_size_ = size; changed(); }
-void Label::set_outline_color(Color c) { outline_color_ = c; queue_redraw(); }
+void Label::set_horizontal_alignment(HorizontalAlignment a) {
+    h_align_ = a;
+    queue_redraw();
+}
+void Label::set_vertical_alignment(VerticalAlignment a) {
+    v_align_ = a;
+    queue_redraw();
+}
+void Label::set_autowrap(bool on) {
+    wrap_ = on;
+    changed();
+}
+void Label::set_clip_text(bool on) {
+    clip_text_ = on;
+    changed();
+}
+void Label::set_font(std::string rel_path) {
+    font_path_ = std::move(rel_path);
+    changed();
+}
+void Label::set_font_size(int size) {
+    font_size_ = size;
+    changed();
+}
+void Label::set_font_color(Color c) {
+    color_ = c;
+    queue_redraw();
+}
+void Label::set_outline_size(int size) {
+    outline_size_ = size;
+    changed();
+}
+void Label::set_outline_color(Color c) {
+    outline_color_ = c;
+    queue_redraw();
+}
 
 int Label::font_size() const {
     return font_size_ > 0 ? font_size_ : theme().default_font_size();
@@ -115,7 +143,8 @@ void Label::on_draw(DrawList& list) {
         float x = 0.0f;
         if (h_align_ == HorizontalAlignment::Center) x = std::floor((size().x - w) / 2.0f);
         if (h_align_ == HorizontalAlignment::Right) x = size().x - w;
-        if (!l.empty()) list.draw_string(*f, {x, y + static_cast<float>(f->ascent())}, l, color, style);
+        if (!l.empty())
+            list.draw_string(*f, {x, y + static_cast<float>(f->ascent())}, l, color, style);
         y += line_h;
     }
     if (clip_text_) list.pop_clip();

@@ -55,7 +55,8 @@ int LineEdit::length() const {
 
 void LineEdit::set_text(std::string text) {
     if (!utf8_valid(text)) text.clear();
-    if (max_length_ > 0 && code_points(text) > max_length_) text = std::string(first(text, max_length_));
+    if (max_length_ > 0 && code_points(text) > max_length_)
+        text = std::string(first(text, max_length_));
     text_ = std::move(text);
     caret_ = std::min(caret_, length());
     deselect();
@@ -72,15 +73,32 @@ void LineEdit::set_max_length(int code_points_max) {
     if (max_length_ > 0 && length() > max_length_) set_text(text_);
 }
 
-void LineEdit::set_secret(bool on) { secret_ = on; queue_redraw(); }
+void LineEdit::set_secret(bool on) {
+    secret_ = on;
+    queue_redraw();
+}
 void LineEdit::set_secret_character(std::string c) {
     secret_char_ = c.empty() || !utf8_valid(c) ? "*" : std::string(first(c, 1));
     queue_redraw();
 }
-void LineEdit::set_alignment(HorizontalAlignment a) { align_ = a; queue_redraw(); }
-void LineEdit::set_font(std::string rel_path) { font_path_ = std::move(rel_path); queue_redraw(); update_minimum_size(); }
-void LineEdit::set_font_size(int size) { font_size_ = size; queue_redraw(); update_minimum_size(); }
-void LineEdit::set_font_color(Color c) { color_ = c; queue_redraw(); }
+void LineEdit::set_alignment(HorizontalAlignment a) {
+    align_ = a;
+    queue_redraw();
+}
+void LineEdit::set_font(std::string rel_path) {
+    font_path_ = std::move(rel_path);
+    queue_redraw();
+    update_minimum_size();
+}
+void LineEdit::set_font_size(int size) {
+    font_size_ = size;
+    queue_redraw();
+    update_minimum_size();
+}
+void LineEdit::set_font_color(Color c) {
+    color_ = c;
+    queue_redraw();
+}
 
 void LineEdit::set_editable(bool on) {
     editable_ = on;
@@ -196,7 +214,8 @@ int LineEdit::column_at(float x) const {
     float local = x - inner.position.x + scroll_;
     int n = code_points(shown);
     for (int i = 0; i < n; ++i) {
-        float mid = (f->string_width(first(shown, i)) + f->string_width(first(shown, i + 1))) / 2.0f;
+        float mid =
+            (f->string_width(first(shown, i)) + f->string_width(first(shown, i + 1))) / 2.0f;
         if (local < mid) return i;
     }
     return n;
@@ -240,13 +259,20 @@ bool LineEdit::key(const KeyEvent& k) {
                 move(caret_ + 1);
             }
             return true;
-        case SDL_SCANCODE_HOME: move(0); return true;
-        case SDL_SCANCODE_END: move(length()); return true;
-        default: break;
+        case SDL_SCANCODE_HOME:
+            move(0);
+            return true;
+        case SDL_SCANCODE_END:
+            move(length());
+            return true;
+        default:
+            break;
     }
     if (k.mods.ctrl) {
         switch (k.physical) {
-            case SDL_SCANCODE_A: select_all(); return true;
+            case SDL_SCANCODE_A:
+                select_all();
+                return true;
             case SDL_SCANCODE_C:
                 if (!secret_ && has_selection() && gui()) gui()->set_clipboard(selected_text());
                 return true;
@@ -260,8 +286,11 @@ bool LineEdit::key(const KeyEvent& k) {
                     set_text_changed(after);
                 }
                 return true;
-            case SDL_SCANCODE_V: paste(); return true;
-            default: return true;
+            case SDL_SCANCODE_V:
+                paste();
+                return true;
+            default:
+                return true;
         }
     }
     if (!editable_) return true;
@@ -338,7 +367,8 @@ void LineEdit::on_draw(DrawList& list) {
     if (width - scroll_ < inner.size.x) scroll_ = std::max(0.0f, width - inner.size.x + 1);
     float x = inner.position.x - scroll_;
     if (width < inner.size.x) {
-        if (align_ == HorizontalAlignment::Center) x = inner.position.x + std::floor((inner.size.x - width) / 2);
+        if (align_ == HorizontalAlignment::Center)
+            x = inner.position.x + std::floor((inner.size.x - width) / 2);
         if (align_ == HorizontalAlignment::Right) x = inner.position.x + inner.size.x - width;
     }
     float y = inner.position.y + std::floor((inner.size.y - static_cast<float>(f->height())) / 2);
@@ -356,7 +386,8 @@ void LineEdit::on_draw(DrawList& list) {
     }
     if (focused && editable_) {
         float cx = placeholder ? x : x + caret_x;
-        list.draw_rect(Rect2{{cx, y}, {1.5f, static_cast<float>(f->height())}}, theme().color("caret_color"));
+        list.draw_rect(Rect2{{cx, y}, {1.5f, static_cast<float>(f->height())}},
+                       theme().color("caret_color"));
     }
     list.pop_clip();
 }

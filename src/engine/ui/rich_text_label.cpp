@@ -17,11 +17,21 @@ std::optional<Color> named(std::string_view name) {
         Color color;
     };
     static const Named table[] = {
-        {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},        {"red", {1, 0, 0, 1}},
-        {"green", {0, 1, 0, 1}},         {"blue", {0, 0, 1, 1}},         {"yellow", {1, 1, 0, 1}},
-        {"cyan", {0, 1, 1, 1}},          {"magenta", {1, 0, 1, 1}},      {"orange", {1, 0.65f, 0, 1}},
-        {"gray", {0.75f, 0.75f, 0.75f, 1}}, {"grey", {0.75f, 0.75f, 0.75f, 1}}, {"gold", {1, 0.84f, 0, 1}},
-        {"purple", {0.63f, 0.13f, 0.94f, 1}}, {"pink", {1, 0.75f, 0.8f, 1}}, {"lime", {0.2f, 0.8f, 0.2f, 1}},
+        {"white", {1, 1, 1, 1}},
+        {"black", {0, 0, 0, 1}},
+        {"red", {1, 0, 0, 1}},
+        {"green", {0, 1, 0, 1}},
+        {"blue", {0, 0, 1, 1}},
+        {"yellow", {1, 1, 0, 1}},
+        {"cyan", {0, 1, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},
+        {"orange", {1, 0.65f, 0, 1}},
+        {"gray", {0.75f, 0.75f, 0.75f, 1}},
+        {"grey", {0.75f, 0.75f, 0.75f, 1}},
+        {"gold", {1, 0.84f, 0, 1}},
+        {"purple", {0.63f, 0.13f, 0.94f, 1}},
+        {"pink", {1, 0.75f, 0.8f, 1}},
+        {"lime", {0.2f, 0.8f, 0.2f, 1}},
     };
     for (const auto& n : table)
         if (name == n.name) return n.color;
@@ -98,7 +108,8 @@ std::vector<RichTextLabel::Span> RichTextLabel::parse(std::string_view m, Color 
             continue;
         }
         size_t close = m.find(']', i);
-        std::string_view tag = close == std::string_view::npos ? std::string_view{} : m.substr(i + 1, close - i - 1);
+        std::string_view tag =
+            close == std::string_view::npos ? std::string_view{} : m.substr(i + 1, close - i - 1);
         if (tag == "lb" || tag == "rb") {
             cur += tag == "lb" ? '[' : ']';
             i = close + 1;
@@ -155,14 +166,38 @@ std::string RichTextLabel::parsed_text() const {
     return out;
 }
 
-void RichTextLabel::set_autowrap(bool on) { wrap_ = on; changed(); }
-void RichTextLabel::set_scroll_following(bool on) { follow_ = on; queue_redraw(); }
-void RichTextLabel::set_fit_content(bool on) { fit_ = on; update_minimum_size(); }
-void RichTextLabel::set_font(std::string rel_path) { font_path_ = std::move(rel_path); changed(); }
-void RichTextLabel::set_font_size(int size) { font_size_ = size; changed(); }
-void RichTextLabel::set_default_color(Color c) { color_ = c; queue_redraw(); }
-void RichTextLabel::set_outline_size(int size) { outline_size_ = size; queue_redraw(); }
-void RichTextLabel::set_outline_color(Color c) { outline_color_ = c; queue_redraw(); }
+void RichTextLabel::set_autowrap(bool on) {
+    wrap_ = on;
+    changed();
+}
+void RichTextLabel::set_scroll_following(bool on) {
+    follow_ = on;
+    queue_redraw();
+}
+void RichTextLabel::set_fit_content(bool on) {
+    fit_ = on;
+    update_minimum_size();
+}
+void RichTextLabel::set_font(std::string rel_path) {
+    font_path_ = std::move(rel_path);
+    changed();
+}
+void RichTextLabel::set_font_size(int size) {
+    font_size_ = size;
+    changed();
+}
+void RichTextLabel::set_default_color(Color c) {
+    color_ = c;
+    queue_redraw();
+}
+void RichTextLabel::set_outline_size(int size) {
+    outline_size_ = size;
+    queue_redraw();
+}
+void RichTextLabel::set_outline_color(Color c) {
+    outline_color_ = c;
+    queue_redraw();
+}
 
 std::shared_ptr<Font> RichTextLabel::font() const {
     return theme().font(font_path_, font_size_);
@@ -268,7 +303,8 @@ void RichTextLabel::on_draw(DrawList& list) {
         float bottom = y + static_cast<float>(f->height());
         if (bottom >= 0.0f && y <= size().y)
             for (const Run& r : l)
-                list.draw_string(*f, {r.x, y + static_cast<float>(f->ascent())}, r.text, r.color, style);
+                list.draw_string(*f, {r.x, y + static_cast<float>(f->ascent())}, r.text, r.color,
+                                 style);
         y += static_cast<float>(f->line_height());
     }
     list.pop_clip();

@@ -60,11 +60,13 @@ bool ScrollContainer::track(const InputEvent& ev, bool own) {
     } else if (auto* d = std::get_if<TouchDragEvent>(&ev)) {
         finger = d->index;
         move = true;
-    } else if (auto* mb = std::get_if<MouseButtonEvent>(&ev); mb && mb->from_touch && mb->button == 1) {
+    } else if (auto* mb = std::get_if<MouseButtonEvent>(&ev);
+               mb && mb->from_touch && mb->button == 1) {
         finger = -1;
         press = mb->pressed;
         release = !mb->pressed;
-    } else if (auto* mm = std::get_if<MouseMotionEvent>(&ev); mm && mm->from_touch && (mm->button_mask & 1)) {
+    } else if (auto* mm = std::get_if<MouseMotionEvent>(&ev);
+               mm && mm->from_touch && (mm->button_mask & 1)) {
         finger = -1;
         move = true;
     }
@@ -123,7 +125,8 @@ void ScrollContainer::on_draw(DrawList& list) {
     float ratio = size().y / c->size().y;
     float bar_h = std::max(16.0f, size().y * ratio);
     float y = (size().y - bar_h) * (scroll_ / max_scroll());
-    if (auto b = theme().style_box("scroll_bar")) b->draw(list, Rect2{{size().x - 4, y}, {3, bar_h}});
+    if (auto b = theme().style_box("scroll_bar"))
+        b->draw(list, Rect2{{size().x - 4, y}, {3, bar_h}});
 }
 
 }  // namespace engine

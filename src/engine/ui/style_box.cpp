@@ -17,8 +17,9 @@ Vector2 StyleBox::minimum_size() const {
 }
 
 Rect2 StyleBox::content_rect(Rect2 rect) const {
-    return Rect2{{rect.position.x + margins_[0], rect.position.y + margins_[1]},
-                 {rect.size.x - margins_[0] - margins_[2], rect.size.y - margins_[1] - margins_[3]}};
+    return Rect2{
+        {rect.position.x + margins_[0], rect.position.y + margins_[1]},
+        {rect.size.x - margins_[0] - margins_[2], rect.size.y - margins_[1] - margins_[3]}};
 }
 
 }  // namespace engine

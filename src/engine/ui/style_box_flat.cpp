@@ -77,8 +77,8 @@ void StyleBoxFlat::draw(DrawList& list, Rect2 rect) const {
     }
 
     std::vector<Vector2> outer = outline(rect, radii);
-    bool border = border_color_.a > 0.0f &&
-                  std::any_of(std::begin(border_), std::end(border_), [](float w) { return w > 0; });
+    bool border = border_color_.a > 0.0f && std::any_of(std::begin(border_), std::end(border_),
+                                                        [](float w) { return w > 0; });
     std::vector<Vector2> inside = outer;
     if (border) {
         Rect2 in{{rect.position.x + border_[0], rect.position.y + border_[1]},
@@ -104,23 +104,53 @@ void StyleBoxFlat::draw(DrawList& list, Rect2 rect) const {
     if (!v.empty()) list.draw_triangles(v);
 }
 
-void StyleBoxFlat::set_bg_color(Color c) { bg_ = c; emit_changed(); }
-void StyleBoxFlat::set_draw_center(bool on) { draw_center_ = on; emit_changed(); }
-void StyleBoxFlat::set_corner_radius(Corner c, float r) { radius_[c] = r; emit_changed(); }
+void StyleBoxFlat::set_bg_color(Color c) {
+    bg_ = c;
+    emit_changed();
+}
+void StyleBoxFlat::set_draw_center(bool on) {
+    draw_center_ = on;
+    emit_changed();
+}
+void StyleBoxFlat::set_corner_radius(Corner c, float r) {
+    radius_[c] = r;
+    emit_changed();
+}
 void StyleBoxFlat::set_corner_radius_all(float r) {
     for (float& x : radius_) x = r;
     emit_changed();
 }
-void StyleBoxFlat::set_corner_detail(int d) { detail_ = std::clamp(d, 1, 64); emit_changed(); }
-void StyleBoxFlat::set_border_width(Side s, float w) { border_[static_cast<int>(s)] = w; emit_changed(); }
+void StyleBoxFlat::set_corner_detail(int d) {
+    detail_ = std::clamp(d, 1, 64);
+    emit_changed();
+}
+void StyleBoxFlat::set_border_width(Side s, float w) {
+    border_[static_cast<int>(s)] = w;
+    emit_changed();
+}
 void StyleBoxFlat::set_border_width_all(float w) {
     for (float& x : border_) x = w;
     emit_changed();
 }
-void StyleBoxFlat::set_border_color(Color c) { border_color_ = c; emit_changed(); }
-void StyleBoxFlat::set_shadow_color(Color c) { shadow_color_ = c; emit_changed(); }
-void StyleBoxFlat::set_shadow_size(float s) { shadow_size_ = std::max(0.0f, s); emit_changed(); }
-void StyleBoxFlat::set_shadow_offset(Vector2 o) { shadow_offset_ = o; emit_changed(); }
-void StyleBoxFlat::set_anti_aliased(bool on) { aa_ = on; emit_changed(); }
+void StyleBoxFlat::set_border_color(Color c) {
+    border_color_ = c;
+    emit_changed();
+}
+void StyleBoxFlat::set_shadow_color(Color c) {
+    shadow_color_ = c;
+    emit_changed();
+}
+void StyleBoxFlat::set_shadow_size(float s) {
+    shadow_size_ = std::max(0.0f, s);
+    emit_changed();
+}
+void StyleBoxFlat::set_shadow_offset(Vector2 o) {
+    shadow_offset_ = o;
+    emit_changed();
+}
+void StyleBoxFlat::set_anti_aliased(bool on) {
+    aa_ = on;
+    emit_changed();
+}
 
 }  // namespace engine

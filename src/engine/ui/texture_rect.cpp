@@ -17,10 +17,22 @@ void TextureRect::set_texture(std::shared_ptr<Texture> t) {
     update_minimum_size();
 }
 
-void TextureRect::set_stretch_mode(StretchMode m) { stretch_ = m; queue_redraw(); }
-void TextureRect::set_expand_mode(ExpandMode m) { expand_ = m; update_minimum_size(); }
-void TextureRect::set_flip_h(bool on) { flip_h_ = on; queue_redraw(); }
-void TextureRect::set_flip_v(bool on) { flip_v_ = on; queue_redraw(); }
+void TextureRect::set_stretch_mode(StretchMode m) {
+    stretch_ = m;
+    queue_redraw();
+}
+void TextureRect::set_expand_mode(ExpandMode m) {
+    expand_ = m;
+    update_minimum_size();
+}
+void TextureRect::set_flip_h(bool on) {
+    flip_h_ = on;
+    queue_redraw();
+}
+void TextureRect::set_flip_v(bool on) {
+    flip_v_ = on;
+    queue_redraw();
+}
 
 Vector2 TextureRect::get_minimum_size() const {
     if (!texture_ || expand_ == ExpandMode::IgnoreSize) return {};
@@ -34,8 +46,11 @@ void TextureRect::placement(Rect2& target, Rect2& source) const {
     target = Rect2{{}, box};
     if (tex.x <= 0 || tex.y <= 0) return;
     switch (stretch_) {
-        case StretchMode::Scale: break;
-        case StretchMode::Keep: target = Rect2{{}, tex}; break;
+        case StretchMode::Scale:
+            break;
+        case StretchMode::Keep:
+            target = Rect2{{}, tex};
+            break;
         case StretchMode::KeepCentered:
             target = Rect2{{std::floor((box.x - tex.x) / 2), std::floor((box.y - tex.y) / 2)}, tex};
             break;
@@ -43,9 +58,10 @@ void TextureRect::placement(Rect2& target, Rect2& source) const {
         case StretchMode::KeepAspectCentered: {
             float s = std::min(box.x / tex.x, box.y / tex.y);
             Vector2 sz = tex * s;
-            Vector2 at = stretch_ == StretchMode::KeepAspectCentered
-                             ? Vector2{std::floor((box.x - sz.x) / 2), std::floor((box.y - sz.y) / 2)}
-                             : Vector2{};
+            Vector2 at =
+                stretch_ == StretchMode::KeepAspectCentered
+                    ? Vector2{std::floor((box.x - sz.x) / 2), std::floor((box.y - sz.y) / 2)}
+                    : Vector2{};
             target = Rect2{at, sz};
             break;
         }

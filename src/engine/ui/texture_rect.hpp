@@ -13,7 +13,14 @@ class Texture;
 // item's texture filter.
 class TextureRect : public Control {
   public:
-    enum class StretchMode : uint8_t { Scale, Keep, KeepCentered, KeepAspect, KeepAspectCentered, KeepAspectCovered };
+    enum class StretchMode : uint8_t {
+        Scale,
+        Keep,
+        KeepCentered,
+        KeepAspect,
+        KeepAspectCentered,
+        KeepAspectCovered
+    };
     // KeepSize: the picture's size is the minimum size; IgnoreSize: none.
     enum class ExpandMode : uint8_t { KeepSize, IgnoreSize };
 

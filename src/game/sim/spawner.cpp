@@ -37,7 +37,7 @@ std::optional<Vector2> Spawner::respawn_point(WorldSim& w, Vector2 centre, doubl
     return std::nullopt;
 }
 
-void Spawner::run(WorldSim& w, EventList&) {
+void Spawner::run(WorldSim& w) {
     double activate = bal_real("ai", "spawn_activate_radius");
     for (size_t gi = 0; gi < w.spawn_groups.size(); ++gi) {
         SpawnGroup& g = w.spawn_groups[gi];

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "engine/core/math_types.hpp"
-#include "game/sim/sim_event.hpp"
 
 namespace sim {
 
@@ -13,7 +12,8 @@ class WorldSim;
 // boss that come back after death, and the free points they come back at.
 class Spawner {
   public:
-    static void run(WorldSim& w, EventList& ev);
+    // Spawn events are queued by the add operations.
+    static void run(WorldSim& w);
     // A free point within radius of centre with no living player near
     // (two draws per candidate, up to 16 candidates).
     static std::optional<engine::Vector2> respawn_point(WorldSim& w, engine::Vector2 centre,

@@ -54,7 +54,7 @@ EventList WorldStep::run(WorldSim& w, const CmdMap& cmds) {
     w.rules.update_allies(w, ev);
     statuses(w, ev);
 
-    Spawner::run(w, ev);
+    Spawner::run(w);
     flush_pending(w, ev);
 
     monsters(w, ev);

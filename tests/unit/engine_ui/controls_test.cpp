@@ -410,3 +410,13 @@ TEST(TextureRectPlacement, ModesTable) {
         EXPECT_EQ(s, c.source) << int(c.mode);
     }
 }
+
+TEST_F(Texts, TextureRectDrawsWithItsFilter) {
+    auto* pic = add<engine::TextureRect>("Pic");
+    pic->set_texture(engine::Texture::from_image(engine::Image(8, 8, Color(1, 1, 1, 1))));
+    pic->set_texture_filter(engine::TextureFilter::LINEAR);
+    auto rec = record();
+    ASSERT_FALSE(rec.calls().empty());
+    EXPECT_EQ(rec.calls().back().filter, engine::TextureFilter::LINEAR);
+    EXPECT_EQ(pic->size(), (Vector2{8, 8})) << "its picture's size by default";
+}

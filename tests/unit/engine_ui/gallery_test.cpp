@@ -26,7 +26,8 @@ namespace {
 // build's game data.
 std::filesystem::path shots_dir() {
     if (const char* d = std::getenv("RENDER_TEST_SHOTS")) return d;
-    if (const char* data = std::getenv("CLIENTE_DATA")) return std::filesystem::path(data).parent_path() / "shots";
+    if (const char* data = std::getenv("CLIENTE_DATA"))
+        return std::filesystem::path(data).parent_path() / "shots";
     return std::filesystem::temp_directory_path();
 }
 
@@ -34,7 +35,9 @@ std::shared_ptr<engine::Texture> checker() {
     engine::Image img(16, 16);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            img.set_pixel(x, y, ((x / 4 + y / 4) % 2) ? Color(0.9f, 0.6f, 0.2f, 1) : Color(0.2f, 0.3f, 0.8f, 1));
+            img.set_pixel(
+                x, y,
+                ((x / 4 + y / 4) % 2) ? Color(0.9f, 0.6f, 0.2f, 1) : Color(0.2f, 0.3f, 0.8f, 1));
     return engine::Texture::from_image(std::move(img));
 }
 
@@ -63,7 +66,7 @@ class Gallery : public ui_test::UiTest {
         auto* title = box->make_child<engine::Label>("Caption", caption);
         title->set_font_size(12);
         title->set_font_color(Color(0.6f, 0.7f, 0.6f, 1));
-        T* c = box->make_child<T>(std::forward<A>(args)...);
+        T* c = box->make_child<T>("Item", std::forward<A>(args)...);
         shown.push_back(c);
         return c;
     }
@@ -144,7 +147,8 @@ TEST_F(Gallery, EveryControlInEachStateIsDrawn) {
     auto* scroll = cell<engine::ScrollContainer>("scroll");
     scroll->set_custom_minimum_size({160, 60});
     auto* list = scroll->make_child<engine::VBoxContainer>("List");
-    for (int i = 0; i < 8; ++i) list->make_child<engine::Label>("Row", "Linha " + std::to_string(i));
+    for (int i = 0; i < 8; ++i)
+        list->make_child<engine::Label>("Row", "Linha " + std::to_string(i));
 
     // States that come from the pointer and the focus.
     scroll->set_scroll_vertical(30);
@@ -175,7 +179,8 @@ TEST_F(Gallery, EveryControlInEachStateIsDrawn) {
         ASSERT_GT(r.size.y, 0) << c->name();
         int drawn = 0;
         for (int y = static_cast<int>(r.position.y); y < static_cast<int>(r.end().y) && y < GH; ++y)
-            for (int x = static_cast<int>(r.position.x); x < static_cast<int>(r.end().x) && x < GW; ++x)
+            for (int x = static_cast<int>(r.position.x); x < static_cast<int>(r.end().x) && x < GW;
+                 ++x)
                 if (!ui_test::pixel_near(img, x, y, bg, 6)) ++drawn;
         EXPECT_GT(drawn, 10) << c->parent()->name();
     }

@@ -101,8 +101,11 @@ TEST(ScrollPick, PickRuleTable) {
     struct Case {
         engine::Vector2 press, release;
         bool pick;
-    } cases[] = {{{0, 0}, {0, 0}, true},   {{0, 0}, {0, 11.9f}, true}, {{0, 0}, {0, 12}, false},
-                 {{0, 0}, {9, 9}, false}, {{5, 5}, {10, 10}, true}};
+    } cases[] = {{{0, 0}, {0, 0}, true},
+                 {{0, 0}, {0, 11.9f}, true},
+                 {{0, 0}, {0, 12}, false},
+                 {{0, 0}, {9, 9}, false},
+                 {{5, 5}, {10, 10}, true}};
     for (const Case& c : cases)
         EXPECT_EQ(ScrollContainer::is_pick(c.press, c.release), c.pick)
             << c.release.x << "," << c.release.y;

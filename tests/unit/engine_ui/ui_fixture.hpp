@@ -131,9 +131,9 @@ inline ::testing::AssertionResult pixel_near(const engine::Image& img, int x, in
     auto ok = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
     if (ok(got.r, want.r) && ok(got.g, want.g) && ok(got.b, want.b))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got.r << ","
-                                         << got.g << "," << got.b << " instead of " << want.r << ","
-                                         << want.g << "," << want.b;
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << "," << got.b
+           << " instead of " << want.r << "," << want.g << "," << want.b;
 }
 
 inline bool has_text(const engine::RecordingBackend& rec, const std::string& text) {

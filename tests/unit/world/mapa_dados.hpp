@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,13 @@
 #include "game/world/mapa_fonte.hpp"
 #include "support/memory_source.hpp"
 #include "support/otbm_writer.hpp"
+
+namespace engine {
+// Readable failure messages for compared records.
+inline void PrintTo(const Variant& v, std::ostream* os) { *os << v.to_string(); }
+inline void PrintTo(const Dictionary& d, std::ostream* os) { *os << Variant(d).to_string(); }
+inline void PrintTo(const Array& a, std::ostream* os) { *os << Variant(a).to_string(); }
+}  // namespace engine
 
 namespace mapa_teste {
 
@@ -154,10 +163,17 @@ struct Mapa {
     }
 };
 
+// The program's own game data (the tuning table the simulation reads).
+inline void dados_do_jogo() {
+    engine::GameData& gd = engine::GameData::instance();
+    if (gd.root().empty()) gd.find_root(std::filesystem::current_path() / "x");
+}
+
 // Tests get a data folder of their own, mounted in place of the program's.
 class DadosTeste : public ::testing::Test {
   protected:
     void SetUp() override {
+        dados_do_jogo();
         src = std::make_shared<support::MemorySource>();
         dados.unmount_all();
         dados.mount(src);

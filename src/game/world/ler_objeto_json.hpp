@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/variant.hpp"
+
+namespace world {
+
+// The JSON object of a game-data file, read through the world's data source; a
+// missing or unreadable file, or one that does not hold an object, gives {}.
+engine::Dictionary ler_objeto_json(const std::string& rel);
+
+}  // namespace world
