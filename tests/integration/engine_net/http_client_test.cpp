@@ -164,18 +164,21 @@ TEST_F(HttpClientTest, NoAnswerIsToldApart) {
     std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
 
     HttpClient client;
-    HttpOptions quick;
-    quick.timeout_ms = 200;
+    // Only the slow case relies on the deadline; the others get room enough that a
+    // loaded machine (sanitizers, parallel tests) cannot turn them into timeouts.
     struct Case {
         std::string url;
+        int timeout_ms;
         HttpError error;
     } cases[] = {
-        {refused, HttpError::CONNECT},
-        {url("/slow"), HttpError::TIMEOUT},
-        {url("/echo", "https"), HttpError::TLS},  // TLS spoken to a plain server
+        {refused, 10000, HttpError::CONNECT},
+        {url("/slow"), 200, HttpError::TIMEOUT},
+        {url("/echo", "https"), 10000, HttpError::TLS},  // TLS spoken to a plain server
     };
     for (const auto& c : cases) {
-        auto r = client.request(HttpMethod::GET, c.url, quick);
+        HttpOptions o;
+        o.timeout_ms = c.timeout_ms;
+        auto r = client.request(HttpMethod::GET, c.url, o);
         run(client, r);
         EXPECT_FALSE(r->response().ok) << c.url;
         EXPECT_EQ(r->response().error, c.error) << c.url << " " << r->response().error_text;
