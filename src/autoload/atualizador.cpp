@@ -87,6 +87,23 @@ bool termina_em_exe(const std::string& name) {
     return fim == ".exe";
 }
 
+// A transfer ends with the coroutine that waits for it, should the
+// coroutine's owner go first.
+struct CancelaAoSair {
+    engine::HttpClient& http;
+    std::shared_ptr<engine::HttpRequest> req;
+    ~CancelaAoSair() {
+        if (!req->done()) http.cancel(req);
+    }
+};
+
+// At most one download at a time: the mark goes with the coroutine.
+struct Ocupado {
+    bool& marca;
+    explicit Ocupado(bool& m) : marca(m) { marca = true; }
+    ~Ocupado() { marca = false; }
+};
+
 }  // namespace
 
 Atualizador::Ambiente Atualizador::Ambiente::do_programa() {
@@ -250,19 +267,12 @@ std::optional<std::string> Atualizador::script_troca(const std::string& exe) {
 }
 
 engine::Task<Atualizador::Baixa> Atualizador::baixar(std::string url, fs::path destino,
-                                                     std::string rotulo, int64_t limite) {
+                                                     const char* rotulo, int64_t limite) {
     engine::HttpOptions opt;
     opt.low_speed_bytes = amb_.lento_bytes_s;
     opt.low_speed_seconds = amb_.lento_segundos;
     std::shared_ptr<engine::HttpRequest> req = http_.download(url, destino, opt);
-    // The transfer ends with its waiter, should the waiter's owner go first.
-    struct Cancela {
-        engine::HttpClient& http;
-        std::shared_ptr<engine::HttpRequest> req;
-        ~Cancela() {
-            if (!req->done()) http.cancel(req);
-        }
-    } cancela{http_, req};
+    CancelaAoSair cancela{http_, req};
     for (;;) {
         if (limite > 0 && req->bytes_received() > static_cast<uint64_t>(limite)) {
             http_.cancel(req);
@@ -278,16 +288,13 @@ engine::Task<Atualizador::Baixa> Atualizador::baixar(std::string url, fs::path d
         std::error_code ec;
         fs::remove(destino, ec);
     }
-    co_return resp.ok&& resp.saved&& resp.status == 200 ? Baixa::OK : Baixa::FALHOU;
+    const bool ok = resp.ok && resp.saved && resp.status == 200;
+    co_return ok ? Baixa::OK : Baixa::FALHOU;
 }
 
 engine::Task<void> Atualizador::checar() {
     if (ocupado_) co_return;
-    ocupado_ = true;
-    struct Livre {
-        bool& b;
-        ~Livre() { b = false; }
-    } livre{ocupado_};
+    Ocupado ocupado{ocupado_};
 
     estado_ = "ok";
     mensagem_.clear();
@@ -301,14 +308,11 @@ engine::Task<void> Atualizador::checar() {
     auto req =
         http_.request(engine::HttpMethod::GET,
                       amb_.endpoint + "/downloads/versao.json?t=" + std::to_string(agora), opt);
-    struct Cancela {
-        engine::HttpClient& http;
-        std::shared_ptr<engine::HttpRequest> req;
-        ~Cancela() {
-            if (!req->done()) http.cancel(req);
-        }
-    } cancela{http_, req};
-    co_await engine::wait_until([req] { return req->done(); });
+    CancelaAoSair cancela{http_, req};
+    // Named, not a temporary of the co_await expression: GCC 12 destroys such
+    // temporaries twice.
+    engine::PollWait resposta = engine::wait_until([req] { return req->done(); });
+    co_await resposta;
     const engine::HttpResponse& resp = req->response();
     if (!resp.ok || resp.status != 200) co_return;
     engine::JsonResult m = engine::json_parse(resp.body);
@@ -374,11 +378,7 @@ engine::Task<void> Atualizador::baixar_pack(Alvo alvo) {
 
 engine::Task<void> Atualizador::instalar_completo() {
     if (ocupado_) co_return;
-    ocupado_ = true;
-    struct Livre {
-        bool& b;
-        ~Livre() { b = false; }
-    } livre{ocupado_};
+    Ocupado ocupado{ocupado_};
     if (amb_.plataforma == "android") {
         instalar_android();
     } else if (amb_.plataforma == "windows") {

@@ -101,7 +101,7 @@ class Atualizador : public engine::Trackable {
     std::string site() const;
     void falhar(const std::string& mensagem);
 
-    engine::Task<Baixa> baixar(std::string url, std::filesystem::path destino, std::string rotulo,
+    engine::Task<Baixa> baixar(std::string url, std::filesystem::path destino, const char* rotulo,
                                int64_t limite);
     engine::Task<void> baixar_pack(Alvo alvo);
     engine::Task<void> instalar_windows();

@@ -23,12 +23,14 @@ ZipArchive::~ZipArchive() { close(); }
 
 ZipArchive::ZipArchive(ZipArchive&& o) noexcept
     : zip_(std::exchange(o.zip_, nullptr)),
+      bytes_(std::move(o.bytes_)),
       entries_(std::move(o.entries_)) {}
 
 ZipArchive& ZipArchive::operator=(ZipArchive&& o) noexcept {
     if (this != &o) {
         close();
         zip_ = std::exchange(o.zip_, nullptr);
+        bytes_ = std::move(o.bytes_);
         entries_ = std::move(o.entries_);
     }
     return *this;
@@ -37,6 +39,7 @@ ZipArchive& ZipArchive::operator=(ZipArchive&& o) noexcept {
 void ZipArchive::close() {
     if (zip_) zip_discard(zip_);
     zip_ = nullptr;
+    bytes_.reset();
     entries_.clear();
 }
 
@@ -45,6 +48,34 @@ ZipArchive::Result ZipArchive::open(const std::filesystem::path& path) {
     int code = 0;
     zip_t* z = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!z) return {false, path.string() + ": " + zip_error_text(code)};
+    return adopt(z, path.string());
+}
+
+ZipArchive::Result ZipArchive::open_bytes(std::string bytes) {
+    close();
+    auto held = std::make_unique<std::string>(std::move(bytes));
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* src = zip_source_buffer_create(held->data(), held->size(), 0, &err);
+    if (!src) {
+        std::string text = zip_error_strerror(&err);
+        zip_error_fini(&err);
+        return {false, "archive in memory: " + text};
+    }
+    zip_t* z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (!z) {
+        zip_source_free(src);
+        std::string text = zip_error_strerror(&err);
+        zip_error_fini(&err);
+        return {false, "archive in memory: " + text};
+    }
+    zip_error_fini(&err);
+    Result r = adopt(z, "archive in memory");
+    if (r.ok) bytes_ = std::move(held);
+    return r;
+}
+
+ZipArchive::Result ZipArchive::adopt(zip_t* z, const std::string& label) {
     zip_int64_t n = zip_get_num_entries(z, 0);
     std::vector<Entry> entries;
     for (zip_int64_t i = 0; i < n; ++i) {
@@ -53,7 +84,7 @@ ZipArchive::Result ZipArchive::open(const std::filesystem::path& path) {
         if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
             !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) {
             zip_discard(z);
-            return {false, path.string() + ": unreadable member " + std::to_string(i)};
+            return {false, label + ": unreadable member " + std::to_string(i)};
         }
         Entry e;
         e.name = st.name;

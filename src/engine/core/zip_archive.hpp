@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,9 @@ public:
     ZipArchive& operator=(ZipArchive&& o) noexcept;
 
     Result open(const std::filesystem::path& path);
+    // An archive held in memory: nothing keeps its file open, so the file can
+    // be replaced (Windows locks open files) while the archive is in use.
+    Result open_bytes(std::string bytes);
     void close();
     bool is_open() const { return zip_ != nullptr; }
 
@@ -59,7 +63,10 @@ private:
     template <class Sink>
     Result stream(size_t index, Sink&& sink) const;
 
+    Result adopt(::zip* z, const std::string& label);
+
     ::zip* zip_ = nullptr;
+    std::unique_ptr<std::string> bytes_;  // what zip_ reads, for open_bytes
     std::vector<Entry> entries_;
 };
 

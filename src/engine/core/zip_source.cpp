@@ -5,9 +5,13 @@
 namespace engine {
 
 ZipSource::OpenResult ZipSource::open(const std::filesystem::path& path) {
+    // Held in memory: the running game never keeps the pack file open, so a
+    // newer pack can take its place (an open file cannot be replaced on Windows).
+    std::optional<std::string> bytes = read_file(path);
+    if (!bytes) return {false, nullptr, path.string() + ": cannot be read"};
     std::shared_ptr<ZipSource> s(new ZipSource());
-    ZipArchive::Result r = s->zip_.open(path);
-    if (!r.ok) return {false, nullptr, r.error};
+    ZipArchive::Result r = s->zip_.open_bytes(std::move(*bytes));
+    if (!r.ok) return {false, nullptr, path.string() + ": " + r.error};
     s->dirs_.insert("");
     for (const ZipArchive::Entry& e : s->zip_.entries()) {
         std::string name = e.name;

@@ -13,9 +13,10 @@
 namespace engine {
 
 // A ZIP archive (an update pack) seen as a tree of game data files, to be
-// mounted over the installed data. The archive is refused whole when any
-// member name is not a plain relative path, so a pack can never shadow or
-// reach a file outside the game data.
+// mounted over the installed data. The archive is read into memory when it is
+// opened; members are inflated when read. It is refused whole when any member
+// name is not a plain relative path, so a pack can never reach a file outside
+// the game data.
 class ZipSource : public FileSource {
   public:
     struct OpenResult {

@@ -96,10 +96,9 @@ struct TextInputEvent {
     std::string text;
 };
 
-using InputEvent =
-    std::variant<KeyEvent, MouseButtonEvent, MouseMotionEvent, MouseWheelEvent, TouchEvent,
-                 TouchDragEvent, MagnifyEvent, PadButtonEvent, PadAxisEvent, AppEvent,
-                 TextInputEvent>;
+using InputEvent = std::variant<KeyEvent, MouseButtonEvent, MouseMotionEvent, MouseWheelEvent,
+                                TouchEvent, TouchDragEvent, MagnifyEvent, PadButtonEvent,
+                                PadAxisEvent, AppEvent, TextInputEvent>;
 
 // True for a key, mouse button, pad button or touch press (repeats included).
 bool is_pressed(const InputEvent& ev);

@@ -289,13 +289,20 @@ struct Accepted : Socket<PlainStream> {
 
 WebSocket::WebSocket(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-std::unique_ptr<WebSocket> WebSocket::connect(const std::string& url, Limits limits) {
+std::unique_ptr<WebSocket> WebSocket::connect(const std::string& url, Limits limits,
+                                              const std::string& ca_bundle) {
     Url u;
     if (!parse_url(url, u)) return nullptr;
     auto ioc = std::make_shared<asio::io_context>(1);
     if (u.tls) {
         auto ctx = std::make_shared<asio::ssl::context>(asio::ssl::context::tls_client);
-        ctx->set_default_verify_paths();
+        beast::error_code ec;
+        if (ca_bundle.empty()) {
+            ctx->set_default_verify_paths(ec);
+        } else {
+            ctx->load_verify_file(ca_bundle, ec);
+        }
+        if (ec) return nullptr;
         ctx->set_verify_mode(asio::ssl::verify_peer);
         auto s = std::make_shared<TlsClient>(ioc, limits, std::move(u), std::move(ctx));
         s->begin();

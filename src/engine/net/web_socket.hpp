@@ -25,8 +25,11 @@ class WebSocket {
     // The close code of a socket that ended without a close handshake.
     static constexpr int ABNORMAL_CLOSE = 1006;
 
-    // nullptr for an address that is not ws:// or wss://.
-    static std::unique_ptr<WebSocket> connect(const std::string& url, Limits limits);
+    // nullptr for an address that is not ws:// or wss://. A wss:// peer must
+    // show a certificate for its host that the system trusts, or `ca_bundle`
+    // (a PEM file) when one is given, for platforms without a store.
+    static std::unique_ptr<WebSocket> connect(const std::string& url, Limits limits,
+                                              const std::string& ca_bundle = {});
     ~WebSocket();
     WebSocket(const WebSocket&) = delete;
     WebSocket& operator=(const WebSocket&) = delete;

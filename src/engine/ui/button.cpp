@@ -186,7 +186,8 @@ void Button::on_draw(DrawList& list) {
     float x = inner.position.x;
     if (align_ == HorizontalAlignment::Center) x += std::floor((inner.size.x - block) / 2.0f);
     if (align_ == HorizontalAlignment::Right) x += inner.size.x - block;
-    Color color = font_color(state);
+    // A focused button at rest shows the focus colour.
+    Color color = font_color(state == "normal" && has_focus() ? "focus" : state);
     if (icon_) {
         Vector2 isz = icon_->size();
         float iy = inner.position.y + std::floor((inner.size.y - isz.y) / 2.0f);

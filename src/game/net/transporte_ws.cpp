@@ -29,7 +29,7 @@ TransporteWs::~TransporteWs() { fechar(); }
 
 NetError TransporteWs::conectar(const std::string&, int, int) {
     fechar();
-    socket_ = engine::WebSocket::connect(url, {BUFFER_ENTRADA, BUFFER_SAIDA, MAX_FILA});
+    socket_ = engine::WebSocket::connect(url, {BUFFER_ENTRADA, BUFFER_SAIDA, MAX_FILA}, ca_bundle);
     return socket_ ? NetError::OK : NetError::INVALID_PARAMETER;
 }
 

@@ -24,6 +24,8 @@ class TransporteWs : public Transporte {
 
     // Set before `conectar`.
     std::string url;
+    // Certificates to trust instead of the system's (a PEM file; "" = the system's).
+    std::string ca_bundle;
 
     // The arguments are ignored: the address is `url`.
     engine::NetError conectar(const std::string& endereco = {}, int porta = 0,

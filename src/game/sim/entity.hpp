@@ -10,6 +10,7 @@
 #include "engine/core/variant.hpp"
 #include "game/sim/charge_state.hpp"
 #include "game/sim/spell_rec.hpp"
+#include "game/sim/twist_counter.hpp"
 
 namespace sim {
 
@@ -127,6 +128,9 @@ struct Entity {
     Vector2 boss_dir;
     Vector2 boss_pos2;
     double boss_left = 0.0;
+
+    // Spell twists: "tw_" + spell id -> hits counted on this entity
+    std::map<std::string, TwistCounter> twist_counters;
 
     bool is_player() const { return kind == "player"; }
     bool is_ally() const { return kind == "player" || kind == "ally"; }

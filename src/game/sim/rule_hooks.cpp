@@ -107,6 +107,13 @@ RuleHooks& RuleHooks::defaults() {
         h.tick_buffs = Stats::tick_buffs;
         h.cast = SpellEngine::cast;
         h.zone_pulse = SpellEngine::zone_pulse;
+        h.apply_loadout = SpellEngine::apply_loadout;
+        h.update_channels = SpellEngine::update_channels;
+        h.update_projectiles = SpellEngine::update_projectiles;
+        h.update_traps = SpellEngine::update_traps;
+        h.update_allies = SpellEngine::update_allies;
+        h.on_kill = SpellEngine::on_kill;
+        h.land = SpellEngine::land;
         h.status_update = Status::update;
         h.apply_stats = Progression::apply_stats;
         h.equip = Equipment::equip;

@@ -6,6 +6,7 @@
 
 #include "engine/core/rounding.hpp"
 #include "game/sim/sim_const.hpp"
+#include "game/sim/spell_twist.hpp"
 #include "game/sim/stats.hpp"
 #include "game/sim/status.hpp"
 
@@ -38,17 +39,21 @@ std::vector<Dictionary> effects_of(const Dictionary& d) {
     return out;
 }
 
-// Heals a share of the maximum, capped at the missing health.
-void heal_pct(Entity& e, double pct, EventList& ev) {
-    double amount = std::min(e.hp_max * pct / 100.0, e.hp_max - e.hp);
-    if (amount <= 0.0) return;
+}  // namespace
+
+void SpellEngine::heal_amount(Entity& e, double amount, EventList& ev) {
+    amount = std::min(amount, e.hp_max - e.hp);
+    if (!(amount > 0.0)) return;
     e.hp += amount;
     ev.push_back(SimEvent{
         {"t", "cura"}, {"alvo", e.id}, {"valor", engine::trunc_to_int(amount)}, {"pos", e.pos}});
 }
 
-// Marks the damage event of target raised since index from.
-void mark_chain(EventList& ev, size_t from, int64_t target, int64_t j) {
+void SpellEngine::heal_share(Entity& e, double pct, EventList& ev) {
+    heal_amount(e, e.hp_max * pct / 100.0, ev);
+}
+
+void SpellEngine::mark_chain(EventList& ev, size_t from, int64_t target, int64_t j) {
     for (size_t i = from; i < ev.size(); ++i) {
         if (ev[i].get_string("t") == "dano" && ev[i].get_int("alvo", -1) == target) {
             ev[i].set("cadeia", j);
@@ -56,8 +61,6 @@ void mark_chain(EventList& ev, size_t from, int64_t target, int64_t j) {
         }
     }
 }
-
-}  // namespace
 
 bool SpellEngine::within(const Entity& e, Vector2 centre, double r) {
     return dist(e.pos, centre) - e.radius <= r;
@@ -163,6 +166,7 @@ int64_t SpellEngine::hit(WorldSim& w, Entity& caster, Dictionary& d, Entity& tar
     double m = d.get_float("mult", 0.0) * scale;
     HitExtra extra = hit_extra(d);
     Dictionary twist = d.get_dict("twist");
+    if (!twist.empty()) m = SpellTwist::pre(w, caster, d, extra, target, m);
     if (twist.get_string("t") == "crit_primeiro" && target.hp >= target.hp_max - 0.5)
         extra.set("crit_forcado", true);
     std::vector<Dictionary> efs = effects_of(d);
@@ -214,6 +218,7 @@ int64_t SpellEngine::hit(WorldSim& w, Entity& caster, Dictionary& d, Entity& tar
             }
         }
     }
+    if (!twist.empty()) SpellTwist::post(w, caster, d, extra, target, dmg, !target.alive, ev);
     return dmg;
 }
 
@@ -285,12 +290,12 @@ void SpellEngine::cast_effects(WorldSim& w, Entity& p, const Dictionary& d, Vect
         if (t == "heal_aliados") {
             double pct = ef.get_float("pct", 5.0);
             if (self) {
-                heal_pct(p, pct, ev);
+                heal_share(p, pct, ev);
                 continue;
             }
             double r = std::max(radius, 3.0);
             for (const EntityPtr& pl : w.players()) {
-                if (pl->alive && (pl.get() == &p || within(*pl, centre, r))) heal_pct(*pl, pct, ev);
+                if (pl->alive && (pl.get() == &p || within(*pl, centre, r))) heal_share(*pl, pct, ev);
             }
         } else if (t == "invuln") {
             p.invuln_tk = std::max(p.invuln_tk, tk(ef.get_float("dur", 0.4)));
@@ -316,14 +321,43 @@ bool SpellEngine::cast(WorldSim& w, Entity& p, int64_t slot, const SpellRec& d, 
     if (!d) return false;
     d->set("_slot", slot);
     std::string forma = d->get_string("forma");
-    if (forma == "cone") return cone(w, p, d, ev);
-    if (forma == "single" || forma == "chain") return single(w, p, d, ev);
-    if (forma == "nova") return nova(w, p, d, ev);
-    if (forma == "linha") return linha(w, p, d, ev);
-    if (forma == "ground") return ground(w, p, d, ev);
-    // Auras act through their zones.
-    if (forma == "aura") return true;
-    return false;
+    bool ok = false;
+    if (forma == "cone") {
+        ok = cone(w, p, d, ev);
+    } else if (forma == "single" || forma == "chain") {
+        ok = single(w, p, d, ev);
+    } else if (forma == "nova") {
+        ok = nova(w, p, d, ev);
+    } else if (forma == "linha") {
+        ok = linha(w, p, d, ev);
+    } else if (forma == "ground") {
+        ok = ground(w, p, d, ev);
+    } else if (forma == "proj") {
+        ok = proj(w, p, d, ev);
+    } else if (forma == "hook") {
+        // Every target the hook hits is pulled.
+        d->set("pull", true);
+        ok = proj(w, p, d, ev);
+    } else if (forma == "beam") {
+        ok = beam(w, p, d, ev);
+    } else if (forma == "move") {
+        ok = move(w, p, d, ev);
+    } else if (forma == "buff") {
+        ok = buff(w, p, d, ev);
+    } else if (forma == "summon") {
+        ok = summon(w, p, d, ev);
+    } else if (forma == "orbit") {
+        ok = orbit(w, p, d, ev);
+    } else if (forma == "trap") {
+        ok = trap(w, p, d, ev);
+    } else if (forma == "curse") {
+        ok = curse(w, p, d, ev);
+    } else if (forma == "aura") {
+        // Auras act through their zones.
+        ok = true;
+    }
+    if (ok && d->has("cast_twist")) SpellTwist::on_cast(w, p, *d, ev);
+    return ok;
 }
 
 bool SpellEngine::cone(WorldSim& w, Entity& p, const SpellRec& rec, EventList& ev) {
@@ -511,7 +545,10 @@ void SpellEngine::zone_pulse(WorldSim& w, Entity* owner, ZoneSpec& zone, EventLi
                           {"fx", spec.get_dict("fx")},
                           {"magia", d.get_string("id")}});
     std::string forma = d.get_string("forma");
-    if (forma == "aura") return;
+    if (forma == "aura") {
+        aura_pulse(w, *owner, pos, d, ev);
+        return;
+    }
     if (forma == "orbit") {
         double r = d.get_float("radius", 1.6);
         for (const EntityPtr& e : enemies_in_circle(w, owner->pos, r + 0.4, std::max(0.0, r - 0.9)))

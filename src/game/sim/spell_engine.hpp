@@ -11,6 +11,7 @@
 #include "game/sim/entity.hpp"
 #include "game/sim/sim_event.hpp"
 #include "game/sim/spell_fx.hpp"
+#include "game/sim/spell_projectile.hpp"
 #include "game/sim/spell_rec.hpp"
 #include "game/sim/world_sim.hpp"
 #include "game/sim/zone_spec.hpp"
@@ -30,6 +31,15 @@ class SpellEngine {
     // status rules.
     static constexpr std::array<std::string_view, 6> MODIFIER_EFFECTS = {
         "leech", "crit_bonus", "execute", "on_kill", "heal_aliados", "invuln"};
+    // The most player projectiles a cast adds to a world.
+    static constexpr size_t MAX_PPROJ = 60;
+    // The most alive allies one owner keeps.
+    static constexpr size_t MAX_SUMMONS = 8;
+    static constexpr size_t MAX_TRAPS = 12;
+    // Forks a data record may ask for at once.
+    static constexpr int64_t MAX_FORK = 8;
+    // Projectile speeds from data stop here, so flight times stay finite.
+    static constexpr double MIN_SPEED = 0.5;
 
     // True when the spell was cast; false for a refusal or an unknown form.
     static bool cast(WorldSim& w, Entity& p, int64_t slot, const SpellRec& d, EventList& ev);
@@ -46,6 +56,30 @@ class SpellEngine {
     // One pulse of a spell zone; the world's zone list may grow, so zone must
     // not be used by the caller's reference after this returns.
     static void zone_pulse(WorldSim& w, Entity* owner, ZoneSpec& zone, EventList& ev);
+
+    // One tick of every player projectile, beam, trap and ally.
+    static void update_projectiles(WorldSim& w, EventList& ev);
+    static void update_channels(WorldSim& w, EventList& ev);
+    static void update_traps(WorldSim& w, EventList& ev);
+    static void update_allies(WorldSim& w, EventList& ev);
+    // The explosion of a projectile of record d at pos.
+    static void explode(WorldSim& w, Entity& owner, engine::Dictionary& d, Vector2 pos,
+                        EventList& ev);
+    // The landing of a movement spell when its dash ends.
+    static void land(WorldSim& w, Entity& p, const SpellRec& s, EventList& ev);
+    // Replaces the player's aura zones by zones of its resolved auras.
+    static void sync_auras(WorldSim& w, Entity& p);
+    // The kill hook of a spell hit (`KillHook`: reset_cd, cd_refund_pct, explode).
+    static void on_kill(WorldSim& w, Entity& src, Entity& dead, const engine::Dictionary& hook,
+                        EventList& ev);
+    // Rebuilds `resolved` from the loadout, the class skills and the auras;
+    // with a world it also syncs the aura zones.
+    static void apply_loadout(WorldSim* w, Entity& p);
+
+    // Heals amount capped at the missing health; a positive heal raises "cura".
+    static void heal_amount(Entity& e, double amount, EventList& ev);
+    // Heals a percent of the maximum health the same way.
+    static void heal_share(Entity& e, double pct, EventList& ev);
 
     // The hit options of a record, built on its first hit and cached in it
     // under "_extra".
@@ -82,6 +116,21 @@ class SpellEngine {
     static bool nova(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);
     static bool linha(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);
     static bool ground(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);
+    static bool proj(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);
+    static bool beam(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);
+    static bool move(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);
+    static bool buff(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);
+    static bool summon(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);
+    static bool orbit(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);
+    static bool trap(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);
+    static bool curse(WorldSim& w, Entity& p, const SpellRec& d, EventList& ev);
+    // The forks of projectile pr off the enemy it hit.
+    static void fork(WorldSim& w, const SpellProjectile& pr, const Entity& hit, EventList& ev);
+    static void totem_fire(WorldSim& w, Entity& totem, const Entity& target, EventList& ev);
+    // Marks the damage event of target raised since index from as hop j.
+    static void mark_chain(EventList& ev, size_t from, int64_t target, int64_t j);
+    static void aura_pulse(WorldSim& w, Entity& owner, Vector2 pos, engine::Dictionary& d,
+                           EventList& ev);
 };
 
 }  // namespace sim

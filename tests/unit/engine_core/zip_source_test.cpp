@@ -50,6 +50,10 @@ TEST_F(ZipSourceTest, ReadsAndListsMembersAndOverridesTheGameData) {
     EXPECT_EQ(names, (std::vector<std::string>{"arvore", "versao.json"}));
     EXPECT_EQ(r.source->list(""), (std::vector<std::string>{"data", "maps"}));
 
+    // Nothing holds the file: it can be replaced while the pack is mounted.
+    fs::remove(dir_ / "p.pck");
+    EXPECT_EQ(r.source->read("data/arvore/novo.json"), std::optional<std::string>("[]"));
+
     auto& g = GameData::instance();
     g.set_root(dir_ / "raiz");
     g.mount(r.source);

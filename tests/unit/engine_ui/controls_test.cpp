@@ -420,3 +420,30 @@ TEST_F(Texts, TextureRectDrawsWithItsFilter) {
     EXPECT_EQ(rec.calls().back().filter, engine::TextureFilter::LINEAR);
     EXPECT_EQ(pic->size(), (Vector2{8, 8})) << "its picture's size by default";
 }
+
+TEST_F(Buttons, FocusedButtonDrawsItsFocusColourAndBox) {
+    auto* b = add<engine::Button>("B", "Foco");
+    b->set_rect({{0, 0}, {120, 40}});
+    b->set_focus_mode(engine::FocusMode::All);
+    b->set_font_color("focus", Color(1, 0, 0, 1));
+    auto fill_colour = [&] {
+        auto rec = record();
+        for (const auto& c : rec.calls())
+            if (c.kind == engine::DrawKind::TEXT && c.part == engine::TextPart::FILL &&
+                !c.vertices.empty())
+                return c.vertices[0].color;
+        return Color(0, 0, 0, 0);
+    };
+    EXPECT_NE(fill_colour(), Color(1, 0, 0, 1));
+    b->grab_focus();
+    EXPECT_EQ(fill_colour(), Color(1, 0, 0, 1));
+    auto ring = std::make_shared<engine::StyleBoxFlat>();
+    ring->set_draw_center(false);
+    ring->set_border_width_all(2);
+    ring->set_border_color(Color(0, 1, 0, 1));
+    ring->set_anti_aliased(false);
+    b->set_style_box("focus", ring);
+    EXPECT_TRUE(ui_test::pixel_near(pixels(), 60, 0, {0, 255, 0}));
+    b->release_focus();
+    EXPECT_FALSE(ui_test::pixel_near(pixels(), 60, 0, {0, 255, 0}));
+}

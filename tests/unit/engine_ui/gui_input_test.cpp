@@ -307,3 +307,15 @@ TEST_F(FocusLoss, FocusMovesWithOneExitAndOneEnter) {
     EXPECT_EQ(in.count(), 1u);
     EXPECT_TRUE(gui().text_input_active());
 }
+
+TEST_F(GuiInput, LosingTheWindowFocusDropsTheHeldPress) {
+    auto* b = button_at({{10, 10}, {100, 40}});
+    SignalSpy<> pressed(b->pressed), up(b->button_up);
+    press({50, 30});
+    send(engine::AppEvent{engine::AppEvent::Kind::FocusLost});
+    EXPECT_FALSE(b->is_pressing());
+    EXPECT_EQ(up.count(), 1u);
+    EXPECT_EQ(gui().pointer_capture(), nullptr);
+    release({50, 30});
+    EXPECT_EQ(pressed.count(), 0u) << "the release of a dropped press picks nothing";
+}

@@ -212,3 +212,15 @@ TEST_F(Layout, DrawScaleAndRotationTurnAboutThePivot) {
     EXPECT_TRUE(ui_test::pixel_near(img, 110, 96, {255, 255, 0}));
     EXPECT_TRUE(ui_test::pixel_near(img, 101, 101, {0, 0, 0}));
 }
+
+TEST_F(Layout, RemovedChildLeavesItsRoomByTheEndOfTheFrame) {
+    auto* col = add<engine::VBoxContainer>("Col");
+    col->set_separation(0);
+    auto* a = block(col, {10, 20});
+    auto* b = block(col, {10, 20});
+    EXPECT_EQ(b->position().y, 20.0f);
+    a->queue_free();
+    h.step();
+    EXPECT_EQ(b->position().y, 0.0f);
+    EXPECT_EQ(col->combined_minimum_size().y, 20.0f);
+}
