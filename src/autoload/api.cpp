@@ -23,6 +23,10 @@ engine::HttpMethod metodo_de(const std::string& m) {
     return engine::HttpMethod::GET;
 }
 
+// Built outside the coroutines (GCC 12 cannot build an aggregate of text
+// literals in a coroutine body).
+ApiResult sem_rede() { return ApiResult{false, 0, {}, "NETWORK_ERROR"}; }
+
 }  // namespace
 
 Api::Api(engine::HttpClient& http) : engine::Node("Api"), http_(http) {}
@@ -81,7 +85,7 @@ engine::Task<ApiResult> Api::enviar(std::string method, std::string path, engine
                                     std::string token) {
     Config* c = config();
     // Without Config there is no base address to send anything to.
-    if (!c) co_return ApiResult{false, 0, {}, "NETWORK_ERROR"};
+    if (!c) co_return sem_rede();
     std::string url = c->server_url() + path;
     engine::HttpOptions opt;
     opt.headers.emplace_back("Accept", "application/json");

@@ -28,6 +28,13 @@ bool flag_online(const std::string& nome) {
                        [&](const char* f) { return nome == f; });
 }
 
+// Aggregates of text literals are built outside the coroutines (GCC 12 cannot
+// build them in a coroutine body).
+ResultadoReq offline() { return ResultadoReq{false, "offline", Dictionary{}}; }
+Chars::ResultadoArvore arvore_ok(Dictionary dados) {
+    return Chars::ResultadoArvore{true, "", "", std::move(dados)};
+}
+
 std::optional<Variant> valor_de(const Dictionary& d, const std::string& chave) {
     if (const Variant* v = d.find(chave)) return *v;
     return std::nullopt;
@@ -249,13 +256,13 @@ std::string Chars::texto_erro(const std::string& erro) {
 engine::Task<ResultadoReq> Chars::req(std::string op, Dictionary args) {
     if (conexao_.req) co_return co_await conexao_.req(std::move(op), std::move(args));
     Net* n = net();
-    if (!n) co_return ResultadoReq{false, "offline", Dictionary{}};
+    if (!n) co_return offline();
     co_return co_await n->req(std::move(op), std::move(args));
 }
 
 engine::Task<ResultadoReq> Chars::pedir(std::string op, Dictionary args,
                                         std::function<void()> reverter) {
-    if (!conexao_.req && !net()) co_return ResultadoReq{false, "offline", Dictionary{}};
+    if (!conexao_.req && !net()) co_return offline();
     ResultadoReq r = co_await req(std::move(op), std::move(args));
     if (!r.ok) {
         if (reverter) reverter();
@@ -279,9 +286,11 @@ void Chars::mostrar(const std::string& msg) {
 engine::Task<Chars::ResultadoArvore> Chars::salvar_arvore(std::string cls, world::ArvoreRecord t) {
     if (!modo_online()) {
         set_tree(cls, t, true);
-        co_return ResultadoArvore{true, "", "", Dictionary{}};
+        co_return arvore_ok({});
     }
-    ResultadoReq r = co_await req("arvore.salvar", Dictionary{{"cls", cls}, {"arvore", t}});
+    // Braced lists stay out of co_await expressions (GCC 12 rejects them there).
+    Dictionary args{{"cls", cls}, {"arvore", t}};
+    ResultadoReq r = co_await req("arvore.salvar", args);
     if (!r.ok) co_return ResultadoArvore{false, r.erro, texto_erro(r.erro), Dictionary{}};
     Dictionary dd = r.dados.is_dict() ? r.dados.as_dict() : Dictionary{};
     world::ClasseRecord rec = conta.info(cls);
@@ -289,7 +298,7 @@ engine::Task<Chars::ResultadoArvore> Chars::salvar_arvore(std::string cls, world
     conta.data.set(cls, rec);
     const Variant& arvore = dd.get("arvore");
     set_tree(cls, arvore.is_dict() ? arvore.as_dict() : t, false);
-    co_return ResultadoArvore{true, "", "", dd};
+    co_return arvore_ok(dd);
 }
 
 }  // namespace autoload

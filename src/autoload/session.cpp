@@ -56,7 +56,13 @@ TicketJogo falha_ticket(const char* tipo, const char* erro) {
     return t;
 }
 
+// Aggregates of text literals are built outside the coroutines (GCC 12 cannot
+// build them in a coroutine body).
 ApiResult sem_rede() { return ApiResult{false, 0, {}, "NETWORK_ERROR"}; }
+ApiResult ok_dev() { return ApiResult{true, 200, engine::Dictionary{}, ""}; }
+TicketJogo ticket_ok(std::string ticket, std::string host, int64_t port) {
+    return TicketJogo{true, std::move(ticket), std::move(host), port, "", ""};
+}
 
 // Net asks this before every reconnection attempt; it must not outlive the session.
 engine::Task<std::string> ticket_fresco(engine::NodeRef sessao) {
@@ -234,12 +240,13 @@ engine::Task<ApiResult> Session::autenticar(std::string path, std::string userna
                                             std::string password) {
     if (dev_ativo()) {
         entrar_dev();
-        co_return ApiResult{true, 200, Dictionary{}, ""};
+        co_return ok_dev();
     }
     Api* a = api();
     if (!a) co_return sem_rede();
-    ApiResult r = co_await a->request(
-        "POST", path, Dictionary{{"username", username}, {"password", password}}, false);
+    // Braced lists stay out of co_await expressions (GCC 12 rejects them there).
+    Dictionary corpo{{"username", username}, {"password", password}};
+    ApiResult r = co_await a->request("POST", path, corpo, false);
     if (r.ok) {
         _apply_auth(r.data);
         nova_sessao();
@@ -264,8 +271,8 @@ engine::Task<bool> Session::refresh() {
 engine::Task<void> Session::rodar_refresh(engine::Later<bool> fim) {
     bool ok = false;
     if (Api* a = api()) {
-        ApiResult r = co_await a->request("POST", "/auth/refresh",
-                                          Dictionary{{"refreshToken", refresh_token}}, false);
+        Dictionary corpo{{"refreshToken", refresh_token}};
+        ApiResult r = co_await a->request("POST", "/auth/refresh", corpo, false);
         if (r.ok && r.data.is_dict()) {
             _apply_auth(r.data);
             ok = true;
@@ -301,8 +308,8 @@ engine::Task<void> Session::logout() {
     if (Net* n = net()) n->desconectar();
     if (!dev_ativo() && !access_token.empty()) {
         if (Api* a = api()) {
-            co_await a->request("POST", "/auth/logout",
-                                Dictionary{{"refreshToken", refresh_token}}, true);
+            Dictionary corpo{{"refreshToken", refresh_token}};
+            co_await a->request("POST", "/auth/logout", corpo, true);
         }
     }
     clear_local();
@@ -331,7 +338,7 @@ std::string Session::api_host() const {
 
 engine::Task<TicketJogo> Session::pedir_ticket() {
     if (dev_ativo()) {
-        co_return TicketJogo{true, "dev:" + dev_nome, dev_host, dev_porta, "", ""};
+        co_return ticket_ok("dev:" + dev_nome, dev_host, dev_porta);
     }
     if (access_token.empty() && !co_await refresh()) {
         co_return falha_ticket("auth", MSG_SESSAO_EXPIROU);
@@ -357,7 +364,7 @@ engine::Task<TicketJogo> Session::pedir_ticket() {
     if (ticket.empty() || port < 1 || port > 65535) {
         co_return falha_ticket("servidor", "Resposta inválida do servidor.");
     }
-    co_return TicketJogo{true, ticket, host, port, "", ""};
+    co_return ticket_ok(ticket, host, port);
 }
 
 std::string Session::texto_conexao(const std::string& motivo) {

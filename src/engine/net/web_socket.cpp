@@ -317,6 +317,7 @@ WebSocket::~WebSocket() {
     // A last chance for the close frame to leave; then the socket goes and the
     // handlers still queued run once with "aborted" and let go of the state.
     if (impl_->state == State::OPEN) close(1000);
+    impl_->ioc->restart();
     impl_->ioc->poll();
     impl_->ended(impl_->close);
     impl_->ioc->restart();

@@ -142,8 +142,9 @@ std::string Cidade::comprar_pocao(sim::Entity& p, const std::string& id, int64_t
 }
 
 int64_t Cidade::preco_venda(const std::string& item_id) {
-    const sim::ItemDef d = sim::Equipment::item(item_id);
-    if (d.empty()) return 0;
+    const Variant* e = sim::Equipment::catalog().find(item_id);
+    if (!e || !e->is_dict()) return 0;
+    const sim::ItemDef d = e->as_dict();
     const double venda = d.get_float("venda", 0.0);
     if (venda > 0) return engine::trunc_to_int(venda);
     const double nivel = d.get_float("nivel", 0.0);

@@ -24,7 +24,9 @@ bool numero(const Variant& v) {
     return v.is_int() || (v.is_float() && std::isfinite(v.as_float()));
 }
 
-bool inteiro(double d) { return std::floor(d) == d; }
+bool inteiro(double d) {
+    return std::floor(d) == d;
+}
 
 // A point as a dictionary {x, y}, an array of at least two numbers or a vector;
 // a whole cell becomes its centre. Anything else gives the default as it is.
@@ -111,8 +113,9 @@ SimMap MapLoader::parse(const Dictionary& map) {
     rows = std::clamp<int64_t>(rows, 0, LADO_MAXIMO);
     if (cols > 0 && cols * rows > MapaFonte::limite_celulas) {
         int64_t r = MapaFonte::limite_celulas / cols;
-        engine::log_warning("MapLoader", "mapa de {}x{} passa do limite de celulas: cortado em {} linhas",
-                            cols, rows, r);
+        engine::log_warning("MapLoader",
+                            "mapa de {}x{} passa do limite de celulas: cortado em {} linhas", cols,
+                            rows, r);
         rows = r;
     }
     const size_t n = static_cast<size_t>(cols * rows);
@@ -134,7 +137,8 @@ SimMap MapLoader::parse(const Dictionary& map) {
         s.set("qty", q ? q->as_int(1) : int64_t{1});
         const Variant* r = primeira(*d, {"radius", "raio"});
         s.set("radius", r ? r->as_float(2.0) : 2.0);
-        if (const Variant* rs = d->find("respawn_s"); rs && numero(*rs)) s.set("respawn_s", rs->as_float());
+        if (const Variant* rs = d->find("respawn_s"); rs && numero(*rs))
+            s.set("respawn_s", rs->as_float());
         if (const auto* pts = d->get("pts").get_if<Array>()) {
             Array ps;
             for (const auto& pt : *pts) ps.push_back(ponto(pt, Vector2(0, 0)));
@@ -154,12 +158,16 @@ SimMap MapLoader::parse(const Dictionary& map) {
         if (p.x >= 0) {
             std::string tipo = "orc-warlord";
             if (const auto* d = b.get_if<Dictionary>()) {
-                if (const Variant* t = primeira(*d, {"type", "monstro"})) tipo = t->as_string(t->to_string());
+                if (const Variant* t = primeira(*d, {"type", "monstro"}))
+                    tipo = t->as_string(t->to_string());
             }
             if (!sim::bal_section("boss").has(tipo)) {
-                engine::log_warning("MapLoader", "chefe '{}' fora da secao boss da tabela: ignorado", tipo);
+                engine::log_warning("MapLoader",
+                                    "chefe '{}' fora da secao boss da tabela: ignorado", tipo);
             } else {
-                Dictionary bd{{"type", tipo}, {"x", static_cast<double>(p.x)}, {"y", static_cast<double>(p.y)}};
+                Dictionary bd{{"type", tipo},
+                              {"x", static_cast<double>(p.x)},
+                              {"y", static_cast<double>(p.y)}};
                 if (const auto* d = b.get_if<Dictionary>()) {
                     if (const Variant* rs = d->find("respawn_s"); rs && numero(*rs))
                         bd.set("respawn_s", rs->as_float());
@@ -170,7 +178,8 @@ SimMap MapLoader::parse(const Dictionary& map) {
     }
     out.set("boss", boss);
 
-    if (const auto* zf = map.get("zona_flags").get_if<engine::PackedByteArray>(); zf && zf->size() == n) {
+    if (const auto* zf = map.get("zona_flags").get_if<engine::PackedByteArray>();
+        zf && zf->size() == n) {
         engine::PackedByteArray pz;
         pz.resize(n);
         bool algum = false;
@@ -183,9 +192,10 @@ SimMap MapLoader::parse(const Dictionary& map) {
         if (algum) out.set("pz", pz);
     }
 
-    for (const char* k : {"flags_resumo", "npcs", "saida", "hash", "fonte", "origem", "nuvens", "avisos",
-                          "erros", "andar", "andares", "principal", "degraus", "teleportes", "muda",
-                          "portais", "tiles", "chao", "baixo", "alto", "mon_veto"})
+    for (const char* k :
+         {"flags_resumo", "npcs",    "saida", "hash",    "fonte",     "origem",  "nuvens",
+          "avisos",       "erros",   "andar", "andares", "principal", "degraus", "teleportes",
+          "muda",         "portais", "tiles", "chao",    "baixo",     "alto",    "mon_veto"})
         if (const Variant* v = map.find(k)) out.set(k, *v);
 
     std::optional<std::vector<uint8_t>> veto;
@@ -193,12 +203,13 @@ SimMap MapLoader::parse(const Dictionary& map) {
         if (!veto) veto.emplace(n, 0);
         return *veto;
     };
-    if (const auto* muda = map.get("muda").get_if<engine::PackedInt32Array>(); muda && muda->size() == n) {
+    if (const auto* muda = map.get("muda").get_if<engine::PackedInt32Array>();
+        muda && muda->size() == n) {
         auto& m = mascara();
         for (size_t i = 0; i < n; ++i)
             if ((*muda)[i] != 0) m[i] = 1;
-    } else if (const auto* ma = map.get("muda").get_if<Array>(); ma && ma->size() == n && n > 0 &&
-                                                                  std::all_of(ma->begin(), ma->end(), numero)) {
+    } else if (const auto* ma = map.get("muda").get_if<Array>();
+               ma && ma->size() == n && n > 0 && std::all_of(ma->begin(), ma->end(), numero)) {
         auto& m = mascara();
         for (size_t i = 0; i < n; ++i)
             if ((*ma)[i].as_int() != 0) m[i] = 1;
@@ -210,8 +221,10 @@ SimMap MapLoader::parse(const Dictionary& map) {
             if (auto r = retangulo(d->get("area"))) marcar(mascara(), cols, rows, *r);
         }
     }
-    if (veto) out.set("mon_veto", engine::PackedByteArray(std::move(*veto)));
-    else if (const auto* mv = out.get("mon_veto").get_if<engine::PackedByteArray>(); mv && mv->size() != n)
+    if (veto)
+        out.set("mon_veto", engine::PackedByteArray(std::move(*veto)));
+    else if (const auto* mv = out.get("mon_veto").get_if<engine::PackedByteArray>();
+             mv && mv->size() != n)
         out.set("mon_veto", solido(out.find("mon_veto"), n));
     return out;
 }
@@ -222,7 +235,8 @@ std::string MapLoader::slug_de(const std::string& path) {
     size_t ini = 0;
     while (true) {
         size_t fim = path.find('/', ini);
-        partes.push_back(path.substr(ini, fim == std::string::npos ? std::string::npos : fim - ini));
+        partes.push_back(
+            path.substr(ini, fim == std::string::npos ? std::string::npos : fim - ini));
         if (fim == std::string::npos) break;
         ini = fim + 1;
     }
@@ -249,20 +263,23 @@ SimMap MapLoader::load_file(const std::string& path) {
 SimMap MapLoader::synthetic(int64_t cols, int64_t rows, const Array& walls) {
     cols = std::clamp<int64_t>(cols, 0, LADO_MAXIMO);
     rows = std::clamp<int64_t>(rows, 0, LADO_MAXIMO);
-    if (cols > 0 && cols * rows > MapaFonte::limite_celulas) rows = MapaFonte::limite_celulas / cols;
+    if (cols > 0 && cols * rows > MapaFonte::limite_celulas)
+        rows = MapaFonte::limite_celulas / cols;
     const size_t n = static_cast<size_t>(cols * rows);
     std::vector<uint8_t> s(n, 0);
     for (int64_t y = 0; y < rows; ++y)
         for (int64_t x = 0; x < cols; ++x)
-            if (x == 0 || y == 0 || x == cols - 1 || y == rows - 1) s[static_cast<size_t>(y * cols + x)] = 1;
+            if (x == 0 || y == 0 || x == cols - 1 || y == rows - 1)
+                s[static_cast<size_t>(y * cols + x)] = 1;
     for (const auto& w : walls)
         if (auto r = retangulo(w)) marcar(s, cols, rows, *r);
-    return SimMap{{"cols", cols},
-                  {"rows", rows},
-                  {"solid", engine::PackedByteArray(std::move(s))},
-                  {"spawns", Array()},
-                  {"player_start", Vector2(static_cast<float>(cols) * 0.5f, static_cast<float>(rows) * 0.5f)},
-                  {"boss", Variant()}};
+    return SimMap{
+        {"cols", cols},
+        {"rows", rows},
+        {"solid", engine::PackedByteArray(std::move(s))},
+        {"spawns", Array()},
+        {"player_start", Vector2(static_cast<float>(cols) * 0.5f, static_cast<float>(rows) * 0.5f)},
+        {"boss", Variant()}};
 }
 
 }  // namespace world

@@ -1,12 +1,12 @@
 #include "game/world/mapa_fonte.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
-
-#include <fmt/format.h>
 
 #include "engine/core/digest.hpp"
 #include "engine/core/json.hpp"
@@ -27,7 +27,8 @@ int64_t MapaFonte::limite_celulas = 4'000'000;
 
 namespace {
 
-constexpr const char* DICA_TABELAS = "gere as tabelas com: tileset_builder <tabela de itens> <pasta de dados>";
+constexpr const char* DICA_TABELAS =
+    "gere as tabelas com: tileset_builder tools/content/tileset.txt <pasta de dados>";
 
 struct Tabelas {
     std::string flags;
@@ -117,7 +118,8 @@ const Tabelas* tabelas() {
 const std::string& andar_bin() {
     Estado& e = estado();
     if (e.andar_bin.empty()) {
-        if (auto b = dados().read(std::string(MapaFonte::DIR_TILESET) + "andar.bin")) e.andar_bin = *b;
+        if (auto b = dados().read(std::string(MapaFonte::DIR_TILESET) + "andar.bin"))
+            e.andar_bin = *b;
     }
     return e.andar_bin;
 }
@@ -129,7 +131,8 @@ const std::vector<std::string>& tipos_chefe() {
         if (auto txt = dados().read("game/sim/balance.json")) {
             engine::JsonResult j = engine::json_parse(*txt);
             if (j.ok && j.value.is_dict()) {
-                for (const auto& [k, v] : j.value.as_dict().get_dict("boss")) tipos.push_back(k.as_string());
+                for (const auto& [k, v] : j.value.as_dict().get_dict("boss"))
+                    tipos.push_back(k.as_string());
             }
         }
         e.tipos_chefe = std::move(tipos);
@@ -167,7 +170,7 @@ std::shared_ptr<Leitura> ler_mapa(const std::string& raiz, const std::string& ba
         y0 = std::min<int64_t>(y0, r.ty[i]);
         x1 = std::max<int64_t>(x1, r.tx[i]);
         y1 = std::max<int64_t>(y1, r.ty[i]);
-        auto [it, novo] = por_andar.try_emplace(r.tz[i], 0, static_cast<int64_t>(i));
+        auto it = por_andar.try_emplace(r.tz[i], 0, static_cast<int64_t>(i)).first;
         it->second.first += 1;
     }
     if (problema.empty()) {
@@ -254,7 +257,8 @@ Dictionary montar(const std::string& raiz, const std::string& base, std::optiona
     if (!d.exists(pasta + base + ".otbm")) return recuar();
     const Tabelas* tab = tabelas();
     if (!tab) {
-        engine::log_warning("MapaFonte", "flags.bin ausente ({}); usando map.json de {}", DICA_TABELAS, base);
+        engine::log_warning("MapaFonte", "flags.bin ausente ({}); usando map.json de {}",
+                            DICA_TABELAS, base);
         return recuar();
     }
     std::shared_ptr<Leitura> lp = ler_mapa(raiz, base);
@@ -303,7 +307,8 @@ Dictionary montar(const std::string& raiz, const std::string& base, std::optiona
     std::unordered_map<int32_t, std::pair<int32_t, bool>> indice;  // id -> (tile index, high)
     std::vector<int32_t> sem_sprite;
     std::optional<Dictionary> entrada0;
-    if (const Variant* e0 = tab->ids.find("0"); e0 && e0->is_dict()) entrada0 = *e0->get_if<Dictionary>();
+    if (const Variant* e0 = tab->ids.find("0"); e0 && e0->is_dict())
+        entrada0 = *e0->get_if<Dictionary>();
     auto tile = [&](int32_t id) -> std::pair<int32_t, bool> {
         auto it = indice.find(id);
         if (it != indice.end()) return it->second;
@@ -341,7 +346,8 @@ Dictionary montar(const std::string& raiz, const std::string& base, std::optiona
         for (size_t j = ini; j < ini + cnt && j < r.it_id.size(); ++j) itens.push_back(r.it_id[j]);
         int32_t g = r.tground[ti];
         if (g == 0) {
-            auto it = std::find_if(itens.begin(), itens.end(), [&](int32_t id) { return flag(id) & MapaFonte::F_BANK; });
+            auto it = std::find_if(itens.begin(), itens.end(),
+                                   [&](int32_t id) { return flag(id) & MapaFonte::F_BANK; });
             if (it != itens.end()) {
                 g = *it;
                 itens.erase(it);
@@ -375,8 +381,8 @@ Dictionary montar(const std::string& raiz, const std::string& base, std::optiona
     if (sem_chao) avisos.push_back(fmt::format("{} tile(s) sem chao viraram solidos", sem_chao));
     if (!sem_sprite.empty()) {
         std::sort(sem_sprite.begin(), sem_sprite.end());
-        avisos.push_back(fmt::format("ids sem sprite no tileset (desenhados como '?'; {}): [{}]", DICA_TABELAS,
-                                     fmt::join(sem_sprite, ", ")));
+        avisos.push_back(fmt::format("ids sem sprite no tileset (desenhados como '?'; {}): [{}]",
+                                     DICA_TABELAS, fmt::join(sem_sprite, ", ")));
     }
 
     // --- XML side files ---
@@ -391,11 +397,13 @@ Dictionary montar(const std::string& raiz, const std::string& base, std::optiona
         std::string nome;
         if (!a.empty()) {
             if (!nome_simples(a))
-                avisos.push_back(fmt::format("arquivo {} do mapa ignorado: fora da pasta do mapa", tipos[k]));
+                avisos.push_back(
+                    fmt::format("arquivo {} do mapa ignorado: fora da pasta do mapa", tipos[k]));
             else if (d.exists(pasta + a))
                 nome = a;
         }
-        if (nome.empty() && d.exists(pasta + base + "-" + tipos[k] + ".xml")) nome = base + "-" + tipos[k] + ".xml";
+        if (nome.empty() && d.exists(pasta + base + "-" + tipos[k] + ".xml"))
+            nome = base + "-" + tipos[k] + ".xml";
         if (nome.empty()) continue;
         if (auto b = d.read(pasta + nome)) {
             tem_xml[k] = true;
@@ -489,13 +497,15 @@ Dictionary montar(const std::string& raiz, const std::string& base, std::optiona
     rec.set("portais", sem.get("portais"));
     rec.set("pontos", sem.get("pontos"));
     for (const char* k : {"nome", "descricao"})
-        if (const Variant* v = l.lado.find(k)) rec.set(k, v->is_string() ? *v : Variant(v->to_string()));
+        if (const Variant* v = l.lado.find(k))
+            rec.set(k, v->is_string() ? *v : Variant(v->to_string()));
     if (const Variant* v = l.lado.find("nuvens")) rec.set("nuvens", *v);
     if (const Variant* v = l.lado.find("zona"); v && v->is_dict()) rec.set("zona", *v);
 
     for (const auto& m : avisos) aviso_log(base, m);
     for (const auto& m : erros)
-        engine::log_write(engine::LogLevel::ERROR, "", fmt::format("MapaFonte[{}] ERRO: {}", base, m));
+        engine::log_write(engine::LogLevel::ERROR, "",
+                          fmt::format("MapaFonte[{}] ERRO: {}", base, m));
     return rec;
 }
 
@@ -567,7 +577,9 @@ void MapaFonte::limpar_cache() {
     e.tipos_chefe.reset();
 }
 
-const engine::GameData& MapaFonte::dados() { return world::dados(); }
+const engine::GameData& MapaFonte::dados() {
+    return world::dados();
+}
 
 void MapaFonte::usar_dados(const engine::GameData* d) {
     limpar_cache();

@@ -1,10 +1,10 @@
 #include "game/world/mapa_semantica.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
-
-#include <fmt/format.h>
 
 #include "game/world/degrau_record.hpp"
 #include "game/world/portal_record.hpp"
@@ -47,7 +47,9 @@ std::string texto(const Variant* v) {
     return v->to_string();
 }
 
-std::string lista(int64_t a, int64_t b, int64_t c) { return fmt::format("[{}, {}, {}]", a, b, c); }
+std::string lista(int64_t a, int64_t b, int64_t c) {
+    return fmt::format("[{}, {}, {}]", a, b, c);
+}
 
 // First two numbers of an array, as whole numbers.
 std::optional<std::array<int64_t, 2>> par(const Variant* v) {
@@ -57,7 +59,9 @@ std::optional<std::array<int64_t, 2>> par(const Variant* v) {
     return std::array<int64_t, 2>{inteiro(a[0]), inteiro(a[1])};
 }
 
-Array area_vazia() { return Array(); }
+Array area_vazia() {
+    return Array();
+}
 
 struct Trabalho {
     const MapaSemantica::Contexto& c;
@@ -67,7 +71,7 @@ struct Trabalho {
     const LeituraRecord& r;
     const Dictionary& lado;
     Dictionary pontos;
-    Dictionary zonas;  // id -> name, first-appearance order
+    Dictionary zonas;                // id -> name, first-appearance order
     std::vector<GrupoSpawn> grupos;  // the floor's monster groups
 
     bool livre(int64_t x, int64_t y) const {
@@ -109,8 +113,8 @@ struct Trabalho {
     }
 
     static Dictionary spawn_dict(const SpawnRecord& s) {
-        Dictionary d{{"monstro", s.monstro}, {"x", s.x}, {"y", s.y}, {"qtd", s.qtd},
-                     {"raio", s.raio}};
+        Dictionary d{
+            {"monstro", s.monstro}, {"x", s.x}, {"y", s.y}, {"qtd", s.qtd}, {"raio", s.raio}};
         if (s.respawn_s) d.set("respawn_s", *s.respawn_s);
         if (!s.pts.empty()) {
             Array pts;
@@ -152,8 +156,9 @@ struct Trabalho {
             const Dictionary& d = *s.get_if<Dictionary>();
             int64_t x = d.get_int("x"), y = d.get_int("y");
             if (!livre(x, y))
-                erros.push_back(fmt::format("spawn de {} em tile solido ou fora do mapa (x={}, y={})",
-                                            d.get_string("monstro"), x, y));
+                erros.push_back(
+                    fmt::format("spawn de {} em tile solido ou fora do mapa (x={}, y={})",
+                                d.get_string("monstro"), x, y));
         }
         rec.set("spawns", spawns);
 
@@ -162,9 +167,10 @@ struct Trabalho {
         Variant chefe;
         if (const Variant* b = lado_chave("boss", true); b && b->is_dict()) {
             const Dictionary& d = *b->get_if<Dictionary>();
-            chefe = Dictionary{{"monstro", d.has("monstro") ? texto(d.find("monstro")) : CHEFE_PADRAO},
-                               {"x", inteiro(d.get("x"))},
-                               {"y", inteiro(d.get("y"))}};
+            chefe =
+                Dictionary{{"monstro", d.has("monstro") ? texto(d.find("monstro")) : CHEFE_PADRAO},
+                           {"x", inteiro(d.get("x"))},
+                           {"y", inteiro(d.get("y"))}};
         }
         if (chefe.is_nil()) {
             std::string tipo;
@@ -213,7 +219,8 @@ struct Trabalho {
         if (chefe.is_dict()) {
             const Dictionary& d = *chefe.get_if<Dictionary>();
             int64_t x = d.get_int("x"), y = d.get_int("y");
-            if (!livre(x, y)) erros.push_back(fmt::format("boss em tile solido (x={}, y={})", x, y));
+            if (!livre(x, y))
+                erros.push_back(fmt::format("boss em tile solido (x={}, y={})", x, y));
         }
         rec.set("boss", chefe);
     }
@@ -225,7 +232,8 @@ struct Trabalho {
             ini = std::array<int64_t, 2>{r.towns[0].x - c.ox, r.towns[0].y - c.oy};
         if (ini) {
             if (!livre((*ini)[0], (*ini)[1]))
-                erros.push_back(fmt::format("player_start em tile solido ({},{})", (*ini)[0], (*ini)[1]));
+                erros.push_back(
+                    fmt::format("player_start em tile solido ({},{})", (*ini)[0], (*ini)[1]));
             rec.set("player_start", Array{(*ini)[0], (*ini)[1]});
             return;
         }
@@ -235,7 +243,8 @@ struct Trabalho {
             return;
         }
         avisos.push_back("player_start nao definido: usando o primeiro tile livre");
-        rec.set("player_start", Array{static_cast<int64_t>(i) % c.cols, static_cast<int64_t>(i) / c.cols});
+        rec.set("player_start",
+                Array{static_cast<int64_t>(i) % c.cols, static_cast<int64_t>(i) / c.cols});
     }
 
     void fazer_npcs() {
@@ -259,8 +268,8 @@ struct Trabalho {
                                           {"abs", Array{x + c.ox, y + c.oy, c.z}}});
             }
             if (c.tem_npcs && !SpawnsXml::ler_npcs(c.xml_npcs).empty())
-                avisos.push_back(
-                    fmt::format("jogo.json > npcs vence o {} (o XML tambem tem NPCs)", c.nome_npcs));
+                avisos.push_back(fmt::format("jogo.json > npcs vence o {} (o XML tambem tem NPCs)",
+                                             c.nome_npcs));
         } else if (c.tem_npcs) {
             for (const auto& g : SpawnsXml::ler_npcs(c.xml_npcs)) {
                 for (const auto& m : g.membros) {
@@ -307,7 +316,8 @@ struct Trabalho {
             auto it = r.zonas.find(t);
             if (it == r.zonas.end()) continue;
             if (std::find(it->second.begin(), it->second.end(), id) == it->second.end()) continue;
-            int64_t x = r.tx[static_cast<size_t>(t)] - c.ox, y = r.ty[static_cast<size_t>(t)] - c.oy;
+            int64_t x = r.tx[static_cast<size_t>(t)] - c.ox,
+                    y = r.ty[static_cast<size_t>(t)] - c.oy;
             x0 = std::min(x0, x);
             y0 = std::min(y0, y);
             x1 = std::max(x1, x);
@@ -326,7 +336,8 @@ struct Trabalho {
             for (const auto& e : ls->as_array()) {
                 if (!e.is_dict()) continue;
                 Dictionary d = *e.get_if<Dictionary>();
-                int64_t andar = d.has("andar") ? inteiro(d.get("andar"), INT64_MIN) : c.andar_principal;
+                int64_t andar =
+                    d.has("andar") ? inteiro(d.get("andar"), INT64_MIN) : c.andar_principal;
                 if (andar != c.z) continue;
                 std::string nome;
                 for (const char* k : {"zona", "waypoint", "nome"}) {
@@ -344,7 +355,8 @@ struct Trabalho {
                     a = area(nome);
                 }
                 if (a.empty())
-                    avisos.push_back(fmt::format("saida '{}' sem waypoint/zona/area no mapa", nome));
+                    avisos.push_back(
+                        fmt::format("saida '{}' sem waypoint/zona/area no mapa", nome));
                 std::string direcao = texto(d.find("direcao")), destino = texto(d.find("destino")),
                             entrada = texto(d.find("entrada"));
                 d.set("nome", nome);
@@ -374,7 +386,8 @@ struct Trabalho {
         Dictionary ajustes;
         if (const Variant* p = lado.find("portais"); p && p->is_dict()) {
             for (const auto& [k, v] : p->as_dict())
-                if (v.is_dict()) ajustes.set(slug_monstro(k.is_string() ? k.as_string() : k.to_string()), v);
+                if (v.is_dict())
+                    ajustes.set(slug_monstro(k.is_string() ? k.as_string() : k.to_string()), v);
         }
         Array portais;
         for (const auto& n : nomes) {
@@ -396,7 +409,8 @@ struct Trabalho {
         const Variant* ld = lado.find("degraus");
         bool lado_degraus = ld && ld->is_array();
         const MapaSemantica::TabelaCelulas* tab = nullptr;
-        if (c.n_andares > 1 || !r.it_tp.empty() || lado_degraus) tab = c.celulas ? c.celulas() : nullptr;
+        if (c.n_andares > 1 || !r.it_tp.empty() || lado_degraus)
+            tab = c.celulas ? c.celulas() : nullptr;
         if (!tab) {
             rec.set("degraus", degraus);
             rec.set("teleportes", teleportes);
@@ -411,8 +425,8 @@ struct Trabalho {
                 int64_t z = d.has("z") ? inteiro(d.get("z"), INT64_MIN) : c.andar_principal;
                 if (z != c.z) continue;
                 int tipo = d.has("tipo") ? MapaSemantica::tipo_degrau(texto(d.find("tipo"))) : 0;
-                sobre[MapaSemantica::chave(inteiro(d.get("x")) + c.ox, inteiro(d.get("y")) + c.oy, c.z)] =
-                    tipo;
+                sobre[MapaSemantica::chave(inteiro(d.get("x")) + c.ox, inteiro(d.get("y")) + c.oy,
+                                           c.z)] = tipo;
             }
         }
         auto entrada = [&](int64_t x, int64_t y, int64_t z) -> const MapaSemantica::Celula* {
@@ -457,7 +471,7 @@ struct Trabalho {
             } else if (bit(MapaSemantica::A_LADDER) || bit(MapaSemantica::A_CORDA)) {
                 d = {x, y + 1, z - 1};
                 if (!andavel(x, y + 1, z - 1)) {
-                    const int64_t viz[7][2] = {{0, -1}, {1, 0}, {-1, 0}, {-1, 1},
+                    const int64_t viz[7][2] = {{0, -1}, {1, 0},   {-1, 0}, {-1, 1},
                                                {1, 1},  {-1, -1}, {1, -1}};
                     for (const auto& v : viz) {
                         if (andavel(x + v[0], y + v[1], z - 1)) {
@@ -490,8 +504,8 @@ struct Trabalho {
             if (e->tem_tp && !tem_sobre) {
                 const MapaSemantica::Celula* de = entrada(e->tp[0], e->tp[1], e->tp[2]);
                 if (!de || !de->chao) {
-                    ignorados.push_back(fmt::format("teleporte ({},{},{}) -> {} sem chao", ax, ay, az,
-                                                    lista(e->tp[0], e->tp[1], e->tp[2])));
+                    ignorados.push_back(fmt::format("teleporte ({},{},{}) -> {} sem chao", ax, ay,
+                                                    az, lista(e->tp[0], e->tp[1], e->tp[2])));
                     continue;
                 }
                 dr.tipo = MapaSemantica::NOMES_DEGRAU[MapaSemantica::A_TELEPORTE];
@@ -504,8 +518,9 @@ struct Trabalho {
                 while (!((tipos >> menor) & 1)) ++menor;
                 auto d = destino(ax, ay, az, tipos);
                 if (!d) {
-                    ignorados.push_back(fmt::format("degrau ({},{},{}) {} sem destino", ax, ay, az,
-                                                    MapaSemantica::NOMES_DEGRAU[static_cast<size_t>(menor)]));
+                    ignorados.push_back(
+                        fmt::format("degrau ({},{},{}) {} sem destino", ax, ay, az,
+                                    MapaSemantica::NOMES_DEGRAU[static_cast<size_t>(menor)]));
                     continue;
                 }
                 dr.tipo = MapaSemantica::NOMES_DEGRAU[static_cast<size_t>(menor)];
@@ -517,7 +532,8 @@ struct Trabalho {
             if (dr.tipo == "teleporte") teleportes.push_back(dd);
             if (muda.empty()) muda.resize(static_cast<size_t>(c.cols * c.rows));
             degraus.push_back(dd);
-            muda.set(static_cast<size_t>(dr.y * c.cols + dr.x), static_cast<int32_t>(degraus.size()));
+            muda.set(static_cast<size_t>(dr.y * c.cols + dr.x),
+                     static_cast<int32_t>(degraus.size()));
         }
         if (!ignorados.empty()) {
             std::string notas;
@@ -525,8 +541,9 @@ struct Trabalho {
                 if (i) notas += "; ";
                 notas += ignorados[i];
             }
-            avisos.push_back(fmt::format("{} degrau(s)/teleporte(s) ignorados (sem chao no destino): {}",
-                                         ignorados.size(), notas));
+            avisos.push_back(
+                fmt::format("{} degrau(s)/teleporte(s) ignorados (sem chao no destino): {}",
+                            ignorados.size(), notas));
         }
         rec.set("degraus", degraus);
         rec.set("teleportes", teleportes);
@@ -543,18 +560,22 @@ int MapaSemantica::tipo_degrau(std::string_view nome) {
 }
 
 uint64_t MapaSemantica::chave(int64_t x, int64_t y, int64_t z) {
-    return (static_cast<uint64_t>(x & 0xFFFFFF) << 40) | (static_cast<uint64_t>(y & 0xFFFFFF) << 16) |
-           static_cast<uint64_t>(z & 0xFFFF);
+    return (static_cast<uint64_t>(x & 0xFFFFFF) << 40) |
+           (static_cast<uint64_t>(y & 0xFFFFFF) << 16) | static_cast<uint64_t>(z & 0xFFFF);
 }
 
 MapaSemantica::TabelaCelulas MapaSemantica::tabela_celulas(const LeituraRecord& r,
-                                                          std::string_view flags,
-                                                          std::string_view andar) {
+                                                           std::string_view flags,
+                                                           std::string_view andar) {
     auto flag = [&](int32_t id) -> uint8_t {
-        return id >= 0 && static_cast<size_t>(id) < flags.size() ? static_cast<uint8_t>(flags[static_cast<size_t>(id)]) : 0;
+        return id >= 0 && static_cast<size_t>(id) < flags.size()
+                   ? static_cast<uint8_t>(flags[static_cast<size_t>(id)])
+                   : 0;
     };
     auto tipo = [&](int32_t id) -> int {
-        return id >= 0 && static_cast<size_t>(id) < andar.size() ? static_cast<uint8_t>(andar[static_cast<size_t>(id)]) : 0;
+        return id >= 0 && static_cast<size_t>(id) < andar.size()
+                   ? static_cast<uint8_t>(andar[static_cast<size_t>(id)])
+                   : 0;
     };
     TabelaCelulas tab;
     tab.reserve(static_cast<size_t>(std::max(r.ntiles, 0)));
@@ -590,7 +611,8 @@ MapaSemantica::TabelaCelulas MapaSemantica::tabela_celulas(const LeituraRecord& 
 
 void MapaSemantica::montar(const Contexto& c, Dictionary& rec, std::vector<std::string>& avisos,
                            std::vector<std::string>& erros) {
-    Trabalho t{c, rec, avisos, erros, *c.leitura, *c.lado, {}, SpawnsXml::ler_zonas(c.xml_zonas), {}};
+    Trabalho t{c, rec, avisos, erros, *c.leitura, *c.lado, {}, SpawnsXml::ler_zonas(c.xml_zonas),
+               {}};
     t.fazer_pontos();
     t.fazer_spawns_e_chefe();
     t.fazer_npcs();

@@ -31,8 +31,8 @@ class MapaSemantica {
     static constexpr int A_CORDA = 9;
     static constexpr int A_TELEPORTE = 10;
     static constexpr std::array<const char*, 11> NOMES_DEGRAU = {
-        "nada", "down", "north", "south", "east", "west", "southalt", "eastalt", "ladder",
-        "corda", "teleporte"};
+        "nada",     "down",    "north",  "south", "east",     "west",
+        "southalt", "eastalt", "ladder", "corda", "teleporte"};
 
     // Index of a kind name in NOMES_DEGRAU; 0 ("nada") for an unknown name.
     static int tipo_degrau(std::string_view nome);
@@ -76,8 +76,8 @@ class MapaSemantica {
     // Sets "pontos", "spawns", "player_start", "boss", "npcs", "saida" (when found),
     // "saidas", "portais", "degraus", "teleportes" and "muda" of the record, and
     // appends its findings.
-    static void montar(const Contexto& c, engine::Dictionary& rec,
-                       std::vector<std::string>& avisos, std::vector<std::string>& erros);
+    static void montar(const Contexto& c, engine::Dictionary& rec, std::vector<std::string>& avisos,
+                       std::vector<std::string>& erros);
 };
 
 }  // namespace world

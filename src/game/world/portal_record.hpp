@@ -16,7 +16,8 @@ struct PortalRecord {
     engine::Dictionary ajustes;
 
     engine::Dictionary to_dict() const {
-        engine::Dictionary d{{"nome", nome}, {"area", area}, {"destino", destino}, {"entrada", entrada}};
+        engine::Dictionary d{
+            {"nome", nome}, {"area", area}, {"destino", destino}, {"entrada", entrada}};
         for (const auto& [k, v] : ajustes) d.set(k, v);
         return d;
     }

@@ -168,6 +168,24 @@ TEST_F(AtualizadorRede, ManifestOutcomes) {
     EXPECT_EQ(endpoint_.consultas_t()[0], "1700000000");
 }
 
+TEST_F(AtualizadorRede, OneCheckAtATimeAndAMissingConfigCountsAsOfficial) {
+    endpoint_.set_manifesto(manifesto(pck(sha_, pack_.size())));
+    auto amb = ambiente();
+    amb.modo_oficial = {};
+    Atualizador a(http_, amb);
+    testing_support::SignalSpy<const std::string&, float> spy(a.progresso);
+    bool segundo = false;
+    engine::TaskScope scope;
+    rodar([&]() -> engine::Task<void> {
+        scope.start(ate_o_fim(a.checar(), segundo));
+        co_await a.checar();
+    }());
+    EXPECT_TRUE(segundo);
+    EXPECT_EQ(a.estado(), "reiniciar");
+    EXPECT_EQ(endpoint_.consultas_t().size(), 1u);
+    EXPECT_EQ(pedidos_de("/files/p.pck"), 1);
+}
+
 TEST_F(AtualizadorRede, AnUnreachableEndpointIsNothingToDo) {
     auto amb = ambiente();
     amb.endpoint = "http://127.0.0.1:1";

@@ -58,33 +58,24 @@ TEST(EnetHost, PacketsAboveTheLimitAreNeitherSentNorReassembled) {
     std::vector<uint8_t> grande(EnetHost::MAX_PACKET + 1, 1);
     EXPECT_FALSE(servidor.send(cliente, 0, grande.data(), grande.size(), true));
 
-    // The other side's is dropped; a small packet on another channel still arrives.
-    ENetPacket* p = enet_packet_create(grande.data(), grande.size(), ENET_PACKET_FLAG_RELIABLE);
-    ASSERT_EQ(enet_peer_send(peer, 1, p), 0);
-    const uint8_t pequeno[] = {9};
-    enet_peer_send(peer, 2, enet_packet_create(pequeno, 1, ENET_PACKET_FLAG_RELIABLE));
-    enet_host_flush(cru.host);
-    auto chegou_pequeno = [&] {
+    // The other side's packet of exactly the limit arrives...
+    std::vector<uint8_t> limite(EnetHost::MAX_PACKET, 2);
+    ASSERT_EQ(enet_peer_send(peer, 3, enet_packet_create(limite.data(), limite.size(),
+                                                         ENET_PACKET_FLAG_RELIABLE)),
+              0);
+    auto chegou = [&](int canal) {
         for (const auto& e : recebidos) {
-            if (e.type == EnetEvent::Type::RECEIVE && e.channel == 2) return true;
+            if (e.type == EnetEvent::Type::RECEIVE && e.channel == canal) return true;
         }
         return false;
     };
-    ASSERT_TRUE(rodar(chegou_pequeno));
-    // Give the large one the same time again.
-    for (int i = 0; i < 200; ++i) {
-        for (auto& e : servidor.service(4096)) recebidos.push_back(std::move(e));
-        ENetEvent ev;
-        while (enet_host_service(cru.host, &ev, 0) > 0) {
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    for (const auto& e : recebidos) {
-        EXPECT_FALSE(e.type == EnetEvent::Type::RECEIVE && e.channel == 1) << e.data.size();
-    }
-    // Exactly the limit is fine.
-    std::vector<uint8_t> limite(EnetHost::MAX_PACKET, 2);
-    EXPECT_TRUE(servidor.send(cliente, 3, limite.data(), limite.size(), true));
+    ASSERT_TRUE(rodar([&] { return chegou(3); }));
+    // ...one byte more is dropped, however long it is given.
+    ENetPacket* p = enet_packet_create(grande.data(), grande.size(), ENET_PACKET_FLAG_RELIABLE);
+    ASSERT_EQ(enet_peer_send(peer, 1, p), 0);
+    int polls = 0;
+    rodar([&] { return chegou(1) || ++polls > 1500; });
+    EXPECT_FALSE(chegou(1));
 }
 
 }  // namespace

@@ -448,7 +448,10 @@ TEST_F(WorldTest, RemovePlayerCleansUp) {
     w.zones.push_back(ZoneSpec{Dictionary(), nullptr, pid, 1, 1, 0});
     w.echoes.push_back(EchoRecord{pid, 1, 3, 0.6, {}, {}});
     w.echoes.push_back(EchoRecord{q->id, 1, 3, 0.6, {}, {}});
-    w.pprojs.push_back(SpellProjectile{.id = 1, .owner = pid});
+    SpellProjectile shot;
+    shot.id = 1;
+    shot.owner = pid;
+    w.pprojs.push_back(shot);
     w.kill_log[pid] = {1};
     w.remove_.push_back(w.by_id[aid]);
     ev.clear();

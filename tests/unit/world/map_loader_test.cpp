@@ -26,7 +26,9 @@ Vector2 posicao(const Dictionary& d) {
     return Vector2(static_cast<float>(d.get_float("x")), static_cast<float>(d.get_float("y")));
 }
 
-PackedByteArray bytes(std::initializer_list<uint8_t> v) { return PackedByteArray(v); }
+PackedByteArray bytes(std::initializer_list<uint8_t> v) {
+    return PackedByteArray(v);
+}
 
 TEST(MapLoader, PointsOfSpawnsStartAndBoss) {
     struct Caso {
@@ -60,7 +62,8 @@ TEST(MapLoader, PointsOfSpawnsStartAndBoss) {
         EXPECT_EQ(m.get_vector2("player_start"), esperado) << v.to_string();
     }
     auto pts = MapLoader::parse(Dictionary{
-        {"spawns", Array{Dictionary{{"x", 1}, {"y", 1}, {"pts", Array{Array{1, 2}, Array{1.5, 2}, "x"}}}}}});
+        {"spawns",
+         Array{Dictionary{{"x", 1}, {"y", 1}, {"pts", Array{Array{1, 2}, Array{1.5, 2}, "x"}}}}}});
     EXPECT_EQ(pts.get_array("spawns")[0].as_dict().get("pts"),
               Variant(Array{Vector2(1.5f, 2.5f), Vector2(1.5f, 2.0f), Vector2(0.0f, 0.0f)}));
 }
@@ -105,15 +108,18 @@ TEST(MapLoader, ProtectionAndMonsterMasks) {
         for (const auto& [k, v] : extra) d.set(k, v);
         return MapLoader::parse(d);
     };
-    EXPECT_EQ(com({{"zona_flags", bytes({1, 16, 2, 4, 8, 17})}}).get("pz"), Variant(bytes({1, 1, 0, 0, 0, 1})));
+    EXPECT_EQ(com({{"zona_flags", bytes({1, 16, 2, 4, 8, 17})}}).get("pz"),
+              Variant(bytes({1, 1, 0, 0, 0, 1})));
     EXPECT_FALSE(com({{"zona_flags", bytes({1, 1, 1})}}).has("pz"));
     EXPECT_FALSE(com({{"zona_flags", bytes({2, 4, 8, 2, 4, 8})}}).has("pz"));
 
     PackedInt32Array muda(std::vector<int32_t>{0, 1, 0, 0, 0, 2});
-    Array portais{Dictionary{{"area", Array{2, 1, 5, 5}}}, Dictionary{{"area", Array{0, 0, 1}}}, "x"};
+    Array portais{Dictionary{{"area", Array{2, 1, 5, 5}}}, Dictionary{{"area", Array{0, 0, 1}}},
+                  "x"};
     EXPECT_EQ(com({{"muda", muda}}).get("mon_veto"), Variant(bytes({0, 1, 0, 0, 0, 1})));
     EXPECT_EQ(com({{"portais", portais}}).get("mon_veto"), Variant(bytes({0, 0, 0, 0, 0, 1})));
-    EXPECT_EQ(com({{"muda", muda}, {"portais", Array{Dictionary{{"area", Array{-1, 1, 2, 1}}}}}}).get("mon_veto"),
+    EXPECT_EQ(com({{"muda", muda}, {"portais", Array{Dictionary{{"area", Array{-1, 1, 2, 1}}}}}})
+                  .get("mon_veto"),
               Variant(bytes({0, 1, 0, 1, 0, 1})));
     // A built mask replaces one the input carried; a carried one is kept at the grid's size.
     EXPECT_EQ(com({{"muda", muda}, {"mon_veto", bytes({1, 1, 1, 1, 1, 1})}}).get("mon_veto"),
@@ -124,22 +130,31 @@ TEST(MapLoader, ProtectionAndMonsterMasks) {
 
 TEST(MapLoader, KeysAliasesAndBoss) {
     dados_do_jogo();
-    Dictionary rec{{"cols", 20},
-                   {"rows", 20},
-                   {"spawns", Array{Dictionary{{"monstro", "wolf"}, {"x", 1}, {"y", 1}, {"qtd", 3}, {"raio", 4},
-                                               {"respawn_s", 30}},
-                                    Dictionary{{"monster", "troll"}, {"x", 1}, {"y", 1}, {"count", 2}},
-                                    Dictionary{{"x", 1}, {"y", 1}}, 5}},
-                   {"hash", "abc"},
-                   {"tiles", Array{1}},
-                   {"v", 1},
-                   {"pontos", Dictionary{}},
-                   {"nome", "x"},
-                   {"zona_flags", bytes({})}};
+    Dictionary rec{
+        {"cols", 20},
+        {"rows", 20},
+        {"spawns", Array{Dictionary{{"monstro", "wolf"},
+                                    {"x", 1},
+                                    {"y", 1},
+                                    {"qtd", 3},
+                                    {"raio", 4},
+                                    {"respawn_s", 30}},
+                         Dictionary{{"monster", "troll"}, {"x", 1}, {"y", 1}, {"count", 2}},
+                         Dictionary{{"x", 1}, {"y", 1}}, 5}},
+        {"hash", "abc"},
+        {"tiles", Array{1}},
+        {"v", 1},
+        {"pontos", Dictionary{}},
+        {"nome", "x"},
+        {"zona_flags", bytes({})}};
     auto m = MapLoader::parse(rec);
     Array s = m.get_array("spawns");
     ASSERT_EQ(s.size(), 3u);
-    EXPECT_EQ(s[0], Variant(Dictionary{{"type", "wolf"}, {"x", 1.5}, {"y", 1.5}, {"qty", 3}, {"radius", 4.0},
+    EXPECT_EQ(s[0], Variant(Dictionary{{"type", "wolf"},
+                                       {"x", 1.5},
+                                       {"y", 1.5},
+                                       {"qty", 3},
+                                       {"radius", 4.0},
                                        {"respawn_s", 30.0}}));
     EXPECT_EQ(s[1].as_dict().get_string("type"), "troll");
     EXPECT_EQ(s[1].as_dict().get_int("qty"), 2);
@@ -158,7 +173,8 @@ TEST(MapLoader, KeysAliasesAndBoss) {
         {Dictionary{{"monstro", "troll-king"}, {"x", 2}, {"y", 3}, {"respawn_s", 90}},
          Dictionary{{"type", "troll-king"}, {"x", 2.5}, {"y", 3.5}, {"respawn_s", 90.0}}},
         {Dictionary{{"type", "orc-warlord"}, {"x", -1}, {"y", 3}}, Variant()},
-        {Dictionary{{"type", "dragao-inexistente"}, {"x", 2}, {"y", 3}}, Variant()},  // not in the table
+        {Dictionary{{"type", "dragao-inexistente"}, {"x", 2}, {"y", 3}},
+         Variant()},  // not in the table
         {Variant(), Variant()},
     };
     for (const auto& c : chefes) {
@@ -184,12 +200,14 @@ TEST(MapLoader, SlugOfAPath) {
 
 TEST(MapLoader, Synthetic) {
     auto m = MapLoader::synthetic(5, 4);
-    EXPECT_EQ(m.get("solid"), Variant(bytes({1, 1, 1, 1, 1, 1, 0, 0, 0, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1})));
+    EXPECT_EQ(m.get("solid"),
+              Variant(bytes({1, 1, 1, 1, 1, 1, 0, 0, 0, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1})));
     EXPECT_EQ(m.get_vector2("player_start"), Vector2(2.5f, 2.0f));
     EXPECT_TRUE(m.get_array("spawns").empty());
     EXPECT_TRUE(m.get("boss").is_nil());
     auto w = MapLoader::synthetic(5, 4, Array{Array{3, 1, 9, 1}, Array{1, 2}});
-    EXPECT_EQ(w.get("solid"), Variant(bytes({1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1})));
+    EXPECT_EQ(w.get("solid"),
+              Variant(bytes({1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1})));
 }
 
 class MapLoaderDados : public DadosTeste {};
@@ -203,13 +221,16 @@ TEST_F(MapLoaderDados, LoadFile) {
     EXPECT_EQ(s.get_int("cols"), 4);
     EXPECT_EQ(s.get_vector2("player_start"), Vector2(1.5f, 2.5f));
     EXPECT_EQ(s.get_string("fonte"), "otbm");
-    EXPECT_EQ(MapLoader::load_file("maps/campo/campo.otbm").get_string("hash"), s.get_string("hash"));
+    EXPECT_EQ(MapLoader::load_file("maps/campo/campo.otbm").get_string("hash"),
+              s.get_string("hash"));
     put("maps/plano/map.json", R"({"cols": 2, "rows": 2, "solid": "0110"})");
-    EXPECT_EQ(MapLoader::load_file("maps/plano/map.json").get("solid"), Variant(bytes({0, 1, 1, 0})));
+    EXPECT_EQ(MapLoader::load_file("maps/plano/map.json").get("solid"),
+              Variant(bytes({0, 1, 1, 0})));
     put("outros/m.json", R"({"width": 3, "height": 1})");
     EXPECT_EQ(MapLoader::load_file("outros/m.json").get_int("cols"), 3);
     put("outros/lista.json", "[1, 2]");
-    for (const char* p : {"outros/nada.json", "outros/lista.json", "nada", "../campo", "maps/nada/map.json"})
+    for (const char* p :
+         {"outros/nada.json", "outros/lista.json", "nada", "../campo", "maps/nada/map.json"})
         EXPECT_TRUE(MapLoader::load_file(p).empty()) << p;
 }
 
@@ -226,8 +247,17 @@ TEST_F(MapLoaderDados, WorldOnAnAuthoredMap) {
     por_mapa("arena", m);
     put("maps/arena/arena-monster.xml",
         support::SpawnsXmlWriter::monstros(
-            {{108, 108, 7, 2, {Membro{"Orc", 108, 108, 7, 60, -1}, Membro{"Orc", 109, 108, 7, 60, -1}}},
-             {112, 112, 7, 3, {Membro{"Wolf", 112, 112, 7, 60, -1}, Membro{"Orc Warlord", 114, 114, 7, 120, -1}}}}));
+            {{108,
+              108,
+              7,
+              2,
+              {Membro{"Orc", 108, 108, 7, 60, -1}, Membro{"Orc", 109, 108, 7, 60, -1}}},
+             {112,
+              112,
+              7,
+              3,
+              {Membro{"Wolf", 112, 112, 7, 60, -1},
+               Membro{"Orc Warlord", 114, 114, 7, 120, -1}}}}));
     for (const char* c : {"orc", "wolf", "orc-warlord"}) sprite(c);
 
     auto mapa = MapLoader::load_file("arena");

@@ -21,9 +21,15 @@
 
 namespace engine {
 // Readable failure messages for compared records.
-inline void PrintTo(const Variant& v, std::ostream* os) { *os << v.to_string(); }
-inline void PrintTo(const Dictionary& d, std::ostream* os) { *os << Variant(d).to_string(); }
-inline void PrintTo(const Array& a, std::ostream* os) { *os << Variant(a).to_string(); }
+inline void PrintTo(const Variant& v, std::ostream* os) {
+    *os << v.to_string();
+}
+inline void PrintTo(const Dictionary& d, std::ostream* os) {
+    *os << Variant(d).to_string();
+}
+inline void PrintTo(const Array& a, std::ostream* os) {
+    *os << Variant(a).to_string();
+}
 }  // namespace engine
 
 namespace mapa_teste {
@@ -66,17 +72,19 @@ inline std::string flags_bin() {
 
 inline std::string andar_bin() {
     std::string a(1000, '\0');
-    const uint32_t ids[] = {BURACO, ESC_N, ESC_S, ESC_E, ESC_W, ESC_SA, ESC_EA, ESCADA, CORDA, PORTAL};
+    const uint32_t ids[] = {BURACO, ESC_N,  ESC_S,  ESC_E, ESC_W,
+                            ESC_SA, ESC_EA, ESCADA, CORDA, PORTAL};
     for (size_t k = 0; k < 10; ++k) a[ids[k]] = char(k + 1);
     return a;
 }
 
 inline std::string tileset_json() {
     engine::Dictionary ids;
-    ids.set("0", engine::Dictionary{{"a", engine::Array{15, 15}}, {"s", engine::Array{1, 1}}, {"parede", true}});
+    ids.set("0", engine::Dictionary{
+                     {"a", engine::Array{15, 15}}, {"s", engine::Array{1, 1}}, {"parede", true}});
     int col = 0;
-    for (uint32_t id : {CHAO, AGUA, CHAO_ITEM, PAREDE, ORD2, ORD0, ORD1, ORD2B, ARVORE, BURACO, ESC_N,
-                        ESC_S, ESC_E, ESC_W, ESC_SA, ESC_EA, ESCADA, CORDA, PORTAL}) {
+    for (uint32_t id : {CHAO, AGUA, CHAO_ITEM, PAREDE, ORD2, ORD0, ORD1, ORD2B, ARVORE, BURACO,
+                        ESC_N, ESC_S, ESC_E, ESC_W, ESC_SA, ESC_EA, ESCADA, CORDA, PORTAL}) {
         engine::Dictionary e{{"a", engine::Array{col % 16, col / 16}}, {"s", engine::Array{1, 1}}};
         if (id == PAREDE) e.set("parede", true);
         if (id == ARVORE) {
@@ -129,8 +137,10 @@ struct Mapa {
         if (!attr_house.empty()) w.map_attr(support::OtbmWriter::MD_HOUSE, attr_house);
         for (const auto& t : tiles) {
             w.begin_tile_area(t.x, t.y, t.z);
-            if (t.casa) w.begin_house_tile(0, 0, t.casa);
-            else w.begin_tile(0, 0);
+            if (t.casa)
+                w.begin_house_tile(0, 0, t.casa);
+            else
+                w.begin_tile(0, 0);
             if (t.flags) w.flags(t.flags);
             if (t.chao) w.ground(t.chao);
             for (const auto& it : t.itens) {

@@ -20,7 +20,8 @@ using namespace mapa_teste;
 
 namespace {
 
-const char* LADO_VALE = R"({"nome": "Vale", "descricao": "um vale", "nuvens": {"n": 3}, "zona": {"tipo": "aberta"}})";
+const char* LADO_VALE =
+    R"({"nome": "Vale", "descricao": "um vale", "nuvens": {"n": 3}, "zona": {"tipo": "aberta"}})";
 
 // Two floors on one grid: floor 7 with every kind of cell, floor 6 with two tiles.
 Mapa vale() {
@@ -44,7 +45,8 @@ Mapa vale() {
 }
 
 std::string monstros_vale() {
-    return support::SpawnsXmlWriter::monstros({{1001, 1001, 7, 1, {{"Rat", 1001, 1001, 7, 30, -1}}}});
+    return support::SpawnsXmlWriter::monstros(
+        {{1001, 1001, 7, 1, {{"Rat", 1001, 1001, 7, 30, -1}}}});
 }
 
 class MapaFonteTest : public DadosTeste {
@@ -60,8 +62,9 @@ class MapaFonteTest : public DadosTeste {
 
     std::string hash_vale() {
         engine::Digest d(engine::Digest::Algorithm::SHA1);
-        for (const char* f : {"maps/vale/vale.otbm", "maps/vale/vale.jogo.json", "maps/_tileset/andar.bin",
-                              "maps/vale/criaturas.xml", "maps/vale/vale-zones.xml", "maps/vale/vale-house.xml"})
+        for (const char* f :
+             {"maps/vale/vale.otbm", "maps/vale/vale.jogo.json", "maps/_tileset/andar.bin",
+              "maps/vale/criaturas.xml", "maps/vale/vale-zones.xml", "maps/vale/vale-house.xml"})
             d.update(src->files.at(f));
         return d.hex();
     }
@@ -73,7 +76,9 @@ Array ints(std::initializer_list<int64_t> v) {
     return a;
 }
 
-PackedInt32Array camada(std::initializer_list<int32_t> v) { return PackedInt32Array(std::vector<int32_t>(v)); }
+PackedInt32Array camada(std::initializer_list<int32_t> v) {
+    return PackedInt32Array(std::vector<int32_t>(v));
+}
 
 PackedInt32Array so(size_t n, size_t i, int32_t v) {
     std::vector<int32_t> out(n, -1);
@@ -82,8 +87,8 @@ PackedInt32Array so(size_t n, size_t i, int32_t v) {
 }
 
 Dictionary tile(int64_t a0, int64_t a1, int64_t id) {
-    return Dictionary{{"a", Array{a0, a1}}, {"s", Array{1, 1}}, {"id", id}, {"p", 0}, {"cob", 1.0},
-                      {"parede", false}};
+    return Dictionary{{"a", Array{a0, a1}}, {"s", Array{1, 1}}, {"id", id}, {"p", 0},
+                      {"cob", 1.0},         {"parede", false}};
 }
 
 TEST_F(MapaFonteTest, ExactRecordOfTheMainFloor) {
@@ -102,13 +107,27 @@ TEST_F(MapaFonteTest, ExactRecordOfTheMainFloor) {
 
     Dictionary parede = tile(3, 0, PAREDE);
     parede.set("parede", true);
-    Dictionary arvore{{"a", Array{8, 0}}, {"s", Array{2, 2}}, {"id", ARVORE}, {"p", 1}, {"cob", 0.5},
-                      {"parede", false}, {"an", Dictionary{{"c", 2}, {"d", Array{0.25, 0.25}}}}};
+    Dictionary arvore{{"a", Array{8, 0}},
+                      {"s", Array{2, 2}},
+                      {"id", ARVORE},
+                      {"p", 1},
+                      {"cob", 0.5},
+                      {"parede", false},
+                      {"an", Dictionary{{"c", 2}, {"d", Array{0.25, 0.25}}}}};
     // The missing sprite takes all of entry 0 but keeps its own id.
-    Dictionary falta{{"a", Array{15, 15}}, {"s", Array{1, 1}}, {"id", SEM_SPRITE}, {"p", 0}, {"cob", 1.0},
-                     {"parede", true}};
-    Array tiles{tile(0, 0, CHAO), tile(5, 0, ORD0), tile(6, 0, ORD1), tile(4, 0, ORD2), tile(7, 0, ORD2B),
-                arvore, parede, tile(2, 0, CHAO_ITEM), falta, tile(10, 0, ESC_N), tile(1, 0, AGUA)};
+    Dictionary falta{{"a", Array{15, 15}}, {"s", Array{1, 1}}, {"id", SEM_SPRITE}, {"p", 0},
+                     {"cob", 1.0},         {"parede", true}};
+    Array tiles{tile(0, 0, CHAO),
+                tile(5, 0, ORD0),
+                tile(6, 0, ORD1),
+                tile(4, 0, ORD2),
+                tile(7, 0, ORD2B),
+                arvore,
+                parede,
+                tile(2, 0, CHAO_ITEM),
+                falta,
+                tile(10, 0, ESC_N),
+                tile(1, 0, AGUA)};
     EXPECT_EQ(r.get("tiles"), Variant(tiles));
 
     // The item ground is promoted and not drawn again; tile-less cells have no ground.
@@ -120,9 +139,11 @@ TEST_F(MapaFonteTest, ExactRecordOfTheMainFloor) {
     EXPECT_EQ(r.get("alto"), Variant(Array{so(12, 0, 5)}));
     EXPECT_EQ(r.get_string("solid"), "010000001111");
 
-    EXPECT_EQ(r.get("zona_flags"), Variant(PackedByteArray({1, 2, 0, 28, 0, 0, 0, 16, 0, 0, 0, 0})));
-    EXPECT_EQ(r.get("flags_resumo"),
-              Variant(Dictionary{{"pz", 1}, {"nopvp", 1}, {"nologout", 1}, {"pvp", 1}, {"casa", 2}}));
+    EXPECT_EQ(r.get("zona_flags"),
+              Variant(PackedByteArray({1, 2, 0, 28, 0, 0, 0, 16, 0, 0, 0, 0})));
+    EXPECT_EQ(
+        r.get("flags_resumo"),
+        Variant(Dictionary{{"pz", 1}, {"nopvp", 1}, {"nologout", 1}, {"pvp", 1}, {"casa", 2}}));
     EXPECT_EQ(r.get("casas"), Variant(Array{Dictionary{{"id", 7}, {"tiles", 2}}}));
 
     Array avisos = r.get_array("avisos");
@@ -133,7 +154,8 @@ TEST_F(MapaFonteTest, ExactRecordOfTheMainFloor) {
     EXPECT_EQ(s.substr(s.size() - 5), "[999]") << s;
     EXPECT_TRUE(r.get_array("erros").empty());
 
-    EXPECT_EQ(r.get("pontos"), Variant(Dictionary{{"inicio", Array{1, 1}}, {"topo@6", Array{2, 0}}}));
+    EXPECT_EQ(r.get("pontos"),
+              Variant(Dictionary{{"inicio", Array{1, 1}}, {"topo@6", Array{2, 0}}}));
     EXPECT_EQ(r.get("player_start"), Variant(Array{1, 1}));
     EXPECT_EQ(r.get("saida"), Variant(ints({1, 1, 1, 1})));
     Array spawns = r.get_array("spawns");
@@ -142,7 +164,8 @@ TEST_F(MapaFonteTest, ExactRecordOfTheMainFloor) {
     EXPECT_EQ(spawns[0].as_dict().get_int("x"), 1);
     EXPECT_TRUE(r.get("boss").is_nil());
     EXPECT_EQ(r.get("degraus"),
-              Variant(Array{Dictionary{{"x", 2}, {"y", 1}, {"tipo", "north"}, {"dest", ints({2, 0, 6})}}}));
+              Variant(Array{
+                  Dictionary{{"x", 2}, {"y", 1}, {"tipo", "north"}, {"dest", ints({2, 0, 6})}}}));
     std::vector<int32_t> muda(12, 0);
     muda[6] = 1;
     EXPECT_EQ(r.get("muda"), Variant(PackedInt32Array(muda)));
@@ -166,10 +189,12 @@ TEST_F(MapaFonteTest, ExactRecordOfAnotherFloor) {
     EXPECT_TRUE(r.get_array("baixo").empty());
     EXPECT_EQ(r.get_string("solid"), "110011111111");
     EXPECT_EQ(r.get("casas"), Variant(Array{Dictionary{{"id", 9}, {"tiles", 1}}}));
-    EXPECT_EQ(r.get("avisos"), Variant(Array{"10 tile(s) sem chao viraram solidos",
-                                             "player_start nao definido: usando o primeiro tile livre"}));
+    EXPECT_EQ(r.get("avisos"),
+              Variant(Array{"10 tile(s) sem chao viraram solidos",
+                            "player_start nao definido: usando o primeiro tile livre"}));
     EXPECT_EQ(r.get("player_start"), Variant(Array{2, 0}));
-    EXPECT_EQ(r.get("pontos"), Variant(Dictionary{{"topo", Array{2, 0}}, {"inicio@7", Array{1, 1}}}));
+    EXPECT_EQ(r.get("pontos"),
+              Variant(Dictionary{{"topo", Array{2, 0}}, {"inicio@7", Array{1, 1}}}));
     EXPECT_TRUE(r.get_array("spawns").empty());
     EXPECT_FALSE(r.has("saida"));
     EXPECT_TRUE(r.get_array("degraus").empty());
@@ -239,12 +264,22 @@ TEST_F(MapaFonteTest, FallbackTable) {
     const Caso casos[] = {
         {"only map.json", [] {}, "m", "json"},
         {"only map.json, a floor", [] {}, "m@6", ""},
-        {"flags.bin missing", [&] { por_mapa("m", um); tira("maps/_tileset/flags.bin"); }, "m", "json"},
-        {"flags.bin empty, a floor", [&] { por_mapa("m", outro_andar); put("maps/_tileset/flags.bin", ""); },
+        {"flags.bin missing",
+         [&] {
+             por_mapa("m", um);
+             tira("maps/_tileset/flags.bin");
+         },
+         "m", "json"},
+        {"flags.bin empty, a floor",
+         [&] {
+             por_mapa("m", outro_andar);
+             put("maps/_tileset/flags.bin", "");
+         },
          "m@6", ""},
         {"reader error", [&] { put("maps/m/m.otbm", "OTBM\xFE"); }, "m", "json"},
         {"no tiles", [&] { por_mapa("m", Mapa{}); }, "m", "json"},
-        {"side floor without tiles", [&] { por_mapa("m", outro_andar, R"({"andar": 8})"); }, "m", "json"},
+        {"side floor without tiles", [&] { por_mapa("m", outro_andar, R"({"andar": 8})"); }, "m",
+         "json"},
         {"unknown floor", [&] { por_mapa("m", um); }, "m@5", ""},
         {"floor text", [&] { por_mapa("m", um); }, "m@x", ""},
         {"otbm main floor", [&] { por_mapa("m", um); }, "m", "otbm"},
@@ -381,12 +416,14 @@ TEST_F(MapaFonteTest, OutsideSlugsBuildNoPath) {
     put("maps/vale/../segredo/segredo.otbm", "x");
     std::vector<std::string> linhas;
     engine::set_log_sink([&](engine::LogLevel, const std::string& l) { linhas.push_back(l); });
-    for (const char* s : {"../vale", "vale/../vale", "Vale", "vale\\x", "", "@6", "vale@", "vale@-1", "vale@6@7",
-                          "vale@1234567890", "va le", "vale.otbm", "maps/vale"}) {
+    for (const char* s :
+         {"../vale", "vale/../vale", "Vale", "vale\\x", "", "@6", "vale@", "vale@-1", "vale@6@7",
+          "vale@1234567890", "va le", "vale.otbm", "maps/vale"}) {
         linhas.clear();
         EXPECT_TRUE(MapaFonte::carregar(s).empty()) << s;
         EXPECT_FALSE(linhas.empty()) << s;
-        EXPECT_TRUE(MapaFonte::andares(s).empty() || std::string(s).find('@') != std::string::npos) << s;
+        EXPECT_TRUE(MapaFonte::andares(s).empty() || std::string(s).find('@') != std::string::npos)
+            << s;
     }
     engine::set_log_sink({});
     EXPECT_TRUE(MapaFonte::slug_valido("teste_floresta@12"));
@@ -428,6 +465,22 @@ TEST_F(MapaFonteTest, ExtraRoots) {
     // The default root still wins for the maps it holds.
     EXPECT_EQ(MapaFonte::carregar("vale").get_int("cols"), 4);
     MapaFonte::raizes_extra.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapaFonteTest, ALaterTileAtAPositionReplacesTheEarlier) {
+    Mapa m;
+    m.tiles = {{0, 0, 7, AGUA, {PAREDE, ARVORE}, 1}, {1, 0, 7}, {0, 0, 7, CHAO}};
+    por_mapa("dupla", m);
+    Dictionary r = MapaFonte::carregar("dupla");
+    EXPECT_EQ(r.get_string("solid"), "00");
+    EXPECT_EQ(r.get("chao"), Variant(camada({0, 0})));
+    EXPECT_TRUE(r.get_array("baixo").empty());
+    EXPECT_TRUE(r.get_array("alto").empty());
+    EXPECT_EQ(r.get("zona_flags"), Variant(PackedByteArray({0, 0})));
 }
 
 }  // namespace
