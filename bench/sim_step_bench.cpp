@@ -4,6 +4,7 @@
 
 #include "engine/core/variant.hpp"
 #include "game/sim/sim_const.hpp"
+#include "game/sim/spells.hpp"
 #include "game/sim/world_sim.hpp"
 
 namespace {
@@ -92,5 +93,77 @@ void BM_WorldStep(benchmark::State& state) {
     sim::set_balance({});
 }
 BENCHMARK(BM_WorldStep)->Arg(200)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// Six spells of the travelling and lasting forms and one aura, cast in turn.
+engine::Dictionary casting_spells() {
+    using engine::Dictionary;
+    return Dictionary{
+        {"volley", Dictionary{{"forma", "proj"},
+                              {"mult", 1.0},
+                              {"count", 3},
+                              {"spread_deg", 30.0},
+                              {"pierce", 1},
+                              {"cooldown", 0.5},
+                              {"fork", Dictionary{{"n", 2}, {"chance", 50}}},
+                              {"explode", Dictionary{{"radius", 1.5}, {"mult", 0.5}}}}},
+        {"ray", Dictionary{{"forma", "beam"}, {"mult", 0.4}, {"cooldown", 2.0}}},
+        {"totems",
+         Dictionary{{"forma", "summon"}, {"totem", true}, {"count", 2}, {"duration", 8.0}, {"cooldown", 4.0}}},
+        {"snare", Dictionary{{"forma", "trap"}, {"mult", 1.0}, {"radius", 1.5}, {"range", 6.0}, {"cooldown", 1.0}}},
+        {"ring", Dictionary{{"forma", "orbit"}, {"mult", 0.3}, {"duration", 4.0}, {"cooldown", 4.0}}},
+        {"pack", Dictionary{{"forma", "summon"}, {"count", 2}, {"duration", 6.0}, {"cooldown", 3.0}}},
+        {"halo", Dictionary{{"forma", "aura"},
+                            {"mult", 0.2},
+                            {"radius", 3.0},
+                            {"mods", Dictionary{{"inc_dano", 5}}},
+                            {"enemy_mods", Dictionary{{"slow_pct", 10.0}, {"inc_dano_recebido_fogo", 5.0}}}}},
+    };
+}
+
+// The same world with the players casting a spell in every slot, in turn,
+// towards where they face, with an aura each.
+void BM_WorldStepCasting(benchmark::State& state) {
+    sim::set_balance(table());
+    sim::Spells::set_catalog(casting_spells(), {});
+    sim::WorldSim w(3, map());
+    std::vector<int64_t> players;
+    const char* ids[] = {"volley", "ray", "totems", "snare", "ring", "pack"};
+    for (int i = 0; i < 4; ++i) {
+        sim::Entity* p = w.add_player({40.0f + 50.0f * static_cast<float>(i), 128.0f});
+        p->hp = p->hp_max = 1e9;
+        for (int64_t s = 1; s <= 6; ++s)
+            p->loadout.set(s, engine::Dictionary{{"id", ids[s - 1]}, {"runas", engine::Array()}});
+        p->auras = {"halo"};
+        w.rules.apply_loadout(&w, *p);
+        players.push_back(p->id);
+    }
+    const int64_t monsters = state.range(0);
+    for (int64_t i = 0; i < monsters; ++i) {
+        float x = 2.5f + static_cast<float>((i * 37) % 250);
+        float y = 2.5f + static_cast<float>((i * 53 / 7) % 250);
+        if (static_cast<int64_t>(x) % 32 == 16) x += 1.0f;
+        w.add_monster(i % 10 == 0 ? "orc-shaman" : "orc", {x, y});
+    }
+    int64_t t = 0;
+    for (auto _ : state) {
+        sim::CmdMap cmds;
+        for (size_t i = 0; i < players.size(); ++i) {
+            float a = static_cast<float>(t + static_cast<int64_t>(i) * 40) * 0.02f;
+            engine::Vector2 dir = engine::Vector2::from_angle(a);
+            sim::Cmd c = sim::make_cmd(t, dir, t % 3 == 0, t % 5 == 0 ? 1 + (t / 5) % 6 : 0);
+            c.aim = dir;
+            c.point = w.get_entity(players[i])->pos + dir * 4.0f;
+            cmds[players[i]] = c;
+        }
+        sim::EventList ev = w.step(cmds);
+        benchmark::DoNotOptimize(ev);
+        ++t;
+    }
+    state.counters["ticks_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    sim::Spells::set_catalog({}, {});
+    sim::set_balance({});
+}
+BENCHMARK(BM_WorldStepCasting)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,7 +15,8 @@ namespace testing_support {
 
 // A game data root and a user data folder of a test's own, for the updater:
 // the installed data holds data/base.json and data/versao.json. Everything is
-// put back (roots, mounted packs, OS services) when it goes.
+// put back (both roots, mounted packs, OS services and the command line) when it
+// goes.
 class UpdateSandbox {
   public:
     explicit UpdateSandbox(const std::string& nome,
@@ -28,14 +29,22 @@ class UpdateSandbox {
         std::filesystem::create_directories(usuario());
         if (!base_json.empty()) escrever(dados() / "data" / "base.json", base_json);
         if (!versao_json.empty()) escrever(dados() / "data" / "versao.json", versao_json);
+        usuario_antes_ = engine::UserData::root();
+        dados_antes_ = engine::GameData::instance().root();
         engine::GameData::instance().unmount_all();
         engine::GameData::instance().set_root(dados());
         engine::UserData::set_root(usuario());
     }
     ~UpdateSandbox() {
         engine::GameData::instance().unmount_all();
-        if (const char* d = std::getenv("CLIENTE_DATA")) engine::GameData::instance().set_root(d);
+        if (!dados_antes_.empty()) {
+            engine::GameData::instance().set_root(dados_antes_);
+        } else if (const char* d = std::getenv("CLIENTE_DATA")) {
+            engine::GameData::instance().set_root(d);
+        }
         engine::OsServices::get().restore_defaults();
+        engine::OsServices::get().set_command_line(0, nullptr);
+        engine::UserData::set_root(usuario_antes_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -61,6 +70,8 @@ class UpdateSandbox {
 
   private:
     std::filesystem::path dir_;
+    std::filesystem::path usuario_antes_;
+    std::filesystem::path dados_antes_;
 };
 
 }  // namespace testing_support

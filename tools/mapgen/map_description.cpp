@@ -158,14 +158,21 @@ MapDescription::Result MapDescription::parse(std::string_view json,
     };
 
     for (const auto& [k, v] : d.get_dict("pontos")) {
-        Ponto p;
-        p.nome = k.as_string();
-        if (p.nome.empty() || !position(v, main_z(), p.x, p.y, p.z)) {
-            return fail("pontos '" + p.nome + "': expected [x, y] or [x, y, z]");
+        // One position, or a list of them: a name such as "inicio" may mark a place
+        // on several floors.
+        Array places = v.is_array() && !v.as_array().empty() && v.as_array()[0].is_array()
+                           ? v.as_array()
+                           : Array{v};
+        for (const Variant& pv : places) {
+            Ponto p;
+            p.nome = k.as_string();
+            if (p.nome.empty() || !position(pv, main_z(), p.x, p.y, p.z)) {
+                return fail("pontos '" + p.nome + "': expected [x, y], [x, y, z] or a list of them");
+            }
+            if (!inside(p.x, p.y, p.z))
+                return fail("pontos '" + p.nome + "' " + where(p.x, p.y, p.z) + " is off the map");
+            pontos.push_back(p);
         }
-        if (!inside(p.x, p.y, p.z))
-            return fail("pontos '" + p.nome + "' " + where(p.x, p.y, p.z) + " is off the map");
-        pontos.push_back(p);
     }
 
     int next_zone = 1;

@@ -18,7 +18,7 @@ namespace tools::mapgen {
 //   "descricao": text,            "origem": [x, y] absolute position of cell (0, 0),
 //   "legenda": {char: [item names, the ground first]},
 //   "andares": {"7": [rows...], "8": [rows...]}   (the first floor is the main one),
-//   "pontos": {name: [x, y] or [x, y, z]}         -> waypoints,
+//   "pontos": {name: [x, y], [x, y, z] or a list of [x, y, z]} -> waypoints,
 //   "zonas": {name: [[x, y, w, h] or [x, y, w, h, z], ...]} -> tile zones + zones file,
 //   "pz": [[x, y, w, h(, z)], ...]                -> protection-zone tiles,
 //   "casas": [{"id", "nome", "area": [x, y, w, h(, z)]}] -> house tiles + house file,

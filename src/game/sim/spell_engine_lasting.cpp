@@ -269,7 +269,7 @@ void SpellEngine::aura_pulse(WorldSim& w, Entity& owner, Vector2 pos, Dictionary
     }
     Dictionary mods = d.get_dict("mods");
     if (!mods.empty()) {
-        int64_t ticks = tk(d.get_float("every", 1.0)) + 6;
+        int64_t ticks = life_ticks(tk(d.get_float("every", 1.0)) + 6);
         for (const EntityPtr& pl : friends)
             Stats::add_buff(*pl, "a_" + id, mods, ticks, owner.id);
     }

@@ -442,7 +442,9 @@ void SpellEngine::land(WorldSim& w, Entity& p, const SpellRec& s, EventList& ev)
 
 bool SpellEngine::buff(WorldSim& w, Entity& p, const SpellRec& rec, EventList& ev) {
     Dictionary& d = *rec;
-    int64_t dur = tk(d.get_float("duration", 5.0));
+    // A duration of 0 or less from data would make a buff or shield that
+    // never runs out: it lasts one tick.
+    int64_t dur = std::max<int64_t>(1, tk(d.get_float("duration", 5.0)));
     double radius = d.get_float("radius", 0.0);
     Dictionary mods = d.get_dict("mods");
     std::string id = d.get_string("id");

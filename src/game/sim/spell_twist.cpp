@@ -250,7 +250,7 @@ void SpellTwist::on_cast(WorldSim& w, Entity& caster, const Dictionary& d, Event
     } else if (t == "velocidade") {
         Stats::add_buff(caster, "tw_vel_" + id,
                         Dictionary{{"inc_vel_mov", tw.get_float("pct", 25.0)}},
-                        tk(tw.get_float("dur", 3.0)));
+                        std::max<int64_t>(1, tk(tw.get_float("dur", 3.0))));
     } else if (t == "provoca") {
         int64_t ticks = tk(tw.get_float("dur", 3.0));
         for (const EntityPtr& e : near(w, caster.pos, tw.get_float("r", 5.0), nullptr)) {

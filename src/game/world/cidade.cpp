@@ -33,7 +33,9 @@ Estado& estado() {
     return e;
 }
 
-std::string mapa_da_cidade() { return Cidade::data().get_string("mapa", "cidade"); }
+std::string mapa_da_cidade() {
+    return Cidade::data().get_string("mapa", "cidade");
+}
 
 }  // namespace
 
@@ -41,7 +43,8 @@ const Dictionary& Cidade::data() {
     Estado& e = estado();
     if (e.data.empty()) {
         e.data = ler_objeto_json(CIDADE_PATH);
-        if (e.data.empty()) e.data = Dictionary{{"nome", "Cidade"}, {"mapa", "cidade"}, {"inicio", Array{5, 5}}};
+        if (e.data.empty())
+            e.data = Dictionary{{"nome", "Cidade"}, {"mapa", "cidade"}, {"inicio", Array{5, 5}}};
     }
     return e.data;
 }
@@ -66,7 +69,9 @@ NpcRecord Cidade::npc(const std::string& id) {
     return {};
 }
 
-NpcRecord Cidade::npc_perto(Vector2 pos) { return Npcs::perto(npcs(), pos); }
+NpcRecord Cidade::npc_perto(Vector2 pos) {
+    return Npcs::perto(npcs(), pos);
+}
 
 SimMap Cidade::montar_mapa() {
     SimMap m = MapLoader::load_file(mapa_da_cidade());
@@ -88,14 +93,17 @@ Rect2 Cidade::saida() {
                      Vector2(static_cast<float>(w), static_cast<float>(h))};
     };
     const Array a = MapaFonte::carregar(mapa_da_cidade()).get_array("saida");
-    if (a.size() == 4 && std::all_of(a.begin(), a.end(), [](const Variant& v) { return v.is_number(); }))
+    if (a.size() == 4 &&
+        std::all_of(a.begin(), a.end(), [](const Variant& v) { return v.is_number(); }))
         return rect(a[0].as_float(), a[1].as_float(), a[2].as_float(), a[3].as_float());
     if (const auto* s = data().get("saida").get_if<Dictionary>())
         return rect(s->get_float("x"), s->get_float("y"), s->get_float("w"), s->get_float("h"));
     return rect(0, 0, 1, 1);
 }
 
-void Cidade::limpar_cache() { estado() = Estado(); }
+void Cidade::limpar_cache() {
+    estado() = Estado();
+}
 
 Array Cidade::pocoes(const std::string& loja) {
     const bool mana = sim::Combat::uses_mana();
@@ -117,7 +125,9 @@ LojaItem Cidade::pocao(const std::string& id) {
     return {};
 }
 
-int64_t Cidade::quantas(const sim::Entity& p, const std::string& id) { return sim::Equipment::pocao_qtd(p, id); }
+int64_t Cidade::quantas(const sim::Entity& p, const std::string& id) {
+    return sim::Equipment::pocao_qtd(p, id);
+}
 
 int64_t Cidade::max_pocoes(const sim::Entity& p, const std::string& id) {
     const LojaItem it = pocao(id);
@@ -133,11 +143,15 @@ std::string Cidade::comprar_pocao(sim::Entity& p, const std::string& id, int64_t
     if (qtd > max_pocoes(p, id)) return "ouro";
     const int64_t custo = it.get_int("compra") * qtd;
     if (p.gold < custo) return "ouro";
-    if (quantas(p, id) <= 0 && sim::Equipment::slots_usados(p) >= sim::Equipment::bag_capacity(p)) return "cheia";
+    if (quantas(p, id) <= 0 && sim::Equipment::slots_usados(p) >= sim::Equipment::bag_capacity(p))
+        return "cheia";
     p.gold -= custo;
-    if (id == "vida") p.potions[1] += qtd;
-    else if (id == "mana") p.potions[2] += qtd;
-    else p.pocoes_t[id] += qtd;
+    if (id == "vida")
+        p.potions[1] += qtd;
+    else if (id == "mana")
+        p.potions[2] += qtd;
+    else
+        p.pocoes_t[id] += qtd;
     return "";
 }
 
@@ -148,9 +162,10 @@ int64_t Cidade::preco_venda(const std::string& item_id) {
     const double venda = d.get_float("venda", 0.0);
     if (venda > 0) return engine::trunc_to_int(venda);
     const double nivel = d.get_float("nivel", 0.0);
-    const double poder =
-        d.get_float("ataque", 0.0) + d.get_float("defesa", 0.0) + d.get_float("armadura", 0.0) + d.get_float("defesa_base", 0.0);
-    return std::clamp<int64_t>(engine::round_half_away(20.0 + nivel * nivel * 0.45 + poder * 12.0), PRECO_MIN, PRECO_MAX);
+    const double poder = d.get_float("ataque", 0.0) + d.get_float("defesa", 0.0) +
+                         d.get_float("armadura", 0.0) + d.get_float("defesa_base", 0.0);
+    return std::clamp<int64_t>(engine::round_half_away(20.0 + nivel * nivel * 0.45 + poder * 12.0),
+                               PRECO_MIN, PRECO_MAX);
 }
 
 bool Cidade::venda_estimada(const std::string& item_id) {
@@ -167,7 +182,8 @@ int64_t Cidade::vender_item(sim::Entity& p, int64_t idx) {
 
 int64_t Cidade::vender_tudo(sim::Entity& p) {
     int64_t total = 0;
-    for (int64_t i = static_cast<int64_t>(p.inventory.size()) - 1; i >= 0; --i) total += vender_item(p, i);
+    for (int64_t i = static_cast<int64_t>(p.inventory.size()) - 1; i >= 0; --i)
+        total += vender_item(p, i);
     return total;
 }
 

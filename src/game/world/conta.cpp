@@ -21,11 +21,14 @@ using engine::Variant;
 namespace {
 
 bool inteiro(const Variant& v) {
-    return v.is_int() || (v.is_float() && std::isfinite(v.as_float()) && std::floor(v.as_float()) == v.as_float());
+    return v.is_int() || (v.is_float() && std::isfinite(v.as_float()) &&
+                          std::floor(v.as_float()) == v.as_float());
 }
 
 // A whole number (3 or 3.0; other reals cut toward zero); anything else the default.
-int64_t numero_inteiro(const Variant& v, int64_t def) { return v.is_number() ? v.as_int(def) : def; }
+int64_t numero_inteiro(const Variant& v, int64_t def) {
+    return v.is_number() ? v.as_int(def) : def;
+}
 
 Array textos(const Variant& v) {
     Array out;
@@ -55,8 +58,12 @@ Array ids(const std::vector<std::string>& v) {
 }
 
 ClasseRecord padrao() {
-    return ClasseRecord{{"level", 1},          {"xp", 0},           {"gold", 0}, {"equip", Dictionary()},
-                        {"inventory", Array()}, {"potions", Array{0, 5, 5}}};
+    return ClasseRecord{{"level", 1},
+                        {"xp", 0},
+                        {"gold", 0},
+                        {"equip", Dictionary()},
+                        {"inventory", Array()},
+                        {"potions", Array{0, 5, 5}}};
 }
 
 // The record with every known key in its proper kind; unknown keys as they stand.
@@ -69,7 +76,8 @@ ClasseRecord saneado(const Dictionary& r) {
     out.set("equip", textos_por_chave(r.get("equip")));
     out.set("inventory", textos(r.get("inventory")));
     const Array p = r.get_array("potions");
-    out.set("potions", Array{0, numero_inteiro(p.at_or_nil(1), 5), numero_inteiro(p.at_or_nil(2), 5)});
+    out.set("potions",
+            Array{0, numero_inteiro(p.at_or_nil(1), 5), numero_inteiro(p.at_or_nil(2), 5)});
     if (r.has("potions_t")) {
         Dictionary t;
         for (const auto& [k, v] : r.get_dict("potions_t"))
@@ -115,8 +123,9 @@ int64_t Conta::slot_de(const Variant& chave) {
 ContaDict Conta::to_dict() const {
     Array v;
     for (const auto& s : vip) v.push_back(s);
-    return ContaDict{{"selected", selected}, {"chars", data},         {"mundo", progress}, {"avatar", avatar},
-                     {"grimorio", grimorio}, {"flags", flags}, {"vip", v}};
+    return ContaDict{
+        {"selected", selected}, {"chars", data},  {"mundo", progress}, {"avatar", avatar},
+        {"grimorio", grimorio}, {"flags", flags}, {"vip", v}};
 }
 
 void Conta::from_dict(const ContaDict& d) {
@@ -129,8 +138,10 @@ void Conta::from_dict(const ContaDict& d) {
     for (const auto& [k, v] : d.get_dict("mundo"))
         if (v.is_dict() && k.is_string()) progress.set(k.as_string(), v);
     avatar = numero_inteiro(d.get("avatar"), -1);
-    if (d.get("grimorio").is_dict()) grimorio = d.get_dict("grimorio");
-    else grimorio = Dictionary{{"magias", Array()}, {"runas", Array()}};
+    if (d.get("grimorio").is_dict())
+        grimorio = d.get_dict("grimorio");
+    else
+        grimorio = Dictionary{{"magias", Array()}, {"runas", Array()}};
     flags = d.get_dict("flags");
     vip = lista(d.get("vip"));
 }
@@ -139,9 +150,13 @@ void Conta::nova_sessao() {
     if (HISTORIA_A_CADA_LOGIN) set_flag("intro_cidade", false);
 }
 
-bool Conta::get_flag(const std::string& nome) const { return flags.get_bool(nome, false); }
+bool Conta::get_flag(const std::string& nome) const {
+    return flags.get_bool(nome, false);
+}
 
-void Conta::set_flag(const std::string& nome, bool v) { flags.set(nome, v); }
+void Conta::set_flag(const std::string& nome, bool v) {
+    flags.set(nome, v);
+}
 
 bool Conta::select(const std::string& cls) {
     if (!classe_valida(cls) || cls == selected) return false;
@@ -149,7 +164,9 @@ bool Conta::select(const std::string& cls) {
     return true;
 }
 
-void Conta::set_avatar(int64_t i) { avatar = std::clamp<int64_t>(i, -1, AVATAR_MAX); }
+void Conta::set_avatar(int64_t i) {
+    avatar = std::clamp<int64_t>(i, -1, AVATAR_MAX);
+}
 
 LookRecord Conta::look_of(const std::string& cls) const {
     LookRecord l = OutfitLooks::default_look(cls);
@@ -227,8 +244,8 @@ bool Conta::grant_boss_point(const std::string& cls, const std::string& boss) {
 
 int64_t Conta::pontos_livres(const std::string& cls) const {
     const ArvoreRecord t = tree_of(cls);
-    return sim::TreeLogic::points_free(info(cls).get_int("level", 1), t.get_int("pontos_extra"), lista(t.get("nos")),
-                                       cls);
+    return sim::TreeLogic::points_free(info(cls).get_int("level", 1), t.get_int("pontos_extra"),
+                                       lista(t.get("nos")), cls);
 }
 
 void Conta::apply_tree(sim::Entity& e) const {
@@ -236,7 +253,9 @@ void Conta::apply_tree(sim::Entity& e) const {
     e.arvore_nos = lista(t.get("nos"));
     e.stats_dirty = true;
     const sim::TreeLogic::Ids livres = sim::TreeLogic::unlocked_spells(e.arvore_nos);
-    auto aberta = [&](const std::string& id) { return std::find(livres.begin(), livres.end(), id) != livres.end(); };
+    auto aberta = [&](const std::string& id) {
+        return std::find(livres.begin(), livres.end(), id) != livres.end();
+    };
     const Dictionary runas = t.get_dict("runas");
     e.loadout = Dictionary();
     for (const auto& [k, v] : t.get_dict("slots")) {
@@ -299,15 +318,17 @@ bool Conta::fase_unlocked(const std::string& fase_id) const {
     if (r.vazio() || !cidade_unlocked(r.cidade.get_string("id"))) return false;
     if (r.indice == 0) return true;
     const Array fases = r.cidade.get_array("fases");
-    return stars_of(fases.at_or_nil(static_cast<size_t>(r.indice - 1)).as_dict().get_string("id")) >= 1;
+    return stars_of(
+               fases.at_or_nil(static_cast<size_t>(r.indice - 1)).as_dict().get_string("id")) >= 1;
 }
 
 bool Conta::cidade_done(const std::string& city_id) const {
     const CidadeDef c = Mundo::cidade(city_id);
     const Array fases = c.get_array("fases");
     if (c.empty() || fases.empty()) return false;
-    return std::all_of(fases.begin(), fases.end(),
-                       [&](const Variant& f) { return stars_of(f.as_dict().get_string("id")) >= 1; });
+    return std::all_of(fases.begin(), fases.end(), [&](const Variant& f) {
+        return stars_of(f.as_dict().get_string("id")) >= 1;
+    });
 }
 
 bool Conta::cidade_unlocked(const std::string& city_id) const {
@@ -326,7 +347,9 @@ bool Conta::register_result(const std::string& fase_id, int64_t stars, double se
     const Variant& b = progress.get_dict(fase_id).get("best");
     const double melhor = b.is_number() ? b.as_float() : SEM_TEMPO;
     const bool better = stars > antes || (stars == antes && seconds < melhor);
-    if (better) progress.set(fase_id, Dictionary{{"stars", std::max(stars, antes)}, {"best", std::min(seconds, melhor)}});
+    if (better)
+        progress.set(fase_id, Dictionary{{"stars", std::max(stars, antes)},
+                                         {"best", std::min(seconds, melhor)}});
     return better;
 }
 

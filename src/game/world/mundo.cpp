@@ -26,7 +26,9 @@ Dictionary com_padroes(Dictionary d) {
     return d;
 }
 
-double coord(const Variant& p, size_t i) { return p.as_array().at_or_nil(i).as_float(0.0); }
+double coord(const Variant& p, size_t i) {
+    return p.as_array().at_or_nil(i).as_float(0.0);
+}
 
 }  // namespace
 
@@ -36,9 +38,13 @@ const Dictionary& Mundo::data() {
     return c;
 }
 
-void Mundo::set_data(Dictionary d) { cache() = d.empty() ? Dictionary() : com_padroes(std::move(d)); }
+void Mundo::set_data(Dictionary d) {
+    cache() = d.empty() ? Dictionary() : com_padroes(std::move(d));
+}
 
-Array Mundo::cidades() { return data().get_array("cidades"); }
+Array Mundo::cidades() {
+    return data().get_array("cidades");
+}
 
 CidadeDef Mundo::cidade(const std::string& id) {
     for (const Variant& c : cidades()) {
@@ -80,7 +86,8 @@ int64_t Mundo::ponto_do_grupo(int64_t i, int64_t g, int64_t p) {
     if (p <= 0) return -1;
     if (g <= 1) return 0;
     // Halves round up; the quotient of whole numbers is never negative here.
-    return static_cast<int64_t>(std::floor(static_cast<double>(i * (p - 1)) / static_cast<double>(g - 1) + 0.5));
+    return static_cast<int64_t>(
+        std::floor(static_cast<double>(i * (p - 1)) / static_cast<double>(g - 1) + 0.5));
 }
 
 SimMap Mundo::montar_mapa(const FaseDef& fase) {
@@ -112,7 +119,8 @@ SimMap Mundo::montar_mapa(const FaseDef& fase) {
     const std::string boss = fase.get_string("boss");
     if (!boss.empty()) {
         const Variant bp = data().get("boss_pos");
-        m.set("boss", Dictionary{{"type", boss}, {"x", coord(bp, 0) + 0.5}, {"y", coord(bp, 1) + 0.5}});
+        m.set("boss",
+              Dictionary{{"type", boss}, {"x", coord(bp, 0) + 0.5}, {"y", coord(bp, 1) + 0.5}});
     } else {
         m.set("boss", Variant());
     }

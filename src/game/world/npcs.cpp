@@ -63,11 +63,17 @@ const Dictionary& Npcs::catalogo() {
     return c;
 }
 
-void Npcs::set_catalogo(Dictionary d) { cache() = d.empty() ? Dictionary() : com_padroes(std::move(d)); }
+void Npcs::set_catalogo(Dictionary d) {
+    cache() = d.empty() ? Dictionary() : com_padroes(std::move(d));
+}
 
-std::string Npcs::slug(const std::string& nome) { return slug_monstro(nome); }
+std::string Npcs::slug(const std::string& nome) {
+    return slug_monstro(nome);
+}
 
-Dictionary Npcs::loja(const std::string& id) { return catalogo().get_dict("lojas").get_dict(id); }
+Dictionary Npcs::loja(const std::string& id) {
+    return catalogo().get_dict("lojas").get_dict(id);
+}
 
 Array Npcs::resolver(const Array& colocacoes, std::vector<std::string>& avisos) {
     const Dictionary& cat = catalogo();
@@ -85,7 +91,8 @@ Array Npcs::resolver(const Array& colocacoes, std::vector<std::string>& avisos) 
         const Dictionary entrada = conhecido ? v.as_dict() : generico;
         if (!conhecido) {
             std::string aviso = fmt::format("NPC '{}' sem catalogo: generico sem loja", nome);
-            if (std::find(avisos.begin(), avisos.end(), aviso) == avisos.end()) avisos.push_back(aviso);
+            if (std::find(avisos.begin(), avisos.end(), aviso) == avisos.end())
+                avisos.push_back(aviso);
         }
         std::string id = s;
         int64_t n = ++contagem[s];
@@ -102,7 +109,8 @@ Array Npcs::resolver(const Array& colocacoes, std::vector<std::string>& avisos) 
         if (!look.is_dict()) look = Dictionary();
         const Variant& barraca = entrada.get("barraca");
         std::string bloqueio = entrada.get_string("bloqueio");
-        if (bloqueio != "barraca" && bloqueio != "tile") bloqueio = barraca.is_dict() ? "barraca" : "tile";
+        if (bloqueio != "barraca" && bloqueio != "tile")
+            bloqueio = barraca.is_dict() ? "barraca" : "tile";
         out.push_back(NpcRecord{{"id", id},
                                 {"nome", conhecido ? entrada.get_string("nome", nome) : nome},
                                 {"x", p.get_int("x", 0)},
@@ -122,7 +130,8 @@ Array Npcs::resolver(const Array& colocacoes, std::vector<std::string>& avisos) 
 void Npcs::bloquear(SimMap& mapa, const Array& npcs) {
     const int64_t cols = mapa.get_int("cols"), rows = mapa.get_int("rows");
     auto* solid = mapa["solid"].get_if_mut<engine::PackedByteArray>();
-    if (!solid || cols <= 0 || rows <= 0 || solid->size() < static_cast<size_t>(cols * rows)) return;
+    if (!solid || cols <= 0 || rows <= 0 || solid->size() < static_cast<size_t>(cols * rows))
+        return;
     std::vector<uint8_t>& s = solid->mut_vec();
     auto marca = [&](int64_t x, int64_t y) {
         if (x >= 0 && y >= 0 && x < cols && y < rows) s[static_cast<size_t>(y * cols + x)] = 1;
@@ -140,7 +149,8 @@ void Npcs::bloquear(SimMap& mapa, const Array& npcs) {
 }
 
 NpcRecord Npcs::perto(const Array& npcs, Vector2 pos, double alcance) {
-    double melhor = alcance >= 0.0 ? alcance : catalogo().get_float("alcance_falar", ALCANCE_PADRAO);
+    double melhor =
+        alcance >= 0.0 ? alcance : catalogo().get_float("alcance_falar", ALCANCE_PADRAO);
     NpcRecord achado;
     for (const Variant& v : npcs) {
         const Dictionary n = v.as_dict();

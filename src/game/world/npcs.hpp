@@ -28,7 +28,8 @@ class Npcs {
     // {"tipo", "itens"}, or {} when unknown or not an object.
     static engine::Dictionary loja(const std::string& id);
     // Placements {"nome", "x", "y", "dir"} in order; appends its warnings.
-    static engine::Array resolver(const engine::Array& colocacoes, std::vector<std::string>& avisos);
+    static engine::Array resolver(const engine::Array& colocacoes,
+                                  std::vector<std::string>& avisos);
     static void bloquear(SimMap& mapa, const engine::Array& npcs);
     // The nearest NPC within range (a negative range takes the catalogue's); of
     // several at the same distance the last; {} when none.

@@ -11,10 +11,13 @@ using engine::Variant;
 
 namespace {
 
-Array cores(const OutfitLooks::Cores& c) { return Array{c[0], c[1], c[2], c[3]}; }
+Array cores(const OutfitLooks::Cores& c) {
+    return Array{c[0], c[1], c[2], c[3]};
+}
 
 LookRecord montar(std::string_view outfit, const OutfitLooks::Cores& c) {
-    return LookRecord{{"o", std::string(outfit)}, {"s", 0}, {"c", cores(c)}, {"a", 3}, {"m", ""}, {"r", 0}};
+    return LookRecord{
+        {"o", std::string(outfit)}, {"s", 0}, {"c", cores(c)}, {"a", 3}, {"m", ""}, {"r", 0}};
 }
 
 }  // namespace
@@ -31,7 +34,9 @@ LookRecord OutfitLooks::default_look(std::string_view cls) {
     return montar(outfit, c);
 }
 
-int64_t OutfitLooks::indice_cor(int64_t i) { return std::clamp<int64_t>(i, 0, N_CORES - 1); }
+int64_t OutfitLooks::indice_cor(int64_t i) {
+    return std::clamp<int64_t>(i, 0, N_CORES - 1);
+}
 
 LookRecord OutfitLooks::normalizar(const Variant& look, const Dictionary& catalogo) {
     const Dictionary l = look.as_dict();
@@ -59,7 +64,8 @@ LookRecord OutfitLooks::normalizar(const Variant& look, const Dictionary& catalo
     std::string m = l.get_string("m");
     if (!m.empty() && !mounts.has(m)) m.clear();
     int64_t r = (l.get_int("r", 0) == 1 && !m.empty()) ? 1 : 0;
-    return LookRecord{{"o", o}, {"s", s}, {"c", c}, {"a", l.get_int("a", 3) & 3}, {"m", m}, {"r", r}};
+    return LookRecord{{"o", o}, {"s", s}, {"c", c}, {"a", l.get_int("a", 3) & 3},
+                      {"m", m}, {"r", r}};
 }
 
 }  // namespace world

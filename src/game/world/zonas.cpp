@@ -46,7 +46,8 @@ const Dictionary& arquivo() {
     if (!e.lido) {
         Dictionary d = ler_objeto_json(Zonas::ZONAS_PATH);
         if (d.empty()) {
-            e.arquivo = Dictionary{{"inicial", "cidade"}, {"zonas", Array{"cidade"}}, {"defs", Dictionary()}};
+            e.arquivo = Dictionary{
+                {"inicial", "cidade"}, {"zonas", Array{"cidade"}}, {"defs", Dictionary()}};
         } else {
             e.arquivo = d;
             e.lido = true;
@@ -55,7 +56,9 @@ const Dictionary& arquivo() {
     return e.arquivo;
 }
 
-bool numero(const Variant& v) { return v.is_int() || (v.is_float() && std::isfinite(v.as_float())); }
+bool numero(const Variant& v) {
+    return v.is_int() || (v.is_float() && std::isfinite(v.as_float()));
+}
 
 // A value taken as text: numbers as decimal text.
 std::string texto(const Variant* v, const std::string& def = "") {
@@ -90,14 +93,17 @@ Dictionary overrides(const std::string& id) {
     return ov;
 }
 
-std::string slug_mapa(const std::string& id) { return overrides(id).get_string("mapa", id); }
+std::string slug_mapa(const std::string& id) {
+    return overrides(id).get_string("mapa", id);
+}
 
 // The number after "@", or nothing when the id holds no floor.
 bool andar_do_id(const std::string& id, std::string& base, int64_t& z) {
     const size_t at = id.find('@');
     if (at == std::string::npos || at == 0) return false;
     const std::string n = id.substr(at + 1);
-    if (n.empty() || n.size() > 9 || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (n.empty() || n.size() > 9 ||
+        !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     base = id.substr(0, at);
     z = std::stoll(n);
@@ -111,14 +117,16 @@ Dictionary pontos_de(const MapaFonteRecord& fonte) {
         if (par(v, x, y)) pontos.set(k, Array{x, y});
     }
     int64_t x = 0, y = 0;
-    if (!pontos.has("inicio") && par(fonte.get("player_start"), x, y)) pontos.set("inicio", Array{x, y});
+    if (!pontos.has("inicio") && par(fonte.get("player_start"), x, y))
+        pontos.set("inicio", Array{x, y});
     return pontos;
 }
 
 Rect2 rect_de(const Array& area) {
     if (area.size() != 4) return Rect2{};
-    return Rect2{Vector2(static_cast<float>(area[0].as_float()), static_cast<float>(area[1].as_float())),
-                 Vector2(static_cast<float>(area[2].as_float()), static_cast<float>(area[3].as_float()))};
+    return Rect2{
+        Vector2(static_cast<float>(area[0].as_float()), static_cast<float>(area[1].as_float())),
+        Vector2(static_cast<float>(area[2].as_float()), static_cast<float>(area[3].as_float()))};
 }
 
 Array saidas_automaticas(const MapaFonteRecord& fonte, const std::string& base, bool chefe) {
@@ -136,11 +144,15 @@ Array saidas_automaticas(const MapaFonteRecord& fonte, const std::string& base, 
                      {"modo", "pisar"},
                      {"destino", alvo},
                      {"entrada", entrada},
-                     {"rotulo", p->has("rotulo") ? texto(p->find("rotulo")) : "Portal: " + Zonas::nome_curto(alvo)},
-                     {"cor", p->has("cor") ? texto(p->find("cor")) : std::string(achado == "cidade" ? "azul" : "dourado")},
+                     {"rotulo", p->has("rotulo") ? texto(p->find("rotulo"))
+                                                 : "Portal: " + Zonas::nome_curto(alvo)},
+                     {"cor", p->has("cor") ? texto(p->find("cor"))
+                                           : std::string(achado == "cidade" ? "azul" : "dourado")},
                      {"direcao", texto(p->find("direcao"))}};
-        if (p->get("requisito").is_dict()) s.set("requisito", p->get("requisito"));
-        else if (chefe && achado != "cidade") s.set("requisito", Dictionary{{"chefe", true}});
+        if (p->get("requisito").is_dict())
+            s.set("requisito", p->get("requisito"));
+        else if (chefe && achado != "cidade")
+            s.set("requisito", Dictionary{{"chefe", true}});
         out.push_back(Zonas::normalizar_saida(s, {}));
     }
     const int64_t proprio = fonte.get_int("andar", 7);
@@ -149,22 +161,28 @@ Array saidas_automaticas(const MapaFonteRecord& fonte, const std::string& base, 
         const Dictionary d = v.as_dict();
         const Array dest = d.get_array("dest");
         const int64_t x = d.get_int("x"), y = d.get_int("y");
-        const int64_t dx = dest.at_or_nil(0).as_int(), dy = dest.at_or_nil(1).as_int(), dz = dest.at_or_nil(2).as_int(7);
+        const int64_t dx = dest.at_or_nil(0).as_int(), dy = dest.at_or_nil(1).as_int(),
+                      dz = dest.at_or_nil(2).as_int(7);
         const std::string tipo = d.get_string("tipo");
         std::string direcao;
-        if (tipo == "north") direcao = "norte";
-        else if (tipo == "south") direcao = "sul";
-        else if (tipo == "east") direcao = "leste";
-        else if (tipo == "west") direcao = "oeste";
-        Dictionary s{{"nome", fmt::format("andar-{}-{}", x, y)},
-                     {"area", Array{x, y, 1, 1}},
-                     {"modo", "andar"},
-                     {"destino", dz == principal ? base : fmt::format("{}@{}", base, dz)},
-                     {"entrada", ""},
-                     {"entrada_pos", Array{dx, dy}},
-                     {"rotulo", tipo == "teleporte" ? "Teleporte" : (dz > proprio ? "Descer" : "Subir")},
-                     {"tipo_degrau", tipo},
-                     {"direcao", direcao}};
+        if (tipo == "north")
+            direcao = "norte";
+        else if (tipo == "south")
+            direcao = "sul";
+        else if (tipo == "east")
+            direcao = "leste";
+        else if (tipo == "west")
+            direcao = "oeste";
+        Dictionary s{
+            {"nome", fmt::format("andar-{}-{}", x, y)},
+            {"area", Array{x, y, 1, 1}},
+            {"modo", "andar"},
+            {"destino", dz == principal ? base : fmt::format("{}@{}", base, dz)},
+            {"entrada", ""},
+            {"entrada_pos", Array{dx, dy}},
+            {"rotulo", tipo == "teleporte" ? "Teleporte" : (dz > proprio ? "Descer" : "Subir")},
+            {"tipo_degrau", tipo},
+            {"direcao", direcao}};
         out.push_back(Zonas::normalizar_saida(s, {}));
     }
     return out;
@@ -174,7 +192,8 @@ Array saidas_de(const Array& declaradas, const Dictionary& pontos, const MapaFon
                 const std::string& base, bool chefe) {
     Array out;
     for (const Variant& v : declaradas)
-        if (const auto* d = v.get_if<Dictionary>()) out.push_back(Zonas::normalizar_saida(*d, pontos));
+        if (const auto* d = v.get_if<Dictionary>())
+            out.push_back(Zonas::normalizar_saida(*d, pontos));
     for (const Variant& v : saidas_automaticas(fonte, base, chefe)) out.push_back(v);
     return out;
 }
@@ -193,10 +212,13 @@ void padroes_do_tipo(ZonaDef& d, const Dictionary& regras, const std::string& ti
     d.set("cap", regras.get_int("cap", cap));
     d.set("segura", regras.get_bool("segura", segura));
     d.set("persistente", regras.get_bool("persistente", persistente));
-    d.set("bloqueio_combate_s", regras.get_float("bloqueio_combate_s", static_cast<double>(bloqueio)));
+    d.set("bloqueio_combate_s",
+          regras.get_float("bloqueio_combate_s", static_cast<double>(bloqueio)));
 }
 
-bool verdade(const Variant& v) { return v.is_bool() ? v.as_bool() : v.truthy(); }
+bool verdade(const Variant& v) {
+    return v.is_bool() ? v.as_bool() : v.truthy();
+}
 
 ZonaDef def_listada(const std::string& id) {
     const Dictionary ov = overrides(id);
@@ -213,9 +235,11 @@ ZonaDef def_listada(const std::string& id) {
     d.set("id", id);
     d.set("mapa", slug);
     d.set("tipo", tipo);
-    d.set("nome", regras.has("nome") ? regras.get_string("nome", id) : fonte.get_string("nome", id));
+    d.set("nome",
+          regras.has("nome") ? regras.get_string("nome", id) : fonte.get_string("nome", id));
     d.set("renascer", regras.get_string("renascer", "inicio"));
-    d.set("nuvens", regras.has("nuvens") ? verdade(regras.get("nuvens")) : verdade(fonte.get("nuvens")));
+    d.set("nuvens",
+          regras.has("nuvens") ? verdade(regras.get("nuvens")) : verdade(fonte.get("nuvens")));
     d.set("carregando", regras.get_dict("carregando"));
     d.set("ativa", regras.get_bool("ativa", true));
     d.set("chefe", regras.get_bool("chefe", false));
@@ -235,14 +259,16 @@ ZonaDef def_listada(const std::string& id) {
     d.set("pontos", pontos);
     d.set("andar", fonte.get_int("andar", -1));
 
-    const Array declaradas = ov.get("saidas").is_array() ? ov.get_array("saidas") : fonte.get_array("saidas");
+    const Array declaradas =
+        ov.get("saidas").is_array() ? ov.get_array("saidas") : fonte.get_array("saidas");
     d.set("saidas", saidas_de(declaradas, pontos, fonte, id, d.get_bool("chefe")));
 
     if (id == "cidade") {
         d.set("npcs", Cidade::npcs());
     } else {
         std::vector<std::string> avisos;
-        const Array colocacoes = ov.get("npcs").is_array() ? ov.get_array("npcs") : fonte.get_array("npcs");
+        const Array colocacoes =
+            ov.get("npcs").is_array() ? ov.get_array("npcs") : fonte.get_array("npcs");
         d.set("npcs", Npcs::resolver(colocacoes, avisos));
         for (const auto& a : avisos) engine::log_warning("Zonas[" + id + "]", "{}", a);
     }
@@ -322,7 +348,8 @@ bool muda(const SimMap& m, int64_t x, int64_t y) {
     return false;
 }
 
-Vector2 busca(const std::string& destino, const SimMap& m, Vector2i base, const std::vector<Vector2>& ocupados) {
+Vector2 busca(const std::string& destino, const SimMap& m, Vector2i base,
+              const std::vector<Vector2>& ocupados) {
     const Array saidas = Zonas::def(destino).get_array("saidas");
     std::set<std::pair<int32_t, int32_t>> tomados;
     for (const Vector2& o : ocupados) {
@@ -359,7 +386,8 @@ int64_t distancia(int64_t tx, int64_t ty, const Array& area) {
 }
 
 std::string area_texto(const Array& a) {
-    return fmt::format("[{}, {}, {}, {}]", a[0].as_int(), a[1].as_int(), a[2].as_int(), a[3].as_int());
+    return fmt::format("[{}, {}, {}, {}]", a[0].as_int(), a[1].as_int(), a[2].as_int(),
+                       a[3].as_int());
 }
 
 bool sobrepoe(const Rect2& a, const Rect2& b) {
@@ -455,12 +483,15 @@ std::string Zonas::normalizar(const std::string& id) {
     return z == MapaFonte::principal(slug) ? base : id;
 }
 
-std::string Zonas::inicial() { return arquivo().get_string("inicial", "cidade"); }
+std::string Zonas::inicial() {
+    return arquivo().get_string("inicial", "cidade");
+}
 
 std::vector<std::string> Zonas::lista() {
     std::vector<std::string> out;
     for (const Variant& v : arquivo().get_array("zonas"))
-        if (v.is_string() && std::find(out.begin(), out.end(), v.as_string()) == out.end()) out.push_back(v.as_string());
+        if (v.is_string() && std::find(out.begin(), out.end(), v.as_string()) == out.end())
+            out.push_back(v.as_string());
     for (const auto& [k, v] : estado().testes) {
         const std::string id = k.as_string();
         if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
@@ -512,10 +543,14 @@ ZonaDef Zonas::def(const std::string& id_bruto) {
     ZonaDef d;
     std::string base;
     int64_t z = 0;
-    if (andar_do_id(id, base, z)) d = def_andar(id, base, z);
-    else if (id.find('@') != std::string::npos) d = {};
-    else if (listada(id)) d = def_listada(id);
-    else d = def_fase(id);
+    if (andar_do_id(id, base, z))
+        d = def_andar(id, base, z);
+    else if (id.find('@') != std::string::npos)
+        d = {};
+    else if (listada(id))
+        d = def_listada(id);
+    else
+        d = def_fase(id);
     if (!d.empty()) estado().defs[id] = d;
     return d;
 }
@@ -542,7 +577,8 @@ SimMap Zonas::montar_mapa(const std::string& id_bruto) {
         }
         int64_t x = 0, y = 0;
         if (par(d.get_dict("pontos").get("inicio"), x, y))
-            m.set("player_start", Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+            m.set("player_start",
+                  Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
         Npcs::bloquear(m, d.get_array("npcs"));
         m.set("segura", d.get_bool("segura"));
         const double mult = d.get_float("respawn_mult", 1.0);
@@ -550,7 +586,8 @@ SimMap Zonas::montar_mapa(const std::string& id_bruto) {
             Array spawns;
             for (const Variant& v : m.get_array("spawns")) {
                 Dictionary s = v.as_dict();
-                if (const Variant* r = s.find("respawn_s"); r && numero(*r)) s.set("respawn_s", r->as_float() * mult);
+                if (const Variant* r = s.find("respawn_s"); r && numero(*r))
+                    s.set("respawn_s", r->as_float() * mult);
                 spawns.push_back(s);
             }
             m.set("spawns", spawns);
@@ -582,7 +619,8 @@ SaidaRecord Zonas::saida_por_nome(const std::string& id, const std::string& nome
     return {};
 }
 
-Vector2 Zonas::chegada(const std::string& destino, const std::string& ponto, const std::vector<Vector2>& ocupados) {
+Vector2 Zonas::chegada(const std::string& destino, const std::string& ponto,
+                       const std::vector<Vector2>& ocupados) {
     const ZonaDef d = def(destino);
     const SimMap m = montar_mapa(destino);
     if (d.empty() || m.empty()) return Vector2(-1, -1);
@@ -596,7 +634,8 @@ Vector2 Zonas::chegada(const std::string& destino, const std::string& ponto, con
     return busca(destino, m, Vector2i(static_cast<int32_t>(x), static_cast<int32_t>(y)), ocupados);
 }
 
-Vector2 Zonas::chegada_em(const std::string& destino, Vector2i tile, const std::vector<Vector2>& ocupados) {
+Vector2 Zonas::chegada_em(const std::string& destino, Vector2i tile,
+                          const std::vector<Vector2>& ocupados) {
     if (def(destino).empty()) return Vector2(-1, -1);
     const SimMap m = montar_mapa(destino);
     if (m.empty()) return Vector2(-1, -1);
@@ -629,9 +668,10 @@ Dictionary Zonas::validar() {
                         s.get("rect").as_rect2().size.x <= 0)
                         continue;
                     if (distancia(px, py, s.get_array("area")) < 2)
-                        erros.push_back(fmt::format(
-                            "ponto '{}' de '{}' fica a menos de 2 tiles de '{}' (minimo 2: o jogador voltaria sozinho)", nome,
-                            id, s.get_string("nome")));
+                        erros.push_back(
+                            fmt::format("ponto '{}' de '{}' fica a menos de 2 tiles de '{}' "
+                                        "(minimo 2: o jogador voltaria sozinho)",
+                                        nome, id, s.get_string("nome")));
                 }
             }
 
@@ -644,15 +684,19 @@ Dictionary Zonas::validar() {
                     continue;
                 }
                 const Array area = s.get_array("area");
-                const int64_t ax = area[0].as_int(), ay = area[1].as_int(), aw = area[2].as_int(), ah = area[3].as_int();
+                const int64_t ax = area[0].as_int(), ay = area[1].as_int(), aw = area[2].as_int(),
+                              ah = area[3].as_int();
                 if (ax < 0 || ay < 0 || ax + aw > cols || ay + ah > rows)
-                    erros.push_back(fmt::format("saida {}: area fora do mapa {}", nome, area_texto(area)));
+                    erros.push_back(
+                        fmt::format("saida {}: area fora do mapa {}", nome, area_texto(area)));
                 const std::string modo = s.get_string("modo");
                 if (modo == "pisar" && solido(m, ax, ay))
-                    erros.push_back(fmt::format("portal {}: fica em tile solido {}", nome, area_texto(area)));
+                    erros.push_back(
+                        fmt::format("portal {}: fica em tile solido {}", nome, area_texto(area)));
                 const std::string destino = s.get_string("destino");
                 if (!existe(destino)) {
-                    erros.push_back(fmt::format("saida {}: destino '{}' nao existe", nome, destino));
+                    erros.push_back(
+                        fmt::format("saida {}: destino '{}' nao existe", nome, destino));
                     continue;
                 }
                 const ZonaDef dd = def(destino);
@@ -663,21 +707,26 @@ Dictionary Zonas::validar() {
                         const Dictionary o = ov.as_dict();
                         if (o.get_string("modo") == "andar") continue;
                         if (sobrepoe(r, o.get("rect").as_rect2()))
-                            erros.push_back(fmt::format("degrau {} fica dentro da saida '{}' (separe os dois)", nome,
-                                                        o.get_string("nome")));
+                            erros.push_back(
+                                fmt::format("degrau {} fica dentro da saida '{}' (separe os dois)",
+                                            nome, o.get_string("nome")));
                     }
                     if (s.get_string("tipo_degrau") == "teleporte") continue;
                     int64_t ex = 0, ey = 0;
                     par(s.get("entrada_pos"), ex, ey);
-                    const bool volta = std::any_of(saidas_dest.begin(), saidas_dest.end(), [&](const Variant& ov) {
-                        const Dictionary o = ov.as_dict();
-                        return o.get_string("modo") == "andar" && o.get_string("tipo_degrau") != "teleporte" &&
-                               normalizar(o.get_string("destino")) == eu && quatro_numeros(o.get("area")) &&
-                               distancia(ex, ey, o.get_array("area")) <= 2;
-                    });
+                    const bool volta =
+                        std::any_of(saidas_dest.begin(), saidas_dest.end(), [&](const Variant& ov) {
+                            const Dictionary o = ov.as_dict();
+                            return o.get_string("modo") == "andar" &&
+                                   o.get_string("tipo_degrau") != "teleporte" &&
+                                   normalizar(o.get_string("destino")) == eu &&
+                                   quatro_numeros(o.get("area")) &&
+                                   distancia(ex, ey, o.get_array("area")) <= 2;
+                        });
                     if (!volta)
-                        avisos.push_back(fmt::format("degrau {}: so ida (nao ha degrau de volta perto de ({},{}) em '{}')",
-                                                     nome, ex, ey, destino));
+                        avisos.push_back(fmt::format(
+                            "degrau {}: so ida (nao ha degrau de volta perto de ({},{}) em '{}')",
+                            nome, ex, ey, destino));
                     continue;
                 }
                 const Dictionary pontos_dest = dd.get_dict("pontos");
@@ -686,27 +735,35 @@ Dictionary Zonas::validar() {
                     if (modo == "pisar" && pontos_dest.has("inicio")) {
                         entrada = "inicio";
                     } else {
-                        erros.push_back(fmt::format("saida {}: entrada '{}' nao existe em '{}'", nome, entrada, destino));
+                        erros.push_back(fmt::format("saida {}: entrada '{}' nao existe em '{}'",
+                                                    nome, entrada, destino));
                         continue;
                     }
                 }
                 const SimMap md = montar_mapa(destino);
                 if (md.empty()) {
-                    erros.push_back(fmt::format("saida {}: mapa de '{}' nao pode ser montado", nome, destino));
+                    erros.push_back(
+                        fmt::format("saida {}: mapa de '{}' nao pode ser montado", nome, destino));
                     continue;
                 }
                 int64_t px = 0, py = 0;
                 par(pontos_dest.get(entrada), px, py);
                 if (solido(md, px, py))
-                    erros.push_back(fmt::format("saida {}: entrada '{}' de '{}' esta em tile solido", nome, entrada, destino));
-                if (em_alguma_saida(saidas_dest, Vector2(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f)))
-                    erros.push_back(fmt::format("saida {}: entrada '{}' de '{}' fica DENTRO de uma saida (pingue-pongue)",
-                                                nome, entrada, destino));
-                const bool volta = std::any_of(saidas_dest.begin(), saidas_dest.end(), [&](const Variant& ov) {
-                    return normalizar(ov.as_dict().get_string("destino")) == eu;
-                });
+                    erros.push_back(
+                        fmt::format("saida {}: entrada '{}' de '{}' esta em tile solido", nome,
+                                    entrada, destino));
+                if (em_alguma_saida(saidas_dest, Vector2(static_cast<float>(px) + 0.5f,
+                                                         static_cast<float>(py) + 0.5f)))
+                    erros.push_back(fmt::format(
+                        "saida {}: entrada '{}' de '{}' fica DENTRO de uma saida (pingue-pongue)",
+                        nome, entrada, destino));
+                const bool volta =
+                    std::any_of(saidas_dest.begin(), saidas_dest.end(), [&](const Variant& ov) {
+                        return normalizar(ov.as_dict().get_string("destino")) == eu;
+                    });
                 if (!volta && dd.get_string("tipo") != "instancia")
-                    avisos.push_back(fmt::format("saida {}: '{}' nao tem saida de volta para '{}'", nome, destino, id));
+                    avisos.push_back(fmt::format("saida {}: '{}' nao tem saida de volta para '{}'",
+                                                 nome, destino, id));
             }
         }
 
@@ -726,7 +783,8 @@ Dictionary Zonas::validar() {
         }
         for (const std::string& a : andares)
             if (!visto.count(normalizar(a)))
-                avisos.push_back(fmt::format("andar '{}' nao e alcancavel por degraus a partir do principal", a));
+                avisos.push_back(fmt::format(
+                    "andar '{}' nao e alcancavel por degraus a partir do principal", a));
     }
     Array e, a;
     for (auto& s : erros) e.push_back(s);

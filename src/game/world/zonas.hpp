@@ -50,7 +50,8 @@ class Zonas {
     // The name a portal label gives a zone: "floresta_sombria" -> "Floresta Sombria".
     static std::string nome_curto(const std::string& id);
     // An exit as every reader sees it; the area may come from a named point.
-    static SaidaRecord normalizar_saida(const engine::Dictionary& fonte, const engine::Dictionary& pontos);
+    static SaidaRecord normalizar_saida(const engine::Dictionary& fonte,
+                                        const engine::Dictionary& pontos);
 };
 
 }  // namespace world

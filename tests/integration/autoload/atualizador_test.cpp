@@ -71,6 +71,10 @@ class AtualizadorRede : public ::testing::Test {
         bool fim = false;
         engine::TaskScope scope;
         scope.start(ate_o_fim(std::move(t), fim));
+        bombear(fim);
+    }
+    // Frames until `fim` (a safety bound, not a timing check).
+    void bombear(const bool& fim) {
         auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!fim && std::chrono::steady_clock::now() < limite) {
             http_.poll();
@@ -174,13 +178,14 @@ TEST_F(AtualizadorRede, OneCheckAtATimeAndAMissingConfigCountsAsOfficial) {
     amb.modo_oficial = {};
     Atualizador a(http_, amb);
     testing_support::SignalSpy<const std::string&, float> spy(a.progresso);
-    bool segundo = false;
+    bool primeiro = false;
     engine::TaskScope scope;
-    rodar([&]() -> engine::Task<void> {
-        scope.start(ate_o_fim(a.checar(), segundo));
-        co_await a.checar();
-    }());
-    EXPECT_TRUE(segundo);
+    scope.start(ate_o_fim(a.checar(), primeiro));
+    // The second returns at once while the first waits for the manifest.
+    rodar(a.checar());
+    EXPECT_FALSE(primeiro);
+    EXPECT_EQ(spy.count(), 1u);
+    bombear(primeiro);
     EXPECT_EQ(a.estado(), "reiniciar");
     EXPECT_EQ(endpoint_.consultas_t().size(), 1u);
     EXPECT_EQ(pedidos_de("/files/p.pck"), 1);

@@ -237,7 +237,9 @@ TEST_F(NetConexao, ReconexaoComTicketNovoEVoltou) {
     sim::Cmd c;
     net_->enviar_cmd(c);
     net_->enviar_cmd(c);
-    srv_.regra("espera", {.nunca = true});
+    support::ServidorJogoCompleto::Regra nunca;
+    nunca.nunca = true;
+    srv_.regra("espera", nunca);
     auto pendente = rodar(pedir("espera"));
     frame(3);
 

@@ -347,4 +347,16 @@ TEST_F(SpellTravel, BuffGivesModsShieldHealAndHotToTheGroup) {
     EXPECT_DOUBLE_EQ(p.shield, 0.0);
 }
 
+TEST_F(SpellTravel, BuffWithoutDurationLastsOneTick) {
+    Entity& p = caster();
+    cast(p, spell({{"forma", "buff"}, {"duration", -3.0}, {"mods", Dictionary{{"inc_dano", 10}}}, {"shield_pct", 10.0}}));
+    ASSERT_EQ(p.buffs.size(), 1u);
+    EXPECT_EQ(p.buffs[0].get_int("tk"), 1);
+    EXPECT_EQ(p.shield_tk, 1);
+    Stats::tick_buffs(p);
+    Status::update(*w, p, ev);
+    EXPECT_TRUE(p.buffs.empty());
+    EXPECT_DOUBLE_EQ(p.shield, 0.0);
+}
+
 }  // namespace

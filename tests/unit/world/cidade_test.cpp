@@ -150,7 +150,8 @@ TEST_F(CidadeTest, CityMapFallsBackToASyntheticOne) {
 TEST_F(CidadeTest, CityMapFromItsFiles) {
     put("data/cidade.json", R"({"nome": "Vila", "mapa": "vila", "inicio": [3, 4],
                                 "saida": {"x": 7, "y": 1, "w": 2, "h": 3}})");
-    put("maps/vila/map.json", mapa_json(12, 10, 2, 2, R"(, "npcs": [{"nome": "Mercador", "x": 5, "y": 5}])"));
+    put("maps/vila/map.json",
+        mapa_json(12, 10, 2, 2, R"(, "npcs": [{"nome": "Mercador", "x": 5, "y": 5}])"));
     Cidade::limpar_cache();
     world::SimMap m = Cidade::montar_mapa();
     EXPECT_EQ(m.get_int("cols"), 12);

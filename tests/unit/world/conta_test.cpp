@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "dados_mundo.hpp"
 #include "engine/core/json.hpp"
 #include "game/sim/entity.hpp"
 #include "game/sim/rule_hooks.hpp"
-#include "dados_mundo.hpp"
 #include "game/world/mundo.hpp"
 
 using engine::Array;
 using engine::Dictionary;
 using engine::Variant;
+using mundo_teste::json;
 using world::Conta;
 using world::Mundo;
-using mundo_teste::json;
 
 namespace {
 
@@ -81,7 +81,8 @@ TEST_F(ContaTest, DamagedDictionariesReadAsDefaults) {
 }
 
 TEST_F(ContaTest, RoundTripKeepsForeignGrimoireKeysAndDropsBadVipNames) {
-    const char* txt = R"({"selected": "druid", "avatar": 12, "chars": {"druid": {"level": 3, "gold": 40}},
+    const char* txt =
+        R"({"selected": "druid", "avatar": 12, "chars": {"druid": {"level": 3, "gold": 40}},
         "mundo": {"a1": {"stars": 2, "best": 80.5}},
         "grimorio": {"magias": ["x"], "runas": [], "tutorial_arvore": true, "chefes": {"druid:orc": true}},
         "flags": {"intro_cidade": true}, "vip": ["Ana", 3, "Rui"]})";
@@ -134,7 +135,8 @@ TEST_F(ContaTest, LooksOverlayTheClassDefault) {
     EXPECT_EQ(l.get_string("o"), "druid");
     EXPECT_EQ(l.get("c"), Variant(Array{1, 2, 3, 4}));
     EXPECT_EQ(l.get_int("a"), 3);
-    EXPECT_EQ(conta.info("sorcerer").get_int("level"), 1);  // the record was created from the defaults
+    EXPECT_EQ(conta.info("sorcerer").get_int("level"),
+              1);  // the record was created from the defaults
 }
 
 TEST_F(ContaTest, RegisterResultKeepsTheBestOfEach) {
@@ -182,7 +184,8 @@ TEST_F(ContaTest, StagesAndCitiesOpenInOrder) {
 }
 
 TEST_F(ContaTest, TreeGrimoireAndBossPoints) {
-    world::ArvoreRecord t{{"nos", Array{"magia_lamina_sombria", "runa_no_runa_furia", "magia_lamina_sombria"}}};
+    world::ArvoreRecord t{
+        {"nos", Array{"magia_lamina_sombria", "runa_no_runa_furia", "magia_lamina_sombria"}}};
     conta.set_tree("knight", t);
     conta.set_tree("knight", t);
     EXPECT_EQ(conta.grimorio.get("magias"), Variant(Array{"lamina_sombria"}));
@@ -195,8 +198,9 @@ TEST_F(ContaTest, TreeGrimoireAndBossPoints) {
 }
 
 TEST_F(ContaTest, SlotKeysOutsideOneToSixNameNoSlot) {
-    const std::vector<std::pair<Variant, int64_t>> casos = {
-        {"1", 1}, {"6", 6}, {"0", 0}, {"7", 0}, {"x", 0}, {"", 0}, {"12", 0}, {3, 3}, {2.0, 2}, {2.5, 0}, {true, 0}};
+    const std::vector<std::pair<Variant, int64_t>> casos = {{"1", 1}, {"6", 6}, {"0", 0},  {"7", 0},
+                                                            {"x", 0}, {"", 0},  {"12", 0}, {3, 3},
+                                                            {2.0, 2}, {2.5, 0}, {true, 0}};
     for (const auto& [k, slot] : casos) EXPECT_EQ(Conta::slot_de(k), slot) << k.to_string();
 }
 
@@ -207,7 +211,8 @@ TEST_F(ContaTest, ApplyToLoadsTheClassIntoAPlayer) {
         EXPECT_EQ(w, nullptr);
         ++chamadas;
     };
-    conta.from_dict(json(R"({"chars": {"knight": {"starter": true, "level": 5, "xp": 900, "gold": 77,
+    conta.from_dict(
+        json(R"({"chars": {"knight": {"starter": true, "level": 5, "xp": 900, "gold": 77,
         "equip": {"arma": "sword"}, "inventory": ["mace"], "potions": [0, 3, 4], "potions_t": {"vida_forte": 2},
         "arvore": {"nos": ["magia_lamina_sombria", "runa_no_runa_furia"],
                    "slots": {"1": "lamina_sombria", "2": "furacao_laminas", "0": "lamina_sombria",
@@ -232,7 +237,9 @@ TEST_F(ContaTest, ApplyToLoadsTheClassIntoAPlayer) {
     EXPECT_EQ(e.pocoes_t.at("vida_forte"), 2);
     EXPECT_EQ(e.arvore_nos.size(), 2u);
     // Only slot 1 survives: slot 2's spell is locked, "0", "x" and "7" name no slot.
-    EXPECT_EQ(e.loadout, (Dictionary{{1, Dictionary{{"id", "lamina_sombria"}, {"runas", Array{"runa_furia"}}}}}));
+    EXPECT_EQ(
+        e.loadout,
+        (Dictionary{{1, Dictionary{{"id", "lamina_sombria"}, {"runas", Array{"runa_furia"}}}}}));
     EXPECT_EQ(e.auras, std::vector<std::string>{"lamina_sombria"});
     EXPECT_GT(e.hp_max, 1.0);
     EXPECT_EQ(e.hp, e.hp_max);  // full heal
@@ -240,7 +247,8 @@ TEST_F(ContaTest, ApplyToLoadsTheClassIntoAPlayer) {
 }
 
 TEST_F(ContaTest, StoreFromKeepsLookAndTreeOnly) {
-    conta.from_dict(json(R"({"chars": {"druid": {"look": {"o": "druid"}, "arvore": {"nos": []}, "extra": 1}}})"));
+    conta.from_dict(json(
+        R"({"chars": {"druid": {"look": {"o": "druid"}, "arvore": {"nos": []}, "extra": 1}}})"));
     sim::Entity e;
     e.kind = "player";
     e.type = "druid";

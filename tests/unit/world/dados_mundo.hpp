@@ -21,9 +21,15 @@
 
 namespace engine {
 // Readable failure messages for compared records.
-inline void PrintTo(const Variant& v, std::ostream* os) { *os << v.to_string(); }
-inline void PrintTo(const Dictionary& d, std::ostream* os) { *os << Variant(d).to_string(); }
-inline void PrintTo(const Array& a, std::ostream* os) { *os << Variant(a).to_string(); }
+inline void PrintTo(const Variant& v, std::ostream* os) {
+    *os << v.to_string();
+}
+inline void PrintTo(const Dictionary& d, std::ostream* os) {
+    *os << Variant(d).to_string();
+}
+inline void PrintTo(const Array& a, std::ostream* os) {
+    *os << Variant(a).to_string();
+}
 }  // namespace engine
 
 namespace mundo_teste {
@@ -34,15 +40,19 @@ inline void dados_do_jogo() {
     if (const char* d = std::getenv("CLIENTE_DATA"); d && g.root().empty()) g.set_root(d);
 }
 
-inline engine::Dictionary json(const std::string& txt) { return engine::json_parse(txt).value.as_dict(); }
+inline engine::Dictionary json(const std::string& txt) {
+    return engine::json_parse(txt).value.as_dict();
+}
 
 // A plain map file: a walled rectangle of w x h, start at (sx, sy), one spawn and a boss.
 inline std::string mapa_json(int w, int h, int sx = 2, int sy = 2, const std::string& extra = "") {
     std::string solid;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) solid += (x == 0 || y == 0 || x == w - 1 || y == h - 1) ? '#' : '.';
-    return "{\"cols\": " + std::to_string(w) + ", \"rows\": " + std::to_string(h) + ", \"solid\": \"" + solid +
-           "\", \"player_start\": [" + std::to_string(sx) + ", " + std::to_string(sy) +
+        for (int x = 0; x < w; ++x)
+            solid += (x == 0 || y == 0 || x == w - 1 || y == h - 1) ? '#' : '.';
+    return "{\"cols\": " + std::to_string(w) + ", \"rows\": " + std::to_string(h) +
+           ", \"solid\": \"" + solid + "\", \"player_start\": [" + std::to_string(sx) + ", " +
+           std::to_string(sy) +
            "], \"spawns\": [{\"type\": \"rat\", \"x\": 3, \"y\": 3, \"qty\": 2, \"respawn_s\": 30}]"
            ", \"boss\": {\"type\": \"orc-warlord\", \"x\": 4, \"y\": 4}" +
            extra + "}";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/creature_sheet.hpp"
 #include "engine/core/json.hpp"
 #include "game/world/otbm_reader.hpp"
 #include "game/world/spawns_xml.hpp"
@@ -187,7 +188,7 @@ const char* MAP = R"({
     "7": ["######", "#..>T#", "#....#", "######"],
     "8": ["~~~~~~", "~..<X~", "~....~", "~~~~~~"]
   },
-  "pontos": {"inicio": [1, 1], "Boss Dragon": [2, 2, 8]},
+  "pontos": {"inicio": [[1, 1], [2, 1, 8]], "Boss Dragon": [2, 2, 8]},
   "zonas": {"saida": [[1, 2, 2, 1]], "portal-cidade": [[4, 2, 1, 1], [3, 2, 1, 1]]},
   "pz": [[1, 1, 2, 1]],
   "casas": [{"id": 7, "nome": "Casa & Cia", "area": [2, 2, 2, 1, 8]}],
@@ -197,6 +198,61 @@ const char* MAP = R"({
   "npcs": [{"centro": [2, 2], "raio": 0, "membros": [{"nome": "Guarda", "x": 2, "y": 2, "dir": 3}]}],
   "jogo": {"andar": 7, "nome": "Teste", "portais": {"portal-cidade": {"cor": "#fff"}}}
 })";
+
+TEST(CreatureSheetTest, OneSheetPerCreatureWithEightFacingRows) {
+    using tools::creatures::CreatureSheet;
+    CreatureSheet::Output out = CreatureSheet::build("# comment\nskeleton e6e0c8\n\ndark-monk 4b2f63 # monk\n");
+    ASSERT_TRUE(out.ok) << out.error;
+    ASSERT_EQ(out.files.size(), 2u);
+    EXPECT_EQ(out.files[0].first, "assets/creatures/skeleton.png");
+    EXPECT_EQ(out.files[1].first, "assets/creatures/dark-monk.png");
+    const std::string& png = out.files[0].second;
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    auto be32 = [&](size_t at) {
+        return uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 |
+               uint32_t(uint8_t(png[at + 2])) << 8 | uint32_t(uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), uint32_t(CreatureSheet::FRAME));
+    EXPECT_EQ(be32(20), uint32_t(CreatureSheet::FRAME * CreatureSheet::ROWS));
+    EXPECT_EQ(CreatureSheet::build("skeleton e6e0c8\n").files[0].second, png) << "not deterministic";
+
+    // Every row holds a figure on a clear background, and facings differ.
+    tools::tileset::Image img = CreatureSheet::paint(0xe6e0c8);
+    const int f = CreatureSheet::FRAME;
+    auto row_pixels = [&](int row) {
+        std::vector<uint8_t> v(img.rgba.begin() + ptrdiff_t(row) * f * f * 4,
+                               img.rgba.begin() + ptrdiff_t(row + 1) * f * f * 4);
+        return v;
+    };
+    for (int row = 0; row < CreatureSheet::ROWS; ++row) {
+        EXPECT_GT(img.alpha(f / 2, row * f + f - 22), 0) << row;
+        EXPECT_EQ(img.alpha(0, row * f), 0) << row;
+    }
+    EXPECT_NE(row_pixels(0), row_pixels(1)) << "south and north look the same";
+    EXPECT_NE(row_pixels(2), row_pixels(3)) << "east and west look the same";
+    EXPECT_NE(row_pixels(0), row_pixels(4)) << "standing and walking look the same";
+}
+
+TEST(CreatureSheetTest, BadLinesAreRefusedNamingTheLine) {
+    using tools::creatures::CreatureSheet;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"skeleton", "line 1: expected <type> <rrggbb>"},
+        {"\nskeleton e6e0c", "line 2: expected <type> <rrggbb>"},
+        {"skeleton E6E0C8", "line 1: expected <type> <rrggbb>"},
+        {"skeleton e6e0c8 extra", "line 1: expected <type> <rrggbb>"},
+        {"../evil e6e0c8", "line 1: '../evil' is not a creature slug"},
+        {"Dark-Monk e6e0c8", "line 1: 'Dark-Monk' is not a creature slug"},
+        {"a--b e6e0c8", "line 1: 'a--b' is not a creature slug"},
+        {"rat 101010\nrat 202020", "line 2: 'rat' repeats"},
+    };
+    for (const auto& [table, error] : cases) {
+        CreatureSheet::Output out = CreatureSheet::build(table);
+        EXPECT_FALSE(out.ok) << table;
+        EXPECT_TRUE(out.files.empty()) << table;
+        EXPECT_EQ(out.error, error) << table;
+    }
+}
 
 TEST(MapGeneratorTest, WritesWhatTheWorldReadersRead) {
     ItemTable t = table();
@@ -258,9 +314,10 @@ TEST(MapGeneratorTest, WritesWhatTheWorldReadersRead) {
     Dictionary zones = world::SpawnsXml::ler_zonas(*file(out.files, "maps/teste/teste-zones.xml"));
     EXPECT_EQ(zones, Dictionary({{1, "saida"}, {2, "portal-cidade"}}));
 
-    ASSERT_EQ(r.waypoints.size(), 2u);
+    ASSERT_EQ(r.waypoints.size(), 3u);
     EXPECT_EQ(r.waypoints[0], (world::LeituraRecord::Waypoint{"inicio", 1021, 501, 7}));
-    EXPECT_EQ(r.waypoints[1], (world::LeituraRecord::Waypoint{"Boss Dragon", 1022, 502, 8}));
+    EXPECT_EQ(r.waypoints[1], (world::LeituraRecord::Waypoint{"inicio", 1022, 501, 8}));
+    EXPECT_EQ(r.waypoints[2], (world::LeituraRecord::Waypoint{"Boss Dragon", 1022, 502, 8}));
 
     // Spawn members come back at their absolute positions, defaults left to the reader.
     auto monsters =
@@ -343,7 +400,9 @@ TEST(MapGeneratorTest, BadDescriptionsGiveClearErrors) {
         {"{" + base + R"(, "pontos": {"inicio": [0, 0, 8]}})",
          "pontos 'inicio' (0,0,8) is off the map"},
         {"{" + base + R"(, "pontos": {"inicio": "aqui"}})",
-         "pontos 'inicio': expected [x, y] or [x, y, z]"},
+         "pontos 'inicio': expected [x, y], [x, y, z] or a list of them"},
+        {"{" + base + R"(, "pontos": {"inicio": [[0, 0, 7], [1, 0, 7, 1]]}})",
+         "pontos 'inicio': expected [x, y], [x, y, z] or a list of them"},
         {"{" + base + R"(, "zonas": {"saida": [[2, 0, 2, 1]]}})",
          "zonas 'saida': area [2, 0, 2, 1] leaves the map"},
         {"{" + base + R"(, "teleportes": [{"de": [0, 0], "para": [1, 1]}]})",

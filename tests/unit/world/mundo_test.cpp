@@ -38,7 +38,8 @@ TEST(MundoPontos, GroupsSpreadOverThePoints) {
         int64_t p, g;
         std::vector<int64_t> pontos;
     };
-    const Caso casos[] = {{5, 3, {0, 2, 4}}, {4, 3, {0, 2, 3}}, {5, 1, {0}}, {1, 3, {0, 0, 0}}, {6, 2, {0, 5}}};
+    const Caso casos[] = {
+        {5, 3, {0, 2, 4}}, {4, 3, {0, 2, 3}}, {5, 1, {0}}, {1, 3, {0, 0, 0}}, {6, 2, {0, 5}}};
     for (const auto& c : casos) {
         std::vector<int64_t> got;
         for (int64_t i = 0; i < c.g; ++i) got.push_back(Mundo::ponto_do_grupo(i, c.g, c.p));
@@ -73,7 +74,9 @@ TEST_F(MundoTest, StageMapPlacesGroupsAndBoss) {
     world::SimMap m = Mundo::montar_mapa(Mundo::achar_fase("a1").fase);
     Array spawns = m.get_array("spawns");
     ASSERT_EQ(spawns.size(), 3u);
-    EXPECT_EQ(spawns[0], Variant(Dictionary{{"type", "orc"}, {"x", 1.5}, {"y", 1.5}, {"qty", 4}, {"radius", 2.5}}));
+    EXPECT_EQ(
+        spawns[0],
+        Variant(Dictionary{{"type", "orc"}, {"x", 1.5}, {"y", 1.5}, {"qty", 4}, {"radius", 2.5}}));
     EXPECT_EQ(spawns[1].as_dict().get_float("x"), 3.5);
     EXPECT_EQ(spawns[2].as_dict().get_float("x"), 5.5);
     EXPECT_EQ(m.get("boss"), Variant(Dictionary{{"type", "orc-warlord"}, {"x", 6.5}, {"y", 7.5}}));

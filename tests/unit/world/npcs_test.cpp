@@ -61,7 +61,8 @@ TEST_F(NpcsTest, ResolvesPlacementsAgainstTheCatalogue) {
                              {"barraca", Variant()},
                              {"bloqueio", "tile"}}));
     EXPECT_EQ(r[1].as_dict().get_string("id"), "alquimista#2");
-    EXPECT_EQ(r[1].as_dict().get_string("dir"), "west");  // an unknown name takes the entry's facing
+    EXPECT_EQ(r[1].as_dict().get_string("dir"),
+              "west");  // an unknown name takes the entry's facing
     EXPECT_EQ(r[2].as_dict().get_string("id"), "alquimista#3");
     Dictionary m = r[3].as_dict();
     EXPECT_EQ(m.get_string("dir"), "south");
@@ -105,18 +106,23 @@ TEST_F(NpcsTest, StallsBlockThreeByFourClippedAtTheEdges) {
 }
 
 TEST_F(NpcsTest, NearestWithinRangeAndTalkingPoint) {
-    Array lista{Dictionary{{"id", "a"}, {"x", 10}, {"y", 10}}, Dictionary{{"id", "b"}, {"x", 12}, {"y", 10}},
+    Array lista{Dictionary{{"id", "a"}, {"x", 10}, {"y", 10}},
+                Dictionary{{"id", "b"}, {"x", 12}, {"y", 10}},
                 Dictionary{{"id", "c"}, {"x", 30}, {"y", 30}}};
     EXPECT_EQ(Npcs::perto(lista, Vector2(11.5f, 10.5f)).get_string("id"), "b");  // a tie: the later
     EXPECT_EQ(Npcs::perto(lista, Vector2(10.0f, 10.5f)).get_string("id"), "a");
     EXPECT_TRUE(Npcs::perto(lista, Vector2(20.0f, 20.0f)).empty());
     EXPECT_EQ(Npcs::perto(lista, Vector2(13.4f, 10.5f), 0.5).get_string("id"), "");
-    EXPECT_EQ(Npcs::perto(lista, Vector2(14.4f, 10.5f)).get_string("id"), "b");  // catalogue range 3.0
+    EXPECT_EQ(Npcs::perto(lista, Vector2(14.4f, 10.5f)).get_string("id"),
+              "b");  // catalogue range 3.0
 
-    EXPECT_EQ(Npcs::ponto_de_falar(Dictionary{{"x", 10}, {"y", 10}, {"dir", "south"}, {"bloqueio", "barraca"}}),
+    EXPECT_EQ(Npcs::ponto_de_falar(
+                  Dictionary{{"x", 10}, {"y", 10}, {"dir", "south"}, {"bloqueio", "barraca"}}),
               Vector2(10.5f, 13.0f));
-    EXPECT_EQ(Npcs::ponto_de_falar(Dictionary{{"x", 10}, {"y", 10}, {"dir", "west"}}), Vector2(8.5f, 10.5f));
-    EXPECT_EQ(Npcs::ponto_de_falar(Dictionary{{"x", 10}, {"y", 10}, {"dir", "?"}}), Vector2(10.5f, 12.5f));
+    EXPECT_EQ(Npcs::ponto_de_falar(Dictionary{{"x", 10}, {"y", 10}, {"dir", "west"}}),
+              Vector2(8.5f, 10.5f));
+    EXPECT_EQ(Npcs::ponto_de_falar(Dictionary{{"x", 10}, {"y", 10}, {"dir", "?"}}),
+              Vector2(10.5f, 12.5f));
 }
 
 TEST_F(NpcsTest, MissingCatalogueCountsAsTheDefaults) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,10 @@ TEST(ZonasNomes, FloorLabelsBaseIdsAndShortNames) {
     EXPECT_EQ(Zonas::id_base("vale"), "vale");
     EXPECT_EQ(Zonas::id_base("@8"), "@8");
     const std::vector<std::pair<std::string, std::string>> nomes = {
-        {"floresta_sombria", "Floresta Sombria"}, {"mina-2", "Mina 2"}, {"mina2b", "Mina 2 B"}, {"RUINAS", "Ruinas"}};
+        {"floresta_sombria", "Floresta Sombria"},
+        {"mina-2", "Mina 2"},
+        {"mina2b", "Mina 2 B"},
+        {"RUINAS", "Ruinas"}};
     for (const auto& [id, nome] : nomes) EXPECT_EQ(Zonas::nome_curto(id), nome);
 }
 
@@ -246,7 +250,9 @@ TEST_F(ZonasTest, NoBossWithoutChefeAndRespawnKeptAtOne) {
 }
 
 TEST_F(ZonasTest, TestZonesJoinTheListAndWin) {
-    Zonas::definir_teste("teste", Dictionary{{"mapa", "vila"}, {"nome", "Sala"}, {"pontos", Dictionary{{"inicio", Array{4, 4}}}}});
+    Zonas::definir_teste("teste", Dictionary{{"mapa", "vila"},
+                                             {"nome", "Sala"},
+                                             {"pontos", Dictionary{{"inicio", Array{4, 4}}}}});
     EXPECT_EQ(Zonas::lista().back(), "teste");
     EXPECT_EQ(Zonas::def("teste").get_string("nome"), "Sala");
     EXPECT_EQ(Zonas::nome_curto("teste"), "Sala");
@@ -258,22 +264,86 @@ TEST_F(ZonasTest, TestZonesJoinTheListAndWin) {
 
 TEST_F(ZonasTest, ArrivalSearch) {
     // About a blocked point with free tiles above and below, the one above wins.
-    Zonas::definir_teste("sala", Dictionary{{"mapa", "vila"}, {"pontos", Dictionary{{"p", Array{0, 4}}, {"q", Array{4, 4}}}}});
+    Zonas::definir_teste(
+        "sala", Dictionary{{"mapa", "vila"},
+                           {"pontos", Dictionary{{"p", Array{0, 4}}, {"q", Array{4, 4}}}}});
     EXPECT_EQ(Zonas::chegada("sala", "p"), Vector2(1.5f, 4.5f));
     EXPECT_EQ(Zonas::chegada("sala", "q"), Vector2(4.5f, 4.5f));
     EXPECT_EQ(Zonas::chegada("sala", "q", {Vector2(4.9f, 4.1f)}), Vector2(4.5f, 3.5f));
-    EXPECT_EQ(Zonas::chegada("sala", "nenhum"), Vector2(2.5f, 2.5f));  // the map's start: no "inicio" point
+    EXPECT_EQ(Zonas::chegada("sala", "nenhum"),
+              Vector2(2.5f, 2.5f));  // the map's start: no "inicio" point
     EXPECT_EQ(Zonas::chegada_em("sala", Vector2i(5, 0)), Vector2(5.5f, 1.5f));
     EXPECT_EQ(Zonas::chegada("zz", "p"), Vector2(-1, -1));
     EXPECT_EQ(Zonas::chegada_em("mina-2", Vector2i(1, 1)), Vector2(-1, -1));
 }
 
+// One exit or point per rule of the validator, beside the faults the main fixture has.
+const char* EXTRA_RUIM = R"(, "pontos": {"chegada-cidade": [3, 3]},
+  "saidas": [{"nome": "perto", "area": [4, 3, 1, 1], "destino": "eco", "entrada": "volta"},
+             {"nome": "semarea", "destino": "cidade"},
+             {"nome": "fora", "area": [18, 5, 5, 1], "destino": ""},
+             {"nome": "sobre", "area": [10, 2, 2, 1], "destino": "cidade", "entrada": "inicio"},
+             {"nome": "parede", "area": [6, 8, 1, 1], "destino": "vila2", "entrada": "inicio"},
+             {"nome": "pingue", "area": [8, 8, 1, 1], "destino": "eco", "entrada": "inicio"},
+             {"nome": "oco", "area": [10, 8, 1, 1], "destino": "oco", "entrada": "inicio"}],
+  "portais": [{"nome": "portal-solido", "area": [0, 5, 1, 1], "destino": "eco", "entrada": "inicio"}],
+  "degraus": [{"x": 10, "y": 2, "tipo": "down", "dest": [17, 9, 7]}])";
+
+const char* EXTRA_ECO = R"(, "pontos": {"inicio": [5, 5], "volta": [2, 7]},
+  "saidas": [{"nome": "volta", "area": [5, 5, 1, 1], "destino": "ruim", "entrada": "chegada-cidade"}])";
+
 TEST_F(ZonasTest, ValidatorReportsEveryFault) {
+    put("maps/ruim/map.json", mapa_json(20, 12, 2, 2, EXTRA_RUIM));
+    put("maps/eco/map.json", mapa_json(12, 12, 2, 2, EXTRA_ECO));
+    Zonas::definir_teste("ruim", Dictionary());
+    Zonas::definir_teste("eco", Dictionary());
+    Zonas::definir_teste(
+        "vila2", Dictionary{{"mapa", "vila"}, {"pontos", Dictionary{{"inicio", Array{0, 0}}}}});
+    Zonas::definir_teste(
+        "oco", Dictionary{{"mapa", "sumido"}, {"pontos", Dictionary{{"inicio", Array{1, 1}}}}});
     engine::set_log_sink([](engine::LogLevel, const std::string&) {});
     Dictionary v = Zonas::validar();
     engine::set_log_sink({});
-    for (const auto& e : v.get_array("erros")) ADD_FAILURE() << "erro: " << e.as_string();
-    for (const auto& a : v.get_array("avisos")) ADD_FAILURE() << "aviso: " << a.as_string();
+    const Array erros{
+        "saida campo/portal-x: destino 'Floresta_Sombria 2' nao existe",
+        "saida campo/portal-mina: entrada 'fundo' nao existe em 'mina-2'",
+        "zona 'mina-2': mapa ausente",
+        "ponto 'chegada-cidade' de 'ruim' fica a menos de 2 tiles de 'perto' (minimo 2: o jogador "
+        "voltaria sozinho)",
+        "saida ruim/semarea: sem area",
+        "saida ruim/fora: area fora do mapa [18, 5, 5, 1]",
+        "saida ruim/fora: destino '' nao existe",
+        "saida ruim/parede: entrada 'inicio' de 'vila2' esta em tile solido",
+        "saida ruim/pingue: entrada 'inicio' de 'eco' fica DENTRO de uma saida (pingue-pongue)",
+        "saida ruim/oco: mapa de 'oco' nao pode ser montado",
+        "portal ruim/portal-solido: fica em tile solido [0, 5, 1, 1]",
+        "saida ruim/portal-solido: entrada 'inicio' de 'eco' fica DENTRO de uma saida "
+        "(pingue-pongue)",
+        "degrau ruim/andar-10-2 fica dentro da saida 'sobre' (separe os dois)",
+        "zona 'oco': mapa ausente",
+    };
+    const Array avisos{
+        "zona 'a1' ativa sem nenhuma saida",
+        "saida ruim/sobre: 'cidade' nao tem saida de volta para 'ruim'",
+        "saida ruim/parede: 'vila2' nao tem saida de volta para 'ruim'",
+        "degrau ruim/andar-10-2: so ida (nao ha degrau de volta perto de (17,9) em 'ruim')",
+        "zona 'vila2' ativa sem nenhuma saida",
+    };
+    EXPECT_EQ(v.get("erros"), Variant(erros));
+    EXPECT_EQ(v.get("avisos"), Variant(avisos));
+}
+
+// The data lint of the shipped zones: every map an exit leads to must be usable.
+TEST(ZonasJogo, ShippedZonesValidateWithoutErrors) {
+    mundo_teste::dados_do_jogo();
+    world::Mundo::set_data({});
+    world::Npcs::set_catalogo({});
+    world::Cidade::limpar_cache();
+    Zonas::limpar_cache();
+    Dictionary v = Zonas::validar();
+    EXPECT_EQ(v.get("erros"), Variant(Array()));
+    for (const auto& a : v.get_array("avisos")) std::cout << "aviso: " << a.as_string() << "\n";
+    Zonas::limpar_cache();
 }
 
 }  // namespace

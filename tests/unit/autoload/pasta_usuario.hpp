@@ -1,0 +1,39 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/game_data.hpp"
+#include "engine/core/user_data.hpp"
+
+namespace autoload_teste {
+
+// A user data folder of the test's own, and the shipped game data.
+class PastaUsuario {
+  public:
+    explicit PastaUsuario(const std::string& nome) {
+        antes_ = engine::UserData::root();
+        dir_ = std::filesystem::temp_directory_path() /
+               (nome + "_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        engine::UserData::set_root(dir_);
+        engine::GameData& g = engine::GameData::instance();
+        if (const char* d = std::getenv("CLIENTE_DATA"); d && g.root().empty()) g.set_root(d);
+    }
+    ~PastaUsuario() {
+        engine::UserData::set_root(antes_);
+        std::filesystem::remove_all(dir_);
+    }
+    const std::filesystem::path& dir() const { return dir_; }
+
+  private:
+    std::filesystem::path antes_;
+    std::filesystem::path dir_;
+};
+
+}  // namespace autoload_teste
