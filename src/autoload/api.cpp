@@ -25,16 +25,26 @@ engine::HttpMethod metodo_de(const std::string& m) {
 
 // Built outside the coroutines (GCC 12 cannot build an aggregate of text
 // literals in a coroutine body).
-ApiResult sem_rede() { return ApiResult{false, 0, {}, "NETWORK_ERROR"}; }
+ApiResult sem_rede() {
+    return ApiResult{false, 0, {}, "NETWORK_ERROR"};
+}
 
 }  // namespace
 
 Api::Api(engine::HttpClient& http) : engine::Node("Api"), http_(http) {}
 
-void Api::set_config(Config* c) { config_ = c ? c->ref() : engine::NodeRef(); }
-void Api::set_session(Session* s) { session_ = s ? s->ref() : engine::NodeRef(); }
-Config* Api::config() const { return busca_servico<Config>(*this, config_, "Config"); }
-Session* Api::session() const { return busca_servico<Session>(*this, session_, "Session"); }
+void Api::set_config(Config* c) {
+    config_ = c ? c->ref() : engine::NodeRef();
+}
+void Api::set_session(Session* s) {
+    session_ = s ? s->ref() : engine::NodeRef();
+}
+Config* Api::config() const {
+    return busca_servico<Config>(*this, config_, "Config");
+}
+Session* Api::session() const {
+    return busca_servico<Session>(*this, session_, "Session");
+}
 
 ApiResult Api::resultado(const engine::HttpResponse& r) {
     ApiResult out;

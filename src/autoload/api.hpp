@@ -26,8 +26,8 @@ class Api : public engine::Node {
 
     // `method` in any case: GET, POST, PUT, PATCH or DELETE; anything else is
     // sent as GET. A nil `body` sends none.
-    engine::Task<ApiResult> request(std::string method, std::string path,
-                                    engine::Variant body = {}, bool auth = false);
+    engine::Task<ApiResult> request(std::string method, std::string path, engine::Variant body = {},
+                                    bool auth = false);
 
     // The services it uses; unset, they are looked up by name in the tree.
     void set_config(Config* c);

@@ -447,6 +447,8 @@ engine::Task<void> Atualizador::instalar_windows() {
         engine::WriteResult w = zip.extract(static_cast<size_t>(escolhido), exe + ".new");
         if (!w.ok) {
             engine::log_warning(LOG, "novo executavel nao gravado: {}", w.error);
+            zip.close();
+            fs::remove(zip_path, ec);
             falhar(sem_permissao);
             co_return;
         }

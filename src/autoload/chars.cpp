@@ -30,7 +30,9 @@ bool flag_online(const std::string& nome) {
 
 // Aggregates of text literals are built outside the coroutines (GCC 12 cannot
 // build them in a coroutine body).
-ResultadoReq offline() { return ResultadoReq{false, "offline", Dictionary{}}; }
+ResultadoReq offline() {
+    return ResultadoReq{false, "offline", Dictionary{}};
+}
 Chars::ResultadoArvore arvore_ok(Dictionary dados) {
     return Chars::ResultadoArvore{true, "", "", std::move(dados)};
 }
@@ -42,7 +44,9 @@ std::optional<Variant> valor_de(const Dictionary& d, const std::string& chave) {
 
 }  // namespace
 
-Chars::Chars() : engine::Node("Chars") { load_all(); }
+Chars::Chars() : engine::Node("Chars") {
+    load_all();
+}
 
 void Chars::on_enter_tree() {
     if (primeiro_quadro_) return;
@@ -51,7 +55,9 @@ void Chars::on_enter_tree() {
     call_deferred([this] { _tentar_ligar(); });
 }
 
-Net* Chars::net() const { return busca_servico<Net>(*this, net_, "Net"); }
+Net* Chars::net() const {
+    return busca_servico<Net>(*this, net_, "Net");
+}
 
 void Chars::ligar(Net* n) {
     net_ = n ? n->ref() : engine::NodeRef();

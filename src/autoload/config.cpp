@@ -85,7 +85,9 @@ void Config::calcular_url() {
     server_url_ = url;
 }
 
-bool Config::modo_oficial() const { return modo_ == OFICIAL && url_forcada_.empty(); }
+bool Config::modo_oficial() const {
+    return modo_ == OFICIAL && url_forcada_.empty();
+}
 
 std::string Config::sufixo_sessao() const {
     if (url_forcada_.empty() || server_url_ == URL_OFICIAL) return {};
@@ -128,8 +130,8 @@ void Config::alternar_modo() {
     engine::log_info("Config", "modo {}: {}", modo_, server_url_);
     modo_mudou.emit(modo_);
     if (servicos_.router_aviso_login) {
-        servicos_.router_aviso_login(fmt::format(
-            "Servidor trocado para {}.", modo_ == OFICIAL ? "o oficial (VPS)" : "o local"));
+        servicos_.router_aviso_login(fmt::format("Servidor trocado para {}.",
+                                                 modo_ == OFICIAL ? "o oficial (VPS)" : "o local"));
     }
     if (servicos_.router_ir_para_auth) servicos_.router_ir_para_auth();
 }
@@ -139,9 +141,13 @@ void Config::on_enter_tree() {
     if (!rotulo_.get()) call_deferred([this] { criar_rotulo(); });
 }
 
-engine::Label* Config::rotulo() const { return rotulo_.get_as<engine::Label>(); }
+engine::Label* Config::rotulo() const {
+    return rotulo_.get_as<engine::Label>();
+}
 
-engine::Label* Config::aviso() const { return aviso_.get_as<engine::Label>(); }
+engine::Label* Config::aviso() const {
+    return aviso_.get_as<engine::Label>();
+}
 
 void Config::criar_rotulo() {
     if (!tree() || rotulo()) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "autoload/busca_servico.hpp"
 #include "autoload/config.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
@@ -25,7 +26,9 @@ using net::Protocolo;
 
 namespace {
 
-uint64_t agora_ms() { return Clock::ticks_msec(); }
+uint64_t agora_ms() {
+    return Clock::ticks_msec();
+}
 
 // "as text": a text as it is, nothing as "", anything else in its text form.
 std::string texto(const Variant& v) {
@@ -34,7 +37,9 @@ std::string texto(const Variant& v) {
     return v.to_string();
 }
 
-Dictionary como_dict(const Variant& v) { return v.is_dict() ? v.as_dict() : Dictionary{}; }
+Dictionary como_dict(const Variant& v) {
+    return v.is_dict() ? v.as_dict() : Dictionary{};
+}
 
 // The payload when it is a list (packed integers turned into one), the list
 // under `chave` of a dictionary, else an empty list.
@@ -52,7 +57,9 @@ Array como_lista(const Variant& v, const char* chave) {
     return out;
 }
 
-ResultadoReq falha_local(const std::string& erro) { return ResultadoReq{false, erro, Dictionary{}}; }
+ResultadoReq falha_local(const std::string& erro) {
+    return ResultadoReq{false, erro, Dictionary{}};
+}
 
 }  // namespace
 
@@ -100,7 +107,12 @@ std::unique_ptr<net::Transporte> Net::novo_transporte() {
     if (amb_.fabrica) return amb_.fabrica();
     if (amb_.web) {
         auto ws = std::make_unique<net::TransporteWs>();
-        bool oficial = amb_.modo_oficial && amb_.modo_oficial();
+        bool oficial = false;
+        if (amb_.modo_oficial) {
+            oficial = amb_.modo_oficial();
+        } else if (const Config* c = busca_servico<Config>(*this, {}, "Config")) {
+            oficial = c->modo_oficial();
+        }
         ws->url = url_ws(oficial, amb_.url_oficial, host_, porta_);
         return ws;
     }
@@ -346,8 +358,8 @@ void Net::ao_evento(const net::EventoTransporte& ev) {
 }
 
 void Net::atualizar_online(double dt) {
-    ping_ms = pong_suave_ > 0 ? pong_suave_
-                              : std::max<int>(1, static_cast<int>(transporte_->rtt()));
+    ping_ms =
+        pong_suave_ > 0 ? pong_suave_ : std::max<int>(1, static_cast<int>(transporte_->rtt()));
     ping_contagem_ -= dt;
     if (ping_contagem_ <= 0) {
         ping_contagem_ = INTERVALO_PING_S;
@@ -449,8 +461,8 @@ void Net::ao_controle(int op, const Variant& payload) {
             break;
         case Protocolo::CHAT: {
             Dictionary d = como_dict(payload);
-            chat_recebido.emit(texto(d.get("canal")), texto(d.get("autor")),
-                               d.get("pid").as_int(0), texto(d.get("texto")));
+            chat_recebido.emit(texto(d.get("canal")), texto(d.get("autor")), d.get("pid").as_int(0),
+                               texto(d.get("texto")));
             break;
         }
         case Protocolo::SOCIAL:
@@ -537,7 +549,8 @@ void Net::checar_mapa(const Dictionary& s) {
 }
 
 void Net::ao_kick(const Variant& payload) {
-    std::string motivo = payload.is_dict() ? texto(payload.as_dict().get("motivo")) : texto(payload);
+    std::string motivo =
+        payload.is_dict() ? texto(payload.as_dict().get("motivo")) : texto(payload);
     desconexao_pedida_ = true;
     parar_reconexao();
     kick.emit(motivo);
@@ -554,8 +567,8 @@ void Net::ao_pong(const Variant& payload) {
     if (pong_suave_ == 0) {
         pong_suave_ = amostra;
     } else {
-        pong_suave_ = std::max(
-            1, static_cast<int>(std::llround(0.8 * pong_suave_ + 0.2 * amostra)));
+        pong_suave_ =
+            std::max(1, static_cast<int>(std::llround(0.8 * pong_suave_ + 0.2 * amostra)));
     }
 }
 
@@ -602,7 +615,8 @@ engine::Task<ResultadoReq> Net::req(std::string op, Dictionary args) {
 engine::Task<ResultadoReq> Net::zona_pronto(bool falhou) {
     ResultadoReq r;
     for (int i = 0; i < TENTATIVAS_ZONA_PRONTO; ++i) {
-        Dictionary args{{"epoca", transito.get_int("epoca", 0)}, {"seq_base", seq_}, {"falhou", falhou}};
+        Dictionary args{
+            {"epoca", transito.get_int("epoca", 0)}, {"seq_base", seq_}, {"falhou", falhou}};
         r = co_await req("zona.pronto", args);
         if (r.erro != "timeout" && r.erro != "offline" && r.erro != "desconectado") break;
         if (i + 1 == TENTATIVAS_ZONA_PRONTO) break;

@@ -10,9 +10,9 @@
 
 #include "autoload/rede_simulada.hpp"
 #include "autoload/resultado_req.hpp"
+#include "engine/core/math_types.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/core/variant.hpp"
-#include "engine/core/math_types.hpp"
 #include "engine/scene/node.hpp"
 #include "engine/scene/task.hpp"
 #include "engine/scene/task_scope.hpp"
@@ -29,7 +29,13 @@ namespace autoload {
 // wait sees what arrived in its own frame.
 class Net : public engine::Node {
   public:
-    enum Estado { DESCONECTADO = 0, CONECTANDO = 1, AUTENTICANDO = 2, ONLINE = 3, RECONECTANDO = 4 };
+    enum Estado {
+        DESCONECTADO = 0,
+        CONECTANDO = 1,
+        AUTENTICANDO = 2,
+        ONLINE = 3,
+        RECONECTANDO = 4
+    };
 
     static constexpr double TIMEOUT_REQ_S = 5.0;
     static constexpr double TIMEOUT_CONECTAR_S = 8.0;
@@ -47,7 +53,7 @@ class Net : public engine::Node {
         bool release = false;
         // The arguments searched for the simulated network (user's first).
         std::vector<std::string> args;
-        // `modo_oficial` of Config; false when unset.
+        // `modo_oficial` of Config; unset: asks the "Config" service, if any.
         std::function<bool()> modo_oficial;
         std::string url_oficial;
         // Makes the transport of each attempt; unset: ENet, or WebSocket on the web.
@@ -76,8 +82,8 @@ class Net : public engine::Node {
     int64_t _seq() const { return seq_; }
 
     // The WebSocket address of an attempt.
-    static std::string url_ws(bool oficial, const std::string& url_oficial,
-                              const std::string& host, int porta);
+    static std::string url_ws(bool oficial, const std::string& url_oficial, const std::string& host,
+                              int porta);
 
     // --- Requests and messages ---
     engine::Task<ResultadoReq> req(std::string op, engine::Dictionary args = {});

@@ -13,7 +13,7 @@ PlayerRecord player_record_de(const engine::Dictionary& p) {
 
 PlayerRecord player_record_dev(const std::string& nome) {
     return PlayerRecord{{"id", "dev:" + nome}, {"username", nome}, {"level", 1}, {"xp", 0},
-                        {"xpToNext", 100},      {"gold", 0},        {"gems", 0}};
+                        {"xpToNext", 100},     {"gold", 0},        {"gems", 0}};
 }
 
 }  // namespace autoload

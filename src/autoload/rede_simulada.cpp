@@ -62,11 +62,10 @@ bool RedeSimulada::perder() {
 }
 
 uint64_t RedeSimulada::devido(uint64_t agora_ms, bool ordenado, uint64_t& ultimo) {
-    int64_t extra = jitter_ms_ > 0
-                        ? engine::Random::randi_range(0, static_cast<int64_t>(jitter_ms_))
-                        : 0;
-    uint64_t d = agora_ms + static_cast<uint64_t>(std::llround(lag_ms_)) +
-                 static_cast<uint64_t>(extra);
+    int64_t extra =
+        jitter_ms_ > 0 ? engine::Random::randi_range(0, static_cast<int64_t>(jitter_ms_)) : 0;
+    uint64_t d =
+        agora_ms + static_cast<uint64_t>(std::llround(lag_ms_)) + static_cast<uint64_t>(extra);
     if (ordenado) {
         // Reliable traffic never overtakes what was held before it.
         d = std::max(d, ultimo);

@@ -58,8 +58,12 @@ TicketJogo falha_ticket(const char* tipo, const char* erro) {
 
 // Aggregates of text literals are built outside the coroutines (GCC 12 cannot
 // build them in a coroutine body).
-ApiResult sem_rede() { return ApiResult{false, 0, {}, "NETWORK_ERROR"}; }
-ApiResult ok_dev() { return ApiResult{true, 200, engine::Dictionary{}, ""}; }
+ApiResult sem_rede() {
+    return ApiResult{false, 0, {}, "NETWORK_ERROR"};
+}
+ApiResult ok_dev() {
+    return ApiResult{true, 200, engine::Dictionary{}, ""};
+}
 TicketJogo ticket_ok(std::string ticket, std::string host, int64_t port) {
     return TicketJogo{true, std::move(ticket), std::move(host), port, "", ""};
 }
@@ -95,13 +99,27 @@ Session::Session(Ambiente ambiente, Config* config)
 
 Session::Session(Config* config) : Session(Ambiente::do_programa(), config) {}
 
-void Session::set_api(Api* a) { api_ = a ? a->ref() : engine::NodeRef(); }
-void Session::set_net(Net* n) { net_ = n ? n->ref() : engine::NodeRef(); }
-void Session::set_chars(Chars* c) { chars_ = c ? c->ref() : engine::NodeRef(); }
-Api* Session::api() const { return busca_servico<Api>(*this, api_, "Api"); }
-Net* Session::net() const { return busca_servico<Net>(*this, net_, "Net"); }
-Chars* Session::chars() const { return busca_servico<Chars>(*this, chars_, "Chars"); }
-Config* Session::config() const { return busca_servico<Config>(*this, config_, "Config"); }
+void Session::set_api(Api* a) {
+    api_ = a ? a->ref() : engine::NodeRef();
+}
+void Session::set_net(Net* n) {
+    net_ = n ? n->ref() : engine::NodeRef();
+}
+void Session::set_chars(Chars* c) {
+    chars_ = c ? c->ref() : engine::NodeRef();
+}
+Api* Session::api() const {
+    return busca_servico<Api>(*this, api_, "Api");
+}
+Net* Session::net() const {
+    return busca_servico<Net>(*this, net_, "Net");
+}
+Chars* Session::chars() const {
+    return busca_servico<Chars>(*this, chars_, "Chars");
+}
+Config* Session::config() const {
+    return busca_servico<Config>(*this, config_, "Config");
+}
 
 // --- Files ---
 
@@ -204,7 +222,8 @@ void Session::ler_argumentos(const std::vector<std::string>& args) {
 
 void Session::_apply_auth(const Variant& data) {
     Dictionary d = data.is_dict() ? data.as_dict() : Dictionary{};
-    if (const Variant* a = d.find("accessToken"); a && a->is_string()) access_token = a->as_string();
+    if (const Variant* a = d.find("accessToken"); a && a->is_string())
+        access_token = a->as_string();
     if (const Variant* r = d.find("refreshToken"); r && r->is_string() && !r->as_string().empty()) {
         refresh_token = r->as_string();
         gravar_sessao();
@@ -344,7 +363,9 @@ engine::Task<TicketJogo> Session::pedir_ticket() {
         co_return falha_ticket("auth", MSG_SESSAO_EXPIROU);
     }
     Api* a = api();
-    if (!a) co_return falha_ticket("servidor", "Não foi possível falar com o servidor. Verifique a conexão.");
+    if (!a)
+        co_return falha_ticket("servidor",
+                               "Não foi possível falar com o servidor. Verifique a conexão.");
     ApiResult r = co_await a->request("POST", "/game/ticket", Dictionary{}, true);
     if (!r.ok) {
         if (r.status == 401 || r.status == 403) co_return falha_ticket("auth", MSG_SESSAO_EXPIROU);

@@ -14,7 +14,9 @@ namespace {
 
 volatile std::sig_atomic_t parar = 0;
 
-void ao_sinal(int) { parar = 1; }
+void ao_sinal(int) {
+    parar = 1;
+}
 
 bool valor(const std::string& arg, const std::string& chave, std::string& out) {
     if (arg.rfind(chave, 0) != 0) return false;

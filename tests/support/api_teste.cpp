@@ -86,7 +86,8 @@ ApiTeste::ApiTeste() {
     });
     // Any path under /eco/ answers 200 with an empty body unless told otherwise.
     for (const char* m : {"GET", "POST", "PUT", "PATCH", "DELETE"}) {
-        rota(m, R"(/eco/.*)", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
+        rota(m, R"(/eco/.*)",
+             [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
     }
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -100,7 +101,9 @@ ApiTeste::~ApiTeste() {
     thread_.join();
 }
 
-std::string ApiTeste::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string ApiTeste::url() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 void ApiTeste::rota(const std::string& metodo, const std::string& path,
                     std::function<void(const httplib::Request&, httplib::Response&)> fn) {

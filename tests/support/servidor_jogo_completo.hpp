@@ -23,8 +23,8 @@ class ServidorJogoCompleto {
     struct Regra {
         bool ok = true;
         std::string erro;
-        engine::Variant dados;  // nil: the operation's default
-        uint64_t atraso_ms = 0; // on the test's clock
+        engine::Variant dados;      // nil: the operation's default
+        uint64_t atraso_ms = 0;     // on the test's clock
         int ignorar_primeiras = 0;  // the first n requests get no answer
         bool nunca = false;         // no answer at all
         int canal = 0;

@@ -108,7 +108,8 @@ void ServidorJogoTeste::ao_hello(const net::Peer& peer, Cliente& c,
     }
     std::string erro = motivo_recusa(hello);
     if (!erro.empty()) {
-        enviar_controle(peer, Protocolo::WELCOME, engine::Dictionary{{"ok", false}, {"erro", erro}});
+        enviar_controle(peer, Protocolo::WELCOME,
+                        engine::Dictionary{{"ok", false}, {"erro", erro}});
         return;
     }
     c.pid = proximo_pid_++;
@@ -122,10 +123,8 @@ void ServidorJogoTeste::ao_hello(const net::Peer& peer, Cliente& c,
 void ServidorJogoTeste::enviar_welcome(const net::Peer& peer, Cliente& c) {
     c.polls_welcome = -1;
     c.online = true;
-    engine::Dictionary sala{{"id", "sala_1"},
-                            {"pid", c.pid},
-                            {"mapa", opcoes_.mapa},
-                            {"mapa_hash", opcoes_.mapa_hash}};
+    engine::Dictionary sala{
+        {"id", "sala_1"}, {"pid", c.pid}, {"mapa", opcoes_.mapa}, {"mapa_hash", opcoes_.mapa_hash}};
     engine::Dictionary w{{"ok", true}, {"pid", c.pid}, {"sala", sala}, {"conta", opcoes_.conta}};
     enviar_controle(peer, Protocolo::WELCOME, w);
 }
@@ -155,14 +154,11 @@ void ServidorJogoTeste::enviar_snapshots() {
         if (!c.online) continue;
         engine::Array cd;
         for (int i = 0; i < 6; ++i) cd.push_back(0);
-        engine::Dictionary priv{{"hp", 100.0}, {"mana", 50.0}, {"cd", cd}, {"cargas", 0},
-                                {"flags", 0}};
-        engine::Dictionary reg{{"id", c.pid},
-                               {"x", c.x},
-                               {"y", c.y},
-                               {"facing", 0.0},
-                               {"flags", Protocolo::F_VIVO},
-                               {"hp", 1.0}};
+        engine::Dictionary priv{
+            {"hp", 100.0}, {"mana", 50.0}, {"cd", cd}, {"cargas", 0}, {"flags", 0}};
+        engine::Dictionary reg{
+            {"id", c.pid}, {"x", c.x}, {"y", c.y}, {"facing", 0.0}, {"flags", Protocolo::F_VIVO},
+            {"hp", 1.0}};
         std::vector<uint8_t> buf;
         Codec::escrever_snapshot(buf, tick_, c.ack, priv, engine::Array{reg});
         transporte_.enviar(peer, Protocolo::CANAL_SNAPSHOT, buf, false);

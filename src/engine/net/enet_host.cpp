@@ -19,7 +19,9 @@ bool iniciar_enet() {
 
 }  // namespace
 
-EnetHost::~EnetHost() { destroy(); }
+EnetHost::~EnetHost() {
+    destroy();
+}
 
 void EnetHost::destroy() {
     if (host_) enet_host_destroy(host_);
@@ -29,7 +31,8 @@ void EnetHost::destroy() {
 NetError EnetHost::create_client(int peers, int channels) {
     destroy();
     if (!iniciar_enet()) return NetError::CANT_CREATE;
-    host_ = enet_host_create(nullptr, static_cast<size_t>(peers), static_cast<size_t>(channels), 0, 0);
+    host_ =
+        enet_host_create(nullptr, static_cast<size_t>(peers), static_cast<size_t>(channels), 0, 0);
     if (!host_) return NetError::CANT_CREATE;
     host_->maximumPacketSize = MAX_PACKET;
     return NetError::OK;
@@ -126,9 +129,13 @@ bool EnetHost::is_connected(EnetPeer peer) {
     return peer && peer->state == ENET_PEER_STATE_CONNECTED;
 }
 
-uint32_t EnetHost::round_trip_ms(EnetPeer peer) { return peer ? peer->roundTripTime : 0; }
+uint32_t EnetHost::round_trip_ms(EnetPeer peer) {
+    return peer ? peer->roundTripTime : 0;
+}
 
-uint32_t EnetHost::packet_loss(EnetPeer peer) { return peer ? peer->packetLoss : 0; }
+uint32_t EnetHost::packet_loss(EnetPeer peer) {
+    return peer ? peer->packetLoss : 0;
+}
 
 void EnetHost::disconnect(EnetPeer peer, uint32_t value) {
     if (peer) enet_peer_disconnect(peer, value);

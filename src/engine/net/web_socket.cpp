@@ -1,5 +1,7 @@
 #include "engine/net/web_socket.hpp"
 
+#include <openssl/ssl.h>
+
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -9,7 +11,6 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <deque>
-#include <openssl/ssl.h>
 
 namespace engine {
 
@@ -165,9 +166,8 @@ struct Socket : WebSocket::Impl {
     void start_read() override {
         reading = true;
         auto self = std::static_pointer_cast<Socket>(shared_from_this());
-        stream.async_read(buffer, [self](beast::error_code ec, size_t) {
-            self->read_done(ec, self->buffer);
-        });
+        stream.async_read(
+            buffer, [self](beast::error_code ec, size_t) { self->read_done(ec, self->buffer); });
     }
     void start_write() override {
         auto self = std::static_pointer_cast<Socket>(shared_from_this());
@@ -202,17 +202,17 @@ struct PlainClient : Socket<PlainStream> {
     void begin() {
         auto self = std::static_pointer_cast<PlainClient>(shared_from_this());
         stream.set_option(ws::stream_base::timeout::suggested(beast::role_type::client));
-        resolver.async_resolve(url.host, url.port,
-                               [self](beast::error_code ec, tcp::resolver::results_type r) {
-                                   if (ec || self->state != WebSocket::State::CONNECTING) {
-                                       return self->ended(WebSocket::ABNORMAL_CLOSE);
-                                   }
-                                   beast::get_lowest_layer(self->stream).async_connect(
-                                       r, [self](beast::error_code ec, const tcp::endpoint&) {
-                                           if (ec) return self->ended(WebSocket::ABNORMAL_CLOSE);
-                                           self->handshake();
-                                       });
-                               });
+        resolver.async_resolve(
+            url.host, url.port, [self](beast::error_code ec, tcp::resolver::results_type r) {
+                if (ec || self->state != WebSocket::State::CONNECTING) {
+                    return self->ended(WebSocket::ABNORMAL_CLOSE);
+                }
+                beast::get_lowest_layer(self->stream)
+                    .async_connect(r, [self](beast::error_code ec, const tcp::endpoint&) {
+                        if (ec) return self->ended(WebSocket::ABNORMAL_CLOSE);
+                        self->handshake();
+                    });
+            });
     }
     void handshake() {
         auto self = std::static_pointer_cast<PlainClient>(shared_from_this());
@@ -229,7 +229,10 @@ struct PlainClient : Socket<PlainStream> {
 struct TlsClient : Socket<TlsStream> {
     TlsClient(std::shared_ptr<asio::io_context> ioc, WebSocket::Limits limits, Url url,
               std::shared_ptr<asio::ssl::context> ctx)
-        : Socket(ioc, limits, *ioc, *ctx), ctx(std::move(ctx)), resolver(*ioc), url(std::move(url)) {}
+        : Socket(ioc, limits, *ioc, *ctx),
+          ctx(std::move(ctx)),
+          resolver(*ioc),
+          url(std::move(url)) {}
 
     void begin() {
         auto self = std::static_pointer_cast<TlsClient>(shared_from_this());
@@ -238,23 +241,24 @@ struct TlsClient : Socket<TlsStream> {
         }
         stream.next_layer().set_verify_callback(asio::ssl::host_name_verification(url.host));
         stream.set_option(ws::stream_base::timeout::suggested(beast::role_type::client));
-        resolver.async_resolve(url.host, url.port,
-                               [self](beast::error_code ec, tcp::resolver::results_type r) {
-                                   if (ec || self->state != WebSocket::State::CONNECTING) {
-                                       return self->ended(WebSocket::ABNORMAL_CLOSE);
-                                   }
-                                   beast::get_lowest_layer(self->stream).async_connect(
-                                       r, [self](beast::error_code ec, const tcp::endpoint&) {
-                                           if (ec) return self->ended(WebSocket::ABNORMAL_CLOSE);
-                                           self->tls_handshake();
-                                       });
-                               });
+        resolver.async_resolve(
+            url.host, url.port, [self](beast::error_code ec, tcp::resolver::results_type r) {
+                if (ec || self->state != WebSocket::State::CONNECTING) {
+                    return self->ended(WebSocket::ABNORMAL_CLOSE);
+                }
+                beast::get_lowest_layer(self->stream)
+                    .async_connect(r, [self](beast::error_code ec, const tcp::endpoint&) {
+                        if (ec) return self->ended(WebSocket::ABNORMAL_CLOSE);
+                        self->tls_handshake();
+                    });
+            });
     }
     void tls_handshake() {
         auto self = std::static_pointer_cast<TlsClient>(shared_from_this());
         stream.next_layer().async_handshake(asio::ssl::stream_base::client,
                                             [self](beast::error_code ec) {
-                                                if (ec) return self->ended(WebSocket::ABNORMAL_CLOSE);
+                                                if (ec)
+                                                    return self->ended(WebSocket::ABNORMAL_CLOSE);
                                                 self->handshake();
                                             });
     }
@@ -330,7 +334,9 @@ void WebSocket::poll() {
     impl_->maybe_read();
 }
 
-WebSocket::State WebSocket::state() const { return impl_->state; }
+WebSocket::State WebSocket::state() const {
+    return impl_->state;
+}
 
 NetError WebSocket::send(const uint8_t* bytes, size_t size) {
     if (impl_->state != State::OPEN) return NetError::CONNECTION_ERROR;
@@ -352,7 +358,9 @@ bool WebSocket::receive(std::vector<uint8_t>& out) {
     return true;
 }
 
-size_t WebSocket::queued_bytes() const { return impl_->queued; }
+size_t WebSocket::queued_bytes() const {
+    return impl_->queued;
+}
 
 void WebSocket::close(int code) {
     switch (impl_->state) {
@@ -369,7 +377,9 @@ void WebSocket::close(int code) {
     }
 }
 
-int WebSocket::close_code() const { return impl_->close; }
+int WebSocket::close_code() const {
+    return impl_->close;
+}
 
 // ---------------------------------------------------------------------------
 
@@ -392,7 +402,9 @@ struct WebSocketListener::State : std::enable_shared_from_this<WebSocketListener
 
 WebSocketListener::WebSocketListener() : state_(std::make_shared<State>()) {}
 
-WebSocketListener::~WebSocketListener() { stop(); }
+WebSocketListener::~WebSocketListener() {
+    stop();
+}
 
 NetError WebSocketListener::listen(const std::string& bind_ip, int port) {
     stop();
@@ -415,7 +427,9 @@ NetError WebSocketListener::listen(const std::string& bind_ip, int port) {
     return NetError::OK;
 }
 
-bool WebSocketListener::listening() const { return state_->acceptor.is_open(); }
+bool WebSocketListener::listening() const {
+    return state_->acceptor.is_open();
+}
 
 int WebSocketListener::port() const {
     beast::error_code ec;

@@ -18,9 +18,9 @@ class WebSocket {
   public:
     enum class State { CONNECTING, OPEN, CLOSING, CLOSED };
     struct Limits {
-        size_t inbound = 1048576;   // largest message taken in
-        size_t outbound = 262144;   // bytes that may wait to be sent
-        size_t max_queued = 4096;   // messages waiting in either direction
+        size_t inbound = 1048576;  // largest message taken in
+        size_t outbound = 262144;  // bytes that may wait to be sent
+        size_t max_queued = 4096;  // messages waiting in either direction
     };
     // The close code of a socket that ended without a close handshake.
     static constexpr int ABNORMAL_CLOSE = 1006;

@@ -14,7 +14,9 @@ bool pacote_valido(int canal, size_t tamanho) {
 
 }  // namespace
 
-TransporteEnet::~TransporteEnet() { fechar(); }
+TransporteEnet::~TransporteEnet() {
+    fechar();
+}
 
 void TransporteEnet::aplicar_compressao(int compressao) {
     host_.set_range_coder(compressao == 1 || (compressao < 0 && compressao_padrao));
@@ -69,7 +71,8 @@ NetError TransporteEnet::ouvir_ws(int porta, const std::string& bind_ip) {
 NetError TransporteEnet::enviar(const Peer& peer, int canal, const std::vector<uint8_t>& bytes,
                                 bool confiavel) {
     if (!host_.valid()) return NetError::UNCONFIGURED;
-    if (auto* ws = dynamic_cast<PeerWs*>(peer.get())) return enviar_ws(*ws, canal, bytes, confiavel);
+    if (auto* ws = dynamic_cast<PeerWs*>(peer.get()))
+        return enviar_ws(*ws, canal, bytes, confiavel);
     auto* alvo = peer ? dynamic_cast<PeerEnet*>(peer.get()) : peer_servidor_.get();
     if (!alvo || !alvo->conectado()) return NetError::CONNECTION_ERROR;
     if (!pacote_valido(canal, bytes.size())) return NetError::INVALID_PARAMETER;

@@ -25,7 +25,9 @@ void esquecer(Peer& servidor) {
 
 }  // namespace
 
-TransporteWs::~TransporteWs() { fechar(); }
+TransporteWs::~TransporteWs() {
+    fechar();
+}
 
 NetError TransporteWs::conectar(const std::string&, int, int) {
     fechar();

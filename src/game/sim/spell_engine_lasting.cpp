@@ -47,9 +47,8 @@ int64_t slot_number(const Variant& k) {
     if (k.is_int()) return k.as_int();
     if (!k.is_string()) return 0;
     const std::string s = k.as_string();
-    if (s.empty() || s.size() > 3 || !std::all_of(s.begin(), s.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (s.empty() || s.size() > 3 ||
+        !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return 0;
     return std::stoll(s);
 }
@@ -92,9 +91,15 @@ void SpellEngine::totem_fire(WorldSim& w, Entity& totem, const Entity& target, E
     rec.set("id", id);
     rec.set("mult", child.get("mult").is_number() ? child.get_float("mult")
                                                   : cfg.get_float("child_mult", 0.5));
-    rec.set("elem", cfg.get("elem"));
-    rec.set("fator", cfg.get("fator"));
-    rec.set("fx", cfg.get("fx"));
+    // The totem's own element, factor and look; where it has none the
+    // defaults of the hit apply.
+    for (const char* key : {"elem", "fator", "fx"}) {
+        if (const Variant* v = cfg.find(key)) {
+            rec.set(key, *v);
+        } else {
+            rec.erase(key);
+        }
+    }
     int64_t pid = w.next_pproj();
     if (w.pprojs.size() >= MAX_PPROJ) return;
     SpellProjectile pr;
@@ -112,7 +117,7 @@ void SpellEngine::totem_fire(WorldSim& w, Entity& totem, const Entity& target, E
                           {"pos", pr.pos},
                           {"dir", pr.dir},
                           {"speed", pr.speed},
-                          {"fx", rec.get("fx")},
+                          {"fx", rec.get_dict("fx")},
                           {"range", 10.0},
                           {"magia", id}});
     pr.d = make_spell_rec(std::move(rec));
@@ -237,8 +242,8 @@ void SpellEngine::sync_auras(WorldSim& w, Entity& p) {
         return z.owner == p.id && z.spec.get_string("kind") == "aura";
     });
     for (const std::string& id : p.auras) {
-        size_t first = static_cast<size_t>(std::find(p.auras.begin(), p.auras.end(), id) -
-                                           p.auras.begin());
+        size_t first =
+            static_cast<size_t>(std::find(p.auras.begin(), p.auras.end(), id) - p.auras.begin());
         auto it = p.resolved.find(100 + static_cast<int64_t>(first));
         if (it == p.resolved.end() || !it->second || it->second->empty()) continue;
         const Dictionary& d = *it->second;
@@ -270,8 +275,7 @@ void SpellEngine::aura_pulse(WorldSim& w, Entity& owner, Vector2 pos, Dictionary
     Dictionary mods = d.get_dict("mods");
     if (!mods.empty()) {
         int64_t ticks = life_ticks(tk(d.get_float("every", 1.0)) + 6);
-        for (const EntityPtr& pl : friends)
-            Stats::add_buff(*pl, "a_" + id, mods, ticks, owner.id);
+        for (const EntityPtr& pl : friends) Stats::add_buff(*pl, "a_" + id, mods, ticks, owner.id);
     }
     for (const Variant& v : d.get_array("efeitos")) {
         if (!v.is_dict() || v.as_dict().get_string("t") != "heal_aliados") continue;
@@ -336,8 +340,11 @@ bool SpellEngine::trap(WorldSim& w, Entity& p, const SpellRec& rec, EventList& e
     t.arm = tk(d.get_float("arm", 0.5));
     t.life = life_ticks(tk(d.get_float("duration", 30.0)));
     w.traps.push_back(std::move(t));
-    ev.push_back(SimEvent{
-        {"t", "armadilha"}, {"src", p.id}, {"pos", point}, {"radius", radius}, {"fx", d.get_dict("fx")}});
+    ev.push_back(SimEvent{{"t", "armadilha"},
+                          {"src", p.id},
+                          {"pos", point},
+                          {"radius", radius},
+                          {"fx", d.get_dict("fx")}});
     return true;
 }
 
@@ -422,7 +429,8 @@ void SpellEngine::on_kill(WorldSim& w, Entity& src, Entity& dead, const Dictiona
     if (!c) return;
     if (hook.get_bool("reset_cd") && c->is_player()) {
         int64_t ticks = tk(hook.get_float("reset_amount", 99.0));
-        for (int64_t s = 1; s <= 6; ++s) c->set_skill_cd(s, std::max<int64_t>(0, c->skill_cd(s) - ticks));
+        for (int64_t s = 1; s <= 6; ++s)
+            c->set_skill_cd(s, std::max<int64_t>(0, c->skill_cd(s) - ticks));
     }
     int64_t slot = hook.get_int("slot", 0);
     if (hook.has("cd_refund_pct") && c->is_player() && slot > 0) {
@@ -464,7 +472,8 @@ void SpellEngine::apply_loadout(WorldSim* w, Entity& p) {
     }
     for (size_t i = 0; i < p.auras.size(); ++i) {
         ResolvedSpell rec = Spells::resolve(p, p.auras[i]);
-        if (!rec.empty()) p.resolved[100 + static_cast<int64_t>(i)] = make_spell_rec(std::move(rec));
+        if (!rec.empty())
+            p.resolved[100 + static_cast<int64_t>(i)] = make_spell_rec(std::move(rec));
     }
     if (w) sync_auras(*w, p);
 }

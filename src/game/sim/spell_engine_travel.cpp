@@ -116,8 +116,7 @@ bool SpellEngine::proj(WorldSim& w, Entity& p, const SpellRec& rec, EventList& e
     return true;
 }
 
-void SpellEngine::fork(WorldSim& w, const SpellProjectile& pr, const Entity& hit,
-                       EventList& ev) {
+void SpellEngine::fork(WorldSim& w, const SpellProjectile& pr, const Entity& hit, EventList& ev) {
     if (w.pprojs.size() >= MAX_PPROJ) return;
     const Dictionary& d = *pr.d;
     Dictionary fk = d.get_dict("fork");
@@ -129,10 +128,10 @@ void SpellEngine::fork(WorldSim& w, const SpellProjectile& pr, const Entity& hit
     for (int64_t k = 0; k < n; ++k) {
         double angle = 0.0;
         if (n > 1)
-            angle = deg_to_rad(40.0) *
-                    (static_cast<double>(k) / static_cast<double>(std::max<int64_t>(1, n - 1)) -
-                     0.5) *
-                    2.0;
+            angle =
+                deg_to_rad(40.0) *
+                (static_cast<double>(k) / static_cast<double>(std::max<int64_t>(1, n - 1)) - 0.5) *
+                2.0;
         SpellProjectile f;
         f.id = w.next_pproj();
         f.owner = pr.owner;
@@ -250,11 +249,13 @@ void SpellEngine::update_projectiles(WorldSim& w, EventList& ev) {
                 pr.hits.push_back(e->id);
                 acertou = true;
                 hit(w, *owner, d, *e, 1.0, ev);
-                if (pull && e->alive) Status::apply(w, *owner, *e, Dictionary{{"t", "pull"}}, d, ev);
+                if (pull && e->alive)
+                    Status::apply(w, *owner, *e, Dictionary{{"t", "pull"}}, d, ev);
                 if (chained) chain(w, *owner, d, *e, 1.0, ev);
                 if (forks && e->alive) {
                     double u = w.rng.randf();
-                    if (u * 100.0 < d.get_dict("fork").get_float("chance", 50.0)) fork(w, pr, *e, ev);
+                    if (u * 100.0 < d.get_dict("fork").get_float("chance", 50.0))
+                        fork(w, pr, *e, ev);
                 }
                 if (pr.pierce == 0) {
                     ended = true;

@@ -22,8 +22,8 @@ double dist(Vector2 a, Vector2 b) {
 
 SimEvent twist_event(const std::string& nome, Vector2 pos, Vector2 para, const Entity& caster,
                      const Dictionary& d) {
-    return SimEvent{{"t", "twist"},          {"nome", nome},      {"pos", pos}, {"para", para},
-                    {"src", caster.id},      {"magia", d.get_string("id")}};
+    return SimEvent{{"t", "twist"}, {"nome", nome},     {"pos", pos},
+                    {"para", para}, {"src", caster.id}, {"magia", d.get_string("id")}};
 }
 
 // Alive enemies (skip aside) whose edge lies within r of pt, nearest first;
@@ -59,8 +59,8 @@ void reduce_cooldowns(Entity& p, int64_t except, int64_t ticks) {
 
 }  // namespace
 
-double SpellTwist::pre(WorldSim& w, Entity& caster, const Dictionary& d,
-                       const HitExtra& /*extra*/, Entity& target, double m) {
+double SpellTwist::pre(WorldSim& w, Entity& caster, const Dictionary& d, const HitExtra& /*extra*/,
+                       Entity& target, double m) {
     Dictionary tw = d.get_dict("twist");
     std::string t = tw.get_string("t");
     if (t == "crescente") {

@@ -609,6 +609,28 @@ uint32_t WorldSim::full_hash() const {
     }
     h.mix(static_cast<int64_t>(channels.size()));
     h.mix(static_cast<int64_t>(traps.size()));
+    for (const SpellProjectile& p : pprojs) {
+        h.v2(p.dir);
+        h.q(p.speed);
+        for (int64_t v : {p.owner, p.ttl, p.ttl0, p.pierce, p.delay, p.spark_tk}) h.mix(v);
+        h.mix((p.ret ? 1 : 0) | (p.homing ? 2 : 0));
+        h.mix(static_cast<int64_t>(p.hits.size()));
+    }
+    for (const BeamChannel& c : channels) {
+        for (int64_t v : {c.owner, c.slot, c.left, c.every, c.next}) h.mix(v);
+        h.v2(c.dir);
+    }
+    for (const SpellTrap& t : traps) {
+        for (int64_t v : {t.owner, t.arm, t.life}) h.mix(v);
+        h.v2(t.pos);
+    }
+    for (const EntityPtr& e : entities) {
+        for (const auto& [key, c] : e->twist_counters) {
+            h.text(key);
+            h.mix(c.n);
+            h.mix(c.tk);
+        }
+    }
     for (const Corpse& c : corpses) {
         h.v2(c.pos);
         h.mix(c.tk);

@@ -434,6 +434,7 @@ TEST_F(AtualizadorInstalador, WindowsNamesTheSiteWhenTheGameFolderCannotBeWritte
     EXPECT_EQ(a.mensagem(), "Sem permissao para gravar em " + bloqueio.string() +
                                 ". Baixe o jogo de novo em https://quelvar.example.");
     EXPECT_TRUE(iniciados_.empty());
+    EXPECT_FALSE(existe("inst.zip"));
 
     // A path that cannot go into the batch file is refused before any download.
     std::string aspas = (sb_.dir() / "jogo\"x" / "Quelvar.exe").string();

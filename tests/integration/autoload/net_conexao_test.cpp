@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "game/net/codec.hpp"
 #include "net_rede.hpp"
 
@@ -44,7 +45,8 @@ struct CasoFalha {
 
 TEST_F(NetConexao, FalhasDeConexaoEHandshake) {
     const CasoFalha casos[] = {
-        {"servidor recusa a conexao", [](auto&, auto& o) { o.handshake = ServidorJogoTeste::Handshake::FECHAR_ANTES; },
+        {"servidor recusa a conexao",
+         [](auto&, auto& o) { o.handshake = ServidorJogoTeste::Handshake::FECHAR_ANTES; },
          "servidor recusou a conexao"},
         {"welcome recusado sem erro",
          [](auto&, auto& o) {
@@ -58,7 +60,11 @@ TEST_F(NetConexao, FalhasDeConexaoEHandshake) {
              o.erro_recusa = "versao";
          },
          "versao"},
-        {"ticket recusado", [](auto&, auto& o) { o.aceitar_dev = false; o.tickets = {"outro"}; },
+        {"ticket recusado",
+         [](auto&, auto& o) {
+             o.aceitar_dev = false;
+             o.tickets = {"outro"};
+         },
          "ticket invalido"},
     };
     for (const auto& c : casos) {
@@ -120,7 +126,32 @@ TEST_F(NetConexao, HandshakeContaNoMesmoPrazoDeOitoSegundos) {
     ASSERT_EQ(srv_.base().hellos().size(), 1u);
 }
 
+TEST_F(NetConexao, WelcomeSeguidoDeQuedaNaMesmaLeituraFalha) {
+    bool enviado = false;
+    srv_.welcome = [&](const Dictionary&, int64_t pid) {
+        enviado = true;
+        return Dictionary{{"pid", pid}, {"sala", "s"}};
+    };
+    auto fim = iniciar_conexao();
+    for (int i = 0; i < 200 && !fim->pronto; ++i) {
+        srv_.poll();
+        if (enviado) {
+            enviado = false;
+            srv_.base().transporte().descarregar();
+            srv_.base().derrubar_todos();
+            for (const auto& p : srv_.online()) srv_.base().derrubar(p);
+        }
+        h_.step(DT);
+    }
+    ASSERT_TRUE(fim->pronto);
+    EXPECT_FALSE(fim->valor);
+    EXPECT_EQ(net_->ultimo_erro, "servidor recusou a conexao");
+    EXPECT_EQ(net_->estado, Net::DESCONECTADO);
+}
+
 TEST_F(NetConexao, CaminhoFelizHelloEEstados) {
+    std::vector<std::string> linhas;
+    engine::set_log_sink([&](engine::LogLevel, const std::string& l) { linhas.push_back(l); });
     std::vector<int> estados;
     auto fim = iniciar_conexao("dev:bia", {1600, 900});
     estados.push_back(net_->estado);
@@ -136,8 +167,9 @@ TEST_F(NetConexao, CaminhoFelizHelloEEstados) {
 
     ASSERT_EQ(srv_.base().hellos().size(), 1u);
     const Dictionary& hello = srv_.base().hellos()[0].payload;
-    EXPECT_EQ(hello, (Dictionary{{"versao", 2}, {"ticket", "dev:bia"}, {"vista_w", 1600},
-                                 {"vista_h", 900}}));
+    EXPECT_EQ(
+        hello,
+        (Dictionary{{"versao", 2}, {"ticket", "dev:bia"}, {"vista_w", 1600}, {"vista_h", 900}}));
     EXPECT_TRUE(hello.get("vista_w").is_int());
     EXPECT_TRUE(hello.get("vista_h").is_int());
     EXPECT_EQ(net_->pid, srv_.base().cliente(srv_.primeiro())->pid);
@@ -149,6 +181,9 @@ TEST_F(NetConexao, CaminhoFelizHelloEEstados) {
     ASSERT_FALSE(pings.empty());
     EXPECT_TRUE(pings[0].as_dict().get("t").is_int());
     EXPECT_GE(net_->ping_ms, 1);
+    engine::set_log_sink({});
+    // Tickets are credentials: nothing of the handshake reaches the log.
+    for (const auto& l : linhas) EXPECT_EQ(l.find("dev:bia"), std::string::npos) << l;
 }
 
 TEST_F(NetConexao, PongSuavizado) {

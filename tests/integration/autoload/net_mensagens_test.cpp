@@ -39,13 +39,14 @@ class Gravador {
         c_.emplace_back(n.zona.connect(dict("zona")));
         c_.emplace_back(n.fase_prog.connect(dict("fase_prog")));
         c_.emplace_back(n.social.connect(dict("social")));
-        c_.emplace_back(n.chat_recebido.connect(
-            [this](const std::string& canal, const std::string& autor, int64_t pid,
-                   const std::string& texto) {
+        c_.emplace_back(
+            n.chat_recebido.connect([this](const std::string& canal, const std::string& autor,
+                                           int64_t pid, const std::string& texto) {
                 add("chat_recebido", Array{canal, autor, pid, texto});
             }));
         c_.emplace_back(n.kick.connect([this](const std::string& m) { add("kick", m); }));
-        c_.emplace_back(n.snapshot.connect([this](const net::Snapshot& s) { add("snapshot", s.tick); }));
+        c_.emplace_back(
+            n.snapshot.connect([this](const net::Snapshot& s) { add("snapshot", s.tick); }));
     }
     void add(const std::string& nome, Variant args) { visto.emplace_back(nome, std::move(args)); }
     std::vector<std::string> nomes() const {
@@ -70,7 +71,9 @@ class NetMensagens : public net_test::NetRede {
     net::Peer peer_;
 };
 
-Dictionary ev(const char* t) { return Dictionary{{"t", t}}; }
+Dictionary ev(const char* t) {
+    return Dictionary{{"t", t}};
+}
 
 struct CasoDespacho {
     const char* nome;
@@ -86,33 +89,63 @@ TEST_F(NetMensagens, CadaOperacaoEmCadaFormaViraSinal) {
     Dictionary chat{{"canal", "global"}, {"autor", "ana"}, {"pid", 9}, {"texto", "oi"}};
     const CasoDespacho casos[] = {
         {"ENTER nua", Protocolo::ENTER, regs, {{"entrou", regs}}},
-        {"ENTER {regs}", Protocolo::ENTER, srv_.lista(Protocolo::ENTER, Forma::CHAVE, regs), {{"entrou", regs}}},
+        {"ENTER {regs}",
+         Protocolo::ENTER,
+         srv_.lista(Protocolo::ENTER, Forma::CHAVE, regs),
+         {{"entrou", regs}}},
         {"ENTER sem lista", Protocolo::ENTER, 5, {{"entrou", Array{}}}},
         {"LEAVE nua", Protocolo::LEAVE, ids, {{"saiu", ids}}},
-        {"LEAVE {ids}", Protocolo::LEAVE, srv_.lista(Protocolo::LEAVE, Forma::CHAVE, ids), {{"saiu", ids}}},
-        {"LEAVE empacotada 64", Protocolo::LEAVE, srv_.lista(Protocolo::LEAVE, Forma::EMPACOTADA, ids), {{"saiu", ids}}},
+        {"LEAVE {ids}",
+         Protocolo::LEAVE,
+         srv_.lista(Protocolo::LEAVE, Forma::CHAVE, ids),
+         {{"saiu", ids}}},
+        {"LEAVE empacotada 64",
+         Protocolo::LEAVE,
+         srv_.lista(Protocolo::LEAVE, Forma::EMPACOTADA, ids),
+         {{"saiu", ids}}},
         {"LEAVE empacotada 32", Protocolo::LEAVE, engine::PackedInt32Array{3, 4}, {{"saiu", ids}}},
         {"SLOW nua", Protocolo::SLOW, regs, {{"slow", regs}}},
         {"SLOW {regs}", Protocolo::SLOW, Dictionary{{"regs", regs}}, {{"slow", regs}}},
         {"PRIV", Protocolo::PRIV, Dictionary{{"gold", 5}}, {{"priv", Dictionary{{"gold", 5}}}}},
         {"PRIV nao dicionario", Protocolo::PRIV, Array{1}, {{"priv", Dictionary{}}}},
-        {"EVENTO lista com lixo", Protocolo::EVENTO, Array{ev("hit"), 5, ev("die")},
+        {"EVENTO lista com lixo",
+         Protocolo::EVENTO,
+         Array{ev("hit"), 5, ev("die")},
          {{"evento", ev("hit")}, {"evento", ev("die")}}},
         {"EVENTO um", Protocolo::EVENTO, ev("hit"), {{"evento", ev("hit")}}},
         {"EVENTO outro", Protocolo::EVENTO, 7, {}},
-        {"EVENTOS_VIS nua", Protocolo::EVENTOS_VIS, Array{ev("a")}, {{"eventos_visuais", Array{ev("a")}}}},
-        {"EVENTOS_VIS {eventos}", Protocolo::EVENTOS_VIS, Dictionary{{"eventos", Array{ev("b")}}},
+        {"EVENTOS_VIS nua",
+         Protocolo::EVENTOS_VIS,
+         Array{ev("a")},
+         {{"eventos_visuais", Array{ev("a")}}}},
+        {"EVENTOS_VIS {eventos}",
+         Protocolo::EVENTOS_VIS,
+         Dictionary{{"eventos", Array{ev("b")}}},
          {{"eventos_visuais", Array{ev("b")}}}},
         {"EVENTOS_VIS vazia", Protocolo::EVENTOS_VIS, Dictionary{}, {{"eventos_visuais", Array{}}}},
         {"CHAT", Protocolo::CHAT, chat, {{"chat_recebido", Array{"global", "ana", 9, "oi"}}}},
-        {"CHAT sem chaves", Protocolo::CHAT, Dictionary{}, {{"chat_recebido", Array{"", "", 0, ""}}}},
-        {"CONTA", Protocolo::CONTA, Dictionary{{"selected", "knight"}},
+        {"CHAT sem chaves",
+         Protocolo::CHAT,
+         Dictionary{},
+         {{"chat_recebido", Array{"", "", 0, ""}}}},
+        {"CONTA",
+         Protocolo::CONTA,
+         Dictionary{{"selected", "knight"}},
          {{"conta", Dictionary{{"selected", "knight"}}}}},
-        {"FASE_PROG", Protocolo::FASE_PROG, Dictionary{{"kills", 3}}, {{"fase_prog", Dictionary{{"kills", 3}}}}},
-        {"SOCIAL", Protocolo::SOCIAL, Dictionary{{"vip", Array{}}}, {{"social", Dictionary{{"vip", Array{}}}}}},
+        {"FASE_PROG",
+         Protocolo::FASE_PROG,
+         Dictionary{{"kills", 3}},
+         {{"fase_prog", Dictionary{{"kills", 3}}}}},
+        {"SOCIAL",
+         Protocolo::SOCIAL,
+         Dictionary{{"vip", Array{}}},
+         {{"social", Dictionary{{"vip", Array{}}}}}},
         {"opcode sem uso", 25, Dictionary{{"x", 1}}, {}},
         {"RESP desconhecida", Protocolo::RESP, Dictionary{{"rid", 999}, {"ok", true}}, {}},
-        {"CONTA no canal 3", Protocolo::CONTA, Dictionary{{"a", 1}}, {{"conta", Dictionary{{"a", 1}}}},
+        {"CONTA no canal 3",
+         Protocolo::CONTA,
+         Dictionary{{"a", 1}},
+         {{"conta", Dictionary{{"a", 1}}}},
          Protocolo::CANAL_CARGA},
     };
     for (const auto& c : casos) {
@@ -166,8 +199,12 @@ TEST_F(NetMensagens, SalaGuardaPidMapaESinal) {
     hashes_["cidade"] = "abcdef0123456789";
     Gravador g(*net_);
     int64_t pid = net_->pid;
-    srv_.enviar(peer_, Protocolo::SALA, Dictionary{{"id", "cidade#2"}, {"pid", 0}, {"mapa", "cidade"},
-                                                   {"mapa_hash", "abcdef0123456789"}, {"extra", 1}});
+    srv_.enviar(peer_, Protocolo::SALA,
+                Dictionary{{"id", "cidade#2"},
+                           {"pid", 0},
+                           {"mapa", "cidade"},
+                           {"mapa_hash", "abcdef0123456789"},
+                           {"extra", 1}});
     frame(3);
     EXPECT_EQ(g.nomes(), (std::vector<std::string>{"sala"}));
     EXPECT_EQ(net_->sala_id, "cidade#2");
@@ -194,21 +231,24 @@ TEST_F(NetMensagens, ChecagemDoMapa) {
         {"igual", "cidade", "abcdef0123456789", "", true},
         {"diferente", "cidade", "99999999ffff", "mapa 'cidade' diferente do servidor", true},
         {"sem hash do servidor", "cidade", "", "", false},
-        {"slug fora da regra", "../segredo", "99999999ffff", "mapa '../segredo' diferente do servidor", false},
+        {"slug fora da regra", "../segredo", "99999999ffff",
+         "mapa '../segredo' diferente do servidor", false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         net_->mapa_aviso = "antigo";
         consultas_.clear();
         linhas.clear();
-        srv_.enviar(peer_, Protocolo::SALA, Dictionary{{"id", "s"}, {"mapa", c.mapa}, {"mapa_hash", c.hash}});
+        srv_.enviar(peer_, Protocolo::SALA,
+                    Dictionary{{"id", "s"}, {"mapa", c.mapa}, {"mapa_hash", c.hash}});
         frame(3);
         EXPECT_EQ(net_->mapa_aviso, c.aviso);
         EXPECT_EQ(!consultas_.empty(), c.consulta);
         if (std::string(c.nome) == "diferente") {
             ASSERT_EQ(linhas.size(), 1u);
-            EXPECT_EQ(linhas[0],
-                      "Net: mapa 'cidade' diferente do servidor (cliente abcdef01, servidor 99999999)");
+            EXPECT_EQ(
+                linhas[0],
+                "Net: mapa 'cidade' diferente do servidor (cliente abcdef01, servidor 99999999)");
         }
     }
     engine::set_log_sink({});
@@ -303,7 +343,8 @@ TEST_F(NetMensagens, KickNasTresFormas) {
         const char* motivo;
         const char* esperado;
     };
-    const Caso casos[] = {{FK::DICT, "banido", "banido"}, {FK::TEXTO, "lotado", "lotado"}, {FK::VAZIO, "", ""}};
+    const Caso casos[] = {
+        {FK::DICT, "banido", "banido"}, {FK::TEXTO, "lotado", "lotado"}, {FK::VAZIO, "", ""}};
     bool primeiro = true;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.esperado);
@@ -342,7 +383,8 @@ TEST_F(NetMensagens, KickNasTresFormas) {
 TEST_F(NetMensagens, ChatSoOnline) {
     net_->chat("global", "ola");
     ASSERT_TRUE(ate([&] { return !srv_.recebidos(Protocolo::CHAT).empty(); }, 50));
-    EXPECT_EQ(srv_.recebidos(Protocolo::CHAT)[0], Variant(Dictionary{{"canal", "global"}, {"texto", "ola"}}));
+    EXPECT_EQ(srv_.recebidos(Protocolo::CHAT)[0],
+              Variant(Dictionary{{"canal", "global"}, {"texto", "ola"}}));
     net_->desconectar();
     net_->chat("global", "nada");
     frame(5);
@@ -354,8 +396,10 @@ TEST_F(NetMensagens, ZonaPausaComandosEZonaProntoRetentaAteOk) {
     sim::Cmd c;
     net_->enviar_cmd(c);
     net_->enviar_cmd(c);
-    Dictionary t = srv_.enviar_zona(peer_, Dictionary{{"zona", "floresta"}, {"tipo", "zona"},
-                                                      {"mapa", "floresta"}, {"motivo", "portal"}});
+    Dictionary t = srv_.enviar_zona(
+        peer_,
+        Dictionary{
+            {"zona", "floresta"}, {"tipo", "zona"}, {"mapa", "floresta"}, {"motivo", "portal"}});
     frame(3);
     EXPECT_EQ(g.nomes(), (std::vector<std::string>{"zona"}));
     EXPECT_TRUE(net_->pausar_cmds);
@@ -376,7 +420,8 @@ TEST_F(NetMensagens, ZonaPausaComandosEZonaProntoRetentaAteOk) {
     auto pedidos = srv_.requisicoes_de("zona.pronto");
     ASSERT_EQ(pedidos.size(), 6u);
     for (const auto& p : pedidos) {
-        EXPECT_EQ(p.args, (Dictionary{{"epoca", t.get_int("epoca")}, {"seq_base", 2}, {"falhou", false}}));
+        EXPECT_EQ(p.args,
+                  (Dictionary{{"epoca", t.get_int("epoca")}, {"seq_base", 2}, {"falhou", false}}));
     }
     EXPECT_FALSE(net_->pausar_cmds);
     EXPECT_TRUE(net_->transito.empty());
@@ -453,8 +498,11 @@ TEST_F(NetWelcome, SalaDicionarioOuTexto) {
         const char* aviso;
     };
     const Caso casos[] = {
-        {"dicionario", Dictionary{{"id", "cidade#1"}, {"mapa", "cidade"}, {"mapa_hash", "bbbb"}},
-         {"sala"}, "cidade#1", "mapa 'cidade' diferente do servidor"},
+        {"dicionario",
+         Dictionary{{"id", "cidade#1"}, {"mapa", "cidade"}, {"mapa_hash", "bbbb"}},
+         {"sala"},
+         "cidade#1",
+         "mapa 'cidade' diferente do servidor"},
         {"texto", "cidade#2", {}, "cidade#2", ""},
         {"dicionario vazio", Dictionary{}, {}, "", ""},
     };

@@ -16,9 +16,7 @@ using engine::NetError;
 // A plain ENet host with ENet's own limits, as a peer that does not play by
 // ours would run.
 struct HostCru {
-    HostCru() {
-        host = enet_host_create(nullptr, 1, 5, 0, 0);
-    }
+    HostCru() { host = enet_host_create(nullptr, 1, 5, 0, 0); }
     ~HostCru() {
         if (host) enet_host_destroy(host);
     }
@@ -60,9 +58,10 @@ TEST(EnetHost, PacketsAboveTheLimitAreNeitherSentNorReassembled) {
 
     // The other side's packet of exactly the limit arrives...
     std::vector<uint8_t> limite(EnetHost::MAX_PACKET, 2);
-    ASSERT_EQ(enet_peer_send(peer, 3, enet_packet_create(limite.data(), limite.size(),
-                                                         ENET_PACKET_FLAG_RELIABLE)),
-              0);
+    ASSERT_EQ(
+        enet_peer_send(peer, 3,
+                       enet_packet_create(limite.data(), limite.size(), ENET_PACKET_FLAG_RELIABLE)),
+        0);
     auto chegou = [&](int canal) {
         for (const auto& e : recebidos) {
             if (e.type == EnetEvent::Type::RECEIVE && e.channel == canal) return true;

@@ -60,7 +60,8 @@ Certificado gerar_certificado() {
     };
     Certificado c;
     c.cert = pem([&](BIO* b) { PEM_write_bio_X509(b, x); });
-    c.chave = pem([&](BIO* b) { PEM_write_bio_PrivateKey(b, pkey, nullptr, nullptr, 0, nullptr, nullptr); });
+    c.chave = pem(
+        [&](BIO* b) { PEM_write_bio_PrivateKey(b, pkey, nullptr, nullptr, 0, nullptr, nullptr); });
     X509_free(x);
     EVP_PKEY_free(pkey);
     return c;
@@ -79,13 +80,11 @@ class ServidorTls {
         acc_.async_accept([this](beast::error_code ec, tcp::socket s) {
             if (ec) return;
             ws_ = std::make_unique<Stream>(std::move(s), ssl_);
-            ws_->next_layer().async_handshake(asio::ssl::stream_base::server,
-                                              [this](beast::error_code ec) {
-                                                  if (ec) return;
-                                                  ws_->async_accept([this](beast::error_code ec) {
-                                                      aberto = !ec;
-                                                  });
-                                              });
+            ws_->next_layer().async_handshake(
+                asio::ssl::stream_base::server, [this](beast::error_code ec) {
+                    if (ec) return;
+                    ws_->async_accept([this](beast::error_code ec) { aberto = !ec; });
+                });
         });
     }
     int porta() const { return acc_.local_endpoint().port(); }
@@ -136,14 +135,16 @@ TEST_F(WebSocketTls, AnUntrustedCertificateIsRefused) {
 
 TEST_F(WebSocketTls, ATrustedCertificateForTheHostOpens) {
     ServidorTls s(cert);
-    auto c = WebSocket::connect("wss://127.0.0.1:" + std::to_string(s.porta()) + "/", {}, ca.string());
+    auto c =
+        WebSocket::connect("wss://127.0.0.1:" + std::to_string(s.porta()) + "/", {}, ca.string());
     ASSERT_TRUE(c);
     EXPECT_EQ(rodar(s, *c), WebSocket::State::OPEN);
 }
 
 TEST_F(WebSocketTls, ATrustedCertificateForAnotherHostIsRefused) {
     ServidorTls s(cert);
-    auto c = WebSocket::connect("wss://localhost:" + std::to_string(s.porta()) + "/", {}, ca.string());
+    auto c =
+        WebSocket::connect("wss://localhost:" + std::to_string(s.porta()) + "/", {}, ca.string());
     ASSERT_TRUE(c);
     EXPECT_EQ(rodar(s, *c), WebSocket::State::CLOSED);
 }

@@ -27,7 +27,8 @@ inline bool rodar_ate(const std::vector<net::Transporte*>& transportes,
     return false;
 }
 
-inline size_t contar(const std::vector<net::EventoTransporte>& evs, net::EventoTransporte::Tipo tipo) {
+inline size_t contar(const std::vector<net::EventoTransporte>& evs,
+                     net::EventoTransporte::Tipo tipo) {
     size_t n = 0;
     for (const auto& e : evs) n += e.tipo == tipo;
     return n;

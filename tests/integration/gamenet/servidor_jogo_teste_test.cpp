@@ -1,3 +1,5 @@
+#include "support/servidor_jogo_teste.hpp"
+
 #include <gtest/gtest.h>
 
 #include "game/net/codec.hpp"
@@ -5,7 +7,6 @@
 #include "game/net/transporte_enet.hpp"
 #include "game/net/transporte_ws.hpp"
 #include "integration/gamenet/laco_rede.hpp"
-#include "support/servidor_jogo_teste.hpp"
 
 namespace {
 
@@ -28,7 +29,8 @@ class ServidorTeste : public ::testing::Test {
         servidor = std::make_unique<ServidorJogoTeste>(std::move(op));
         ASSERT_TRUE(servidor->iniciar());
         ASSERT_EQ(cliente.conectar("127.0.0.1", servidor->porta()), engine::NetError::OK);
-        ASSERT_TRUE(rodar_ate({&cliente}, ev, [&] { return aberto(); }, serve()));
+        ASSERT_TRUE(rodar_ate(
+            {&cliente}, ev, [&] { return aberto(); }, serve()));
     }
     bool aberto() {
         for (auto& e : ev[0]) {
@@ -42,18 +44,21 @@ class ServidorTeste : public ::testing::Test {
     // The next control message from the server.
     net::LeituraControle proximo(int op) {
         net::LeituraControle r;
-        rodar_ate({&cliente}, ev, [&] {
-            for (auto& e : ev[0]) {
-                if (e.tipo != Tipo::DADOS || e.canal != 0) continue;
-                auto m = Codec::ler_controle(e.dados);
-                e.canal = -1;  // taken
-                if (m.op == op) {
-                    r = m;
-                    return true;
+        rodar_ate(
+            {&cliente}, ev,
+            [&] {
+                for (auto& e : ev[0]) {
+                    if (e.tipo != Tipo::DADOS || e.canal != 0) continue;
+                    auto m = Codec::ler_controle(e.dados);
+                    e.canal = -1;  // taken
+                    if (m.op == op) {
+                        r = m;
+                        return true;
+                    }
                 }
-            }
-            return false;
-        }, serve());
+                return false;
+            },
+            serve());
         return r;
     }
     void enviar_hello(const Dictionary& h) {
@@ -113,9 +118,24 @@ TEST_F(ServidorTeste, RefusalWithoutErrorAndSilence) {
 
     servidor->opcoes().handshake = ServidorJogoTeste::Handshake::SILENCIO;
     enviar_hello(hello());
-    rodar_ate({&cliente}, ev, [&] { return servidor->hellos().size() == 2; }, serve());
+    rodar_ate(
+        {&cliente}, ev, [&] { return servidor->hellos().size() == 2; }, serve());
     for (int i = 0; i < 50; ++i) servidor->poll();
     EXPECT_TRUE(servidor->online().empty());
+}
+
+TEST_F(ServidorTeste, DelayedWelcomeComesAfterTheGivenPolls) {
+    ServidorJogoTeste::Opcoes op;
+    op.atraso_welcome_polls = 20;
+    iniciar(op);
+    enviar_hello(hello());
+    ASSERT_TRUE(rodar_ate(
+        {&cliente}, ev, [&] { return servidor->hellos().size() == 1; }, serve()));
+    EXPECT_TRUE(servidor->online().empty());
+    auto w = proximo(Protocolo::WELCOME);
+    ASSERT_TRUE(w.ok);
+    EXPECT_TRUE(w.payload.as_dict().get_bool("ok"));
+    EXPECT_EQ(servidor->online().size(), 1u);
 }
 
 TEST_F(ServidorTeste, ClosesBeforeWelcomeWhenAsked) {
@@ -123,7 +143,8 @@ TEST_F(ServidorTeste, ClosesBeforeWelcomeWhenAsked) {
     op.handshake = ServidorJogoTeste::Handshake::FECHAR_ANTES;
     iniciar(op);
     enviar_hello(hello());
-    ASSERT_TRUE(rodar_ate({&cliente}, ev, [&] { return !cliente.conectado(); }, serve()));
+    ASSERT_TRUE(rodar_ate(
+        {&cliente}, ev, [&] { return !cliente.conectado(); }, serve()));
     EXPECT_EQ(servidor->hellos().size(), 1u);
 }
 
@@ -152,10 +173,13 @@ TEST_F(ServidorTeste, PingIsAnsweredWithTheSamePayloadAndServerPingIsRecorded) {
     auto ping = proximo(Protocolo::PING);
     ASSERT_TRUE(ping.ok);
     cliente.enviar(nullptr, 0, Codec::controle(Protocolo::PONG, ping.payload), true);
-    ASSERT_TRUE(rodar_ate({&cliente}, ev, [&] {
-        auto& c = servidor->controles();
-        return !c.empty() && c.back().op == Protocolo::PONG;
-    }, serve()));
+    ASSERT_TRUE(rodar_ate(
+        {&cliente}, ev,
+        [&] {
+            auto& c = servidor->controles();
+            return !c.empty() && c.back().op == Protocolo::PONG;
+        },
+        serve()));
     EXPECT_EQ(servidor->controles().back().payload, ping.payload);
 }
 
@@ -169,19 +193,23 @@ TEST_F(ServidorTeste, CommandsMoveThePlayerAndSnapshotsCarryTheAck) {
     // The same commands again and one more: only seq 4 is new.
     cmds.push_back(sim::make_cmd(4, {0, 2}));
     cliente.enviar(nullptr, 2, Codec::cmd_para_bytes(cmds), true);
-    ASSERT_TRUE(rodar_ate({&cliente}, ev, [&] { return servidor->comandos().size() == 2; }, serve()));
+    ASSERT_TRUE(rodar_ate(
+        {&cliente}, ev, [&] { return servidor->comandos().size() == 2; }, serve()));
     EXPECT_EQ(servidor->comandos()[0].cmds.size(), 3u);
     ASSERT_EQ(servidor->comandos()[1].cmds.size(), 1u);
     EXPECT_EQ(servidor->comandos()[1].cmds[0].seq, 4);
 
     servidor->enviar_snapshots();
     net::Snapshot snap;
-    ASSERT_TRUE(rodar_ate({&cliente}, ev, [&] {
-        for (auto& e : ev[0]) {
-            if (e.tipo == Tipo::DADOS && e.canal == 1) snap = Codec::ler_snapshot(e.dados);
-        }
-        return snap.ok;
-    }, serve()));
+    ASSERT_TRUE(rodar_ate(
+        {&cliente}, ev,
+        [&] {
+            for (auto& e : ev[0]) {
+                if (e.tipo == Tipo::DADOS && e.canal == 1) snap = Codec::ler_snapshot(e.dados);
+            }
+            return snap.ok;
+        },
+        serve()));
     EXPECT_EQ(snap.tick, 1);
     EXPECT_EQ(snap.ack, 4);
     ASSERT_EQ(snap.ents.size(), 1u);
@@ -195,7 +223,8 @@ TEST_F(ServidorTeste, DropAndRefuseNext) {
     servidor->poll();
     ASSERT_EQ(servidor->conexoes_ms().size(), 1u);
     servidor->derrubar_todos();
-    ASSERT_TRUE(rodar_ate({&cliente}, ev, [&] { return !cliente.conectado(); }, serve()));
+    ASSERT_TRUE(rodar_ate(
+        {&cliente}, ev, [&] { return !cliente.conectado(); }, serve()));
 
     servidor->recusar_proximas(2);
     auto caiu = [&] { return gamenet_test::contar(ev[0], Tipo::DESCONECTOU) > 0; };
@@ -207,7 +236,8 @@ TEST_F(ServidorTeste, DropAndRefuseNext) {
     }
     ev = {};
     ASSERT_EQ(cliente.conectar("127.0.0.1", servidor->porta()), engine::NetError::OK);
-    ASSERT_TRUE(rodar_ate({&cliente}, ev, [&] { return aberto(); }, serve()));
+    ASSERT_TRUE(rodar_ate(
+        {&cliente}, ev, [&] { return aberto(); }, serve()));
     for (int i = 0; i < 100; ++i) {
         servidor->poll();
         for (auto& e : cliente.poll()) ev[0].push_back(std::move(e));
@@ -228,15 +258,19 @@ TEST(ServidorJogoTesteWs, HandshakeOverWebSocket) {
     ASSERT_EQ(cliente.conectar(), engine::NetError::OK);
     std::vector<std::vector<EventoTransporte>> ev;
     auto serve = [&] { servidor.poll(); };
-    ASSERT_TRUE(rodar_ate({&cliente}, ev, [&] { return cliente.conectado(); }, serve));
+    ASSERT_TRUE(rodar_ate(
+        {&cliente}, ev, [&] { return cliente.conectado(); }, serve));
     cliente.enviar(nullptr, 0, Codec::controle(Protocolo::HELLO, hello()), true);
     net::LeituraControle w;
-    ASSERT_TRUE(rodar_ate({&cliente}, ev, [&] {
-        for (auto& e : ev[0]) {
-            if (e.tipo == Tipo::DADOS) w = Codec::ler_controle(e.dados);
-        }
-        return w.ok;
-    }, serve));
+    ASSERT_TRUE(rodar_ate(
+        {&cliente}, ev,
+        [&] {
+            for (auto& e : ev[0]) {
+                if (e.tipo == Tipo::DADOS) w = Codec::ler_controle(e.dados);
+            }
+            return w.ok;
+        },
+        serve));
     EXPECT_EQ(w.op, Protocolo::WELCOME);
     EXPECT_TRUE(w.payload.as_dict().get_bool("ok"));
     EXPECT_EQ(servidor.online().size(), 1u);

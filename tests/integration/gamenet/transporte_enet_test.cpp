@@ -1,7 +1,8 @@
+#include "game/net/transporte_enet.hpp"
+
 #include <gtest/gtest.h>
 
 #include "game/net/protocolo.hpp"
-#include "game/net/transporte_enet.hpp"
 #include "integration/gamenet/laco_rede.hpp"
 
 namespace {
@@ -71,7 +72,7 @@ TEST_F(EnetLoopback, EveryChannelArrivesOnItsOwnChannelBothWaysAndOnlyPayloadIsC
         EXPECT_EQ(t->pacotes_recebidos(), 10u);
     }
     auto totais = servidor.bytes_host();
-    EXPECT_GT(totais.enviado, enviados);  // headers and acknowledgements too
+    EXPECT_GT(totais.enviado, enviados);           // headers and acknowledgements too
     EXPECT_EQ(servidor.bytes_host().enviado, 0u);  // reading resets
     cliente.resetar_estatisticas();
     EXPECT_EQ(cliente.bytes_enviados() + cliente.pacotes_recebidos(), 0u);
@@ -160,12 +161,12 @@ TEST(TransporteEnet, RangeCoderOnBothEndsStillDelivers) {
     ASSERT_EQ(servidor.ouvir(0, 2, "127.0.0.1", 1), NetError::OK);
     ASSERT_EQ(cliente.conectar("127.0.0.1", servidor.porta(), 1), NetError::OK);
     std::vector<std::vector<EventoTransporte>> ev;
-    ASSERT_TRUE(rodar_ate({&servidor, &cliente}, ev,
-                          [&] { return contar(ev[1], Tipo::CONECTOU) == 1; }));
+    ASSERT_TRUE(
+        rodar_ate({&servidor, &cliente}, ev, [&] { return contar(ev[1], Tipo::CONECTOU) == 1; }));
     std::vector<uint8_t> pacote(2000, 'a');
     ASSERT_EQ(cliente.enviar(nullptr, 1, pacote, true), NetError::OK);
-    ASSERT_TRUE(rodar_ate({&servidor, &cliente}, ev,
-                          [&] { return contar(ev[0], Tipo::DADOS) == 1; }));
+    ASSERT_TRUE(
+        rodar_ate({&servidor, &cliente}, ev, [&] { return contar(ev[0], Tipo::DADOS) == 1; }));
     EXPECT_EQ(ev[0].back().dados, pacote);
 }
 

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "game/net/transporte_ws.hpp"
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "engine/net/web_socket.hpp"
 #include "game/net/protocolo.hpp"
 #include "game/net/transporte_enet.hpp"
-#include "game/net/transporte_ws.hpp"
 #include "integration/gamenet/laco_rede.hpp"
 
 namespace {
@@ -19,7 +19,9 @@ using Tipo = EventoTransporte::Tipo;
 using gamenet_test::contar;
 using gamenet_test::rodar_ate;
 
-std::string url_de(int porta) { return fmt::format("ws://127.0.0.1:{}/", porta); }
+std::string url_de(int porta) {
+    return fmt::format("ws://127.0.0.1:{}/", porta);
+}
 
 // The server half (ENet host plus WebSocket listener) and a WebSocket client.
 class WsLoopback : public ::testing::Test {
@@ -69,8 +71,8 @@ TEST_F(WsLoopback, EveryChannelArrivesBothWaysAndOnlyPayloadIsCounted) {
             EXPECT_EQ(lado[i].dados, std::vector<uint8_t>(5 + i / 2, static_cast<uint8_t>(i / 2)));
         }
     }
-    for (net::Transporte* t : {static_cast<net::Transporte*>(&cliente),
-                               static_cast<net::Transporte*>(&servidor)}) {
+    for (net::Transporte* t :
+         {static_cast<net::Transporte*>(&cliente), static_cast<net::Transporte*>(&servidor)}) {
         EXPECT_EQ(t->bytes_enviados(), enviados);
         EXPECT_EQ(t->pacotes_enviados(), 10u);
         EXPECT_EQ(t->bytes_recebidos(), enviados);
@@ -92,10 +94,12 @@ TEST_F(WsLoopback, ReplyTimeIsZeroUntilTheFirstAnswerToAControlSend) {
     conectar();
     EXPECT_EQ(cliente.rtt(), 0u);
     ASSERT_EQ(cliente.enviar(nullptr, 0, {9}, true), NetError::OK);
-    ASSERT_TRUE(rodar_ate({&servidor, &cliente}, ev, [&] { return contar(ev[0], Tipo::DADOS) == 1; }));
+    ASSERT_TRUE(
+        rodar_ate({&servidor, &cliente}, ev, [&] { return contar(ev[0], Tipo::DADOS) == 1; }));
     EXPECT_EQ(cliente.rtt(), 0u);
     ASSERT_EQ(servidor.enviar(peer, 0, {9}, true), NetError::OK);
-    ASSERT_TRUE(rodar_ate({&servidor, &cliente}, ev, [&] { return contar(ev[1], Tipo::DADOS) == 1; }));
+    ASSERT_TRUE(
+        rodar_ate({&servidor, &cliente}, ev, [&] { return contar(ev[1], Tipo::DADOS) == 1; }));
     EXPECT_GE(cliente.rtt(), 1u);
     EXPECT_EQ(cliente.perda_pct(), 0.0);
 }
@@ -133,14 +137,16 @@ TEST(TransporteWs, RawMessagesKeepTheirFirstByteAsTheChannel) {
         for (auto& s : ouvinte.accept({})) aceitos.push_back(std::move(s));
         for (auto& s : aceitos) s->poll();
     };
-    ASSERT_TRUE(rodar_ate({&cliente}, ev, [&] { return contar(ev[0], Tipo::CONECTOU) == 1; }, servir));
+    ASSERT_TRUE(rodar_ate(
+        {&cliente}, ev, [&] { return contar(ev[0], Tipo::CONECTOU) == 1; }, servir));
     ASSERT_EQ(aceitos.size(), 1u);
     const uint8_t canal7[] = {7, 1, 2};
     const uint8_t so_canal[] = {3};
     ASSERT_EQ(aceitos[0]->send(canal7, 3), NetError::OK);
     ASSERT_EQ(aceitos[0]->send(so_canal, 0), NetError::OK);  // empty: skipped
     ASSERT_EQ(aceitos[0]->send(so_canal, 1), NetError::OK);
-    ASSERT_TRUE(rodar_ate({&cliente}, ev, [&] { return contar(ev[0], Tipo::DADOS) == 2; }, servir));
+    ASSERT_TRUE(rodar_ate(
+        {&cliente}, ev, [&] { return contar(ev[0], Tipo::DADOS) == 2; }, servir));
     EXPECT_EQ(ev[0][1].canal, 7);
     EXPECT_EQ(ev[0][1].dados, (std::vector<uint8_t>{1, 2}));
     EXPECT_EQ(ev[0][2].canal, 3);
@@ -155,16 +161,20 @@ TEST(TransporteWs, ServerSkipsBadMessagesFromARawClient) {
     auto bruto = engine::WebSocket::connect(url_de(servidor.porta_ws()), {});
     ASSERT_TRUE(bruto);
     std::vector<std::vector<EventoTransporte>> ev;
-    ASSERT_TRUE(rodar_ate({&servidor}, ev, [&] {
-        return contar(ev[0], Tipo::CONECTOU) == 1 && bruto->state() == engine::WebSocket::State::OPEN;
-    }, [&] { bruto->poll(); }));
+    ASSERT_TRUE(rodar_ate(
+        {&servidor}, ev,
+        [&] {
+            return contar(ev[0], Tipo::CONECTOU) == 1 &&
+                   bruto->state() == engine::WebSocket::State::OPEN;
+        },
+        [&] { bruto->poll(); }));
     const uint8_t canal5[] = {5, 1};
     const uint8_t bom[] = {4, 8};
     EXPECT_EQ(bruto->send(canal5, 0), NetError::OK);
     EXPECT_EQ(bruto->send(canal5, 2), NetError::OK);
     EXPECT_EQ(bruto->send(bom, 2), NetError::OK);
-    ASSERT_TRUE(rodar_ate({&servidor}, ev, [&] { return contar(ev[0], Tipo::DADOS) == 1; },
-                          [&] { bruto->poll(); }));
+    ASSERT_TRUE(rodar_ate(
+        {&servidor}, ev, [&] { return contar(ev[0], Tipo::DADOS) == 1; }, [&] { bruto->poll(); }));
     EXPECT_EQ(ev[0].back().canal, 4);
     EXPECT_EQ(ev[0].back().dados, std::vector<uint8_t>{8});
 }
@@ -202,10 +212,12 @@ TEST(TransporteWs, SecureSocketToAPlainServerFailsItsHandshake) {
     ASSERT_EQ(cliente.conectar(), NetError::OK);
     std::vector<std::unique_ptr<engine::WebSocket>> aceitos;
     std::vector<std::vector<EventoTransporte>> ev;
-    ASSERT_TRUE(rodar_ate({&cliente}, ev, [&] { return !cliente.ativo(); }, [&] {
-        for (auto& s : ouvinte.accept({})) aceitos.push_back(std::move(s));
-        for (auto& s : aceitos) s->poll();
-    }));
+    ASSERT_TRUE(rodar_ate(
+        {&cliente}, ev, [&] { return !cliente.ativo(); },
+        [&] {
+            for (auto& s : ouvinte.accept({})) aceitos.push_back(std::move(s));
+            for (auto& s : aceitos) s->poll();
+        }));
     ASSERT_EQ(ev[0].size(), 1u);
     EXPECT_EQ(ev[0][0].tipo, Tipo::DESCONECTOU);
 }

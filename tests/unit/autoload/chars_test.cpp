@@ -56,8 +56,12 @@ struct RedeRoteiro {
     }
 };
 
-ResultadoReq recusa(const std::string& erro) { return ResultadoReq{false, erro, Dictionary{}}; }
-ResultadoReq aceito(Dictionary dados = {}) { return ResultadoReq{true, "", dados}; }
+ResultadoReq recusa(const std::string& erro) {
+    return ResultadoReq{false, erro, Dictionary{}};
+}
+ResultadoReq aceito(Dictionary dados = {}) {
+    return ResultadoReq{true, "", dados};
+}
 
 class CharsTest : public ::testing::Test {
   protected:
@@ -112,7 +116,9 @@ TEST_F(CharsTest, RefusedChangesRollBackWithTheirNotice) {
         {"select", [](Chars&) {}, [](Chars& c) { c.select("druid"); }, "conta.selecionar",
          Dictionary{{"cls", "druid"}}, [](Chars& c) { return Variant(c.selected()); }},
         {"a look with a former look",
-         [](Chars& c) { c.conta.set_look("knight", Dictionary{{"o", "antigo"}}); },
+         [](Chars& c) {
+             c.conta.set_look("knight", Dictionary{{"o", "antigo"}});
+         },
          [&](Chars& c) { c.set_look("knight", look_novo); }, "conta.visual",
          Dictionary{{"cls", "knight"}, {"look", look_novo}}, look},
         {"a look without a former look", [](Chars&) {},
@@ -223,9 +229,8 @@ TEST_F(CharsTest, ServerAccountReplacesTheRecordAndStopsSaving) {
 
     testing_support::SignalSpy<> atualizada(chars_->atualizada);
     testing_support::SignalSpy<const std::string&> selecao(chars_->selected_changed);
-    chars_->on_conta(Dictionary{{"selected", "druid"},
-                                {"avatar", 77},
-                                {"flags", Dictionary{{"intro_cidade", true}}}});
+    chars_->on_conta(Dictionary{
+        {"selected", "druid"}, {"avatar", 77}, {"flags", Dictionary{{"intro_cidade", true}}}});
     EXPECT_TRUE(chars_->do_servidor());
     EXPECT_EQ(chars_->selected(), "druid");
     EXPECT_EQ(chars_->avatar(), 77);
@@ -325,12 +330,9 @@ TEST_F(CharsTest, SavingATree) {
 
 TEST_F(CharsTest, ErrorTexts) {
     const std::vector<std::pair<std::string, std::string>> casos = {
-        {"pontos", "Pontos de talento insuficientes"},
-        {"offline", "Sem conexao com o servidor"},
-        {"desconectado", "Sem conexao com o servidor"},
-        {"cheia", "Mochila cheia"},
-        {"kick", "O servidor recusou (kick)"},
-        {"", "O servidor recusou ()"},
+        {"pontos", "Pontos de talento insuficientes"},  {"offline", "Sem conexao com o servidor"},
+        {"desconectado", "Sem conexao com o servidor"}, {"cheia", "Mochila cheia"},
+        {"kick", "O servidor recusou (kick)"},          {"", "O servidor recusou ()"},
     };
     for (const auto& [codigo, texto] : casos) EXPECT_EQ(Chars::texto_erro(codigo), texto);
 }

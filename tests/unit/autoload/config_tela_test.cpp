@@ -19,8 +19,8 @@ class ConfigTelaTest : public ui_test::UiTest {
         UiTest::SetUp();
         antes_ = engine::UserData::root();
         dir_ = std::filesystem::temp_directory_path() /
-               ("config_tela_" + std::string(
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("config_tela_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir_);
         engine::UserData::set_root(dir_);
         cfg = add<Config>(false, std::vector<std::string>{});

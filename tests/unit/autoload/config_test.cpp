@@ -1,3 +1,5 @@
+#include "autoload/config.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "autoload/config.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/user_data.hpp"
@@ -56,23 +57,57 @@ TEST_F(ConfigTest, StartTable) {
         {"not an object", true, "[1, 2]", {}, "oficial", oficial, true},
         {"not JSON", false, "modo=oficial", {}, "local", Config::DEFAULT_URL, false},
         {"modo oficial in dev", false, R"({"modo": "oficial"})", {}, "oficial", oficial, true},
-        {"modo local in release", true, R"({"modo": "local"})", {}, "local", Config::DEFAULT_URL,
+        {"modo local in release",
+         true,
+         R"({"modo": "local"})",
+         {},
+         "local",
+         Config::DEFAULT_URL,
          false},
         {"bad modo", true, R"({"modo": "teste"})", {}, "oficial", oficial, true},
         {"modo not text", false, R"({"modo": 1})", {}, "local", Config::DEFAULT_URL, false},
-        {"server_local", false, R"({"server_local": "http://10.0.0.2:9000//"})", {}, "local",
-         "http://10.0.0.2:9000", false},
-        {"server_local empty", false, R"({"server_local": ""})", {}, "local", Config::DEFAULT_URL,
+        {"server_local",
+         false,
+         R"({"server_local": "http://10.0.0.2:9000//"})",
+         {},
+         "local",
+         "http://10.0.0.2:9000",
          false},
-        {"server_local in oficial", true, R"({"server_local": "http://10.0.0.2:9000"})", {},
-         "oficial", oficial, true},
-        {"server_url forces", true, R"({"server_url": "http://h:1///"})", {}, "oficial", "http://h:1",
+        {"server_local empty",
+         false,
+         R"({"server_local": ""})",
+         {},
+         "local",
+         Config::DEFAULT_URL,
+         false},
+        {"server_local in oficial",
+         true,
+         R"({"server_local": "http://10.0.0.2:9000"})",
+         {},
+         "oficial",
+         oficial,
+         true},
+        {"server_url forces",
+         true,
+         R"({"server_url": "http://h:1///"})",
+         {},
+         "oficial",
+         "http://h:1",
          false},
         {"--server= blank", true, std::nullopt, {"--server=   "}, "oficial", oficial, true},
-        {"--server= forces", true, std::nullopt, {"--server= http://127.0.0.1:5000/// "}, "oficial",
-         "http://127.0.0.1:5000", false},
-        {"--server= last wins", false, R"({"server_url": "http://arquivo"})",
-         {"--server=http://a", "--outra", "--server=http://b/", "--server="}, "local", "http://b",
+        {"--server= forces",
+         true,
+         std::nullopt,
+         {"--server= http://127.0.0.1:5000/// "},
+         "oficial",
+         "http://127.0.0.1:5000",
+         false},
+        {"--server= last wins",
+         false,
+         R"({"server_url": "http://arquivo"})",
+         {"--server=http://a", "--outra", "--server=http://b/", "--server="},
+         "local",
+         "http://b",
          false},
     };
     for (const Caso& c : casos) {
@@ -107,7 +142,8 @@ TEST_F(ConfigTest, SwitchKeepsTheFileKeysAndCallsTheServicesInOrder) {
     s.router_aviso_login = [&](const std::string& t) { chamadas.push_back("aviso:" + t); };
     s.router_ir_para_auth = [&] { chamadas.push_back("go_to"); };
     cfg.set_servicos(s);
-    auto c = cfg.modo_mudou.connect([&](const std::string& m) { chamadas.push_back("sinal:" + m); });
+    auto c =
+        cfg.modo_mudou.connect([&](const std::string& m) { chamadas.push_back("sinal:" + m); });
 
     cfg.alternar_modo();
     EXPECT_EQ(cfg.modo(), "oficial");
@@ -115,10 +151,9 @@ TEST_F(ConfigTest, SwitchKeepsTheFileKeysAndCallsTheServicesInOrder) {
     EXPECT_EQ(cfg.server_url(), Config::URL_OFICIAL);
     EXPECT_TRUE(cfg.modo_oficial());
     EXPECT_EQ(cfg.texto_aviso(), std::string("Servidor: OFICIAL (VPS)\n") + Config::URL_OFICIAL);
-    EXPECT_EQ(chamadas, (std::vector<std::string>{"desconectar", "trocar_modo:oficial",
-                                                  "sinal:oficial",
-                                                  "aviso:Servidor trocado para o oficial (VPS).",
-                                                  "go_to"}));
+    EXPECT_EQ(chamadas,
+              (std::vector<std::string>{"desconectar", "trocar_modo:oficial", "sinal:oficial",
+                                        "aviso:Servidor trocado para o oficial (VPS).", "go_to"}));
     std::string texto = lido();
     EXPECT_NE(texto.find("\n\t\"server_local\""), std::string::npos) << texto;
     auto json = engine::json_parse(texto);
@@ -143,13 +178,15 @@ TEST_F(ConfigTest, SwitchWithoutServicesOrAReadableFile) {
     Config cfg(true, {});
     cfg.alternar_modo();
     EXPECT_EQ(cfg.modo(), "local");
-    EXPECT_EQ(engine::json_parse(lido()).value, engine::Variant(engine::Dictionary{{"modo", "local"}}));
+    EXPECT_EQ(engine::json_parse(lido()).value,
+              engine::Variant(engine::Dictionary{{"modo", "local"}}));
 }
 
 TEST_F(ConfigTest, AForcedAddressGetsItsOwnSessionFiles) {
     EXPECT_EQ(Config(true, {}).sufixo_sessao(), "");
     EXPECT_EQ(Config(false, {}).sufixo_sessao(), "");
-    EXPECT_EQ(Config(true, {std::string("--server=") + Config::URL_OFICIAL + "/"}).sufixo_sessao(), "");
+    EXPECT_EQ(Config(true, {std::string("--server=") + Config::URL_OFICIAL + "/"}).sufixo_sessao(),
+              "");
     std::string a = Config(true, {"--server=http://a.example"}).sufixo_sessao();
     std::string b = Config(true, {"--server=http://b.example"}).sufixo_sessao();
     EXPECT_FALSE(a.empty());
@@ -212,19 +249,56 @@ TEST_F(ConfigInputTest, SevenTapsInTheCornerWithinThreeSeconds) {
         std::vector<Toque> toques;
         int trocas;
     } casos[] = {
-        {"seven quick taps", {{0, 10, 10}, {100, 10, 10}, {100, 139, 139}, {100, 0, 0},
-                              {100, 10, 10}, {100, 10, 10}, {100, 10, 10}}, 1},
-        {"six taps", {{0, 10, 10}, {100, 10, 10}, {100, 10, 10}, {100, 10, 10}, {100, 10, 10},
-                      {100, 10, 10}}, 0},
-        {"outside tap restarts", {{0, 10, 10}, {100, 10, 10}, {100, 10, 10}, {100, 140, 10},
-                                  {100, 10, 10}, {100, 10, 10}, {100, 10, 10}, {100, 10, 10}}, 0},
-        {"edge of the corner is outside", {{0, 10, 10}, {100, 10, 140}, {100, 10, 10}, {100, 10, 10},
-                                           {100, 10, 10}, {100, 10, 10}, {100, 10, 10}}, 0},
+        {"seven quick taps",
+         {{0, 10, 10},
+          {100, 10, 10},
+          {100, 139, 139},
+          {100, 0, 0},
+          {100, 10, 10},
+          {100, 10, 10},
+          {100, 10, 10}},
+         1},
+        {"six taps",
+         {{0, 10, 10}, {100, 10, 10}, {100, 10, 10}, {100, 10, 10}, {100, 10, 10}, {100, 10, 10}},
+         0},
+        {"outside tap restarts",
+         {{0, 10, 10},
+          {100, 10, 10},
+          {100, 10, 10},
+          {100, 140, 10},
+          {100, 10, 10},
+          {100, 10, 10},
+          {100, 10, 10},
+          {100, 10, 10}},
+         0},
+        {"edge of the corner is outside",
+         {{0, 10, 10},
+          {100, 10, 140},
+          {100, 10, 10},
+          {100, 10, 10},
+          {100, 10, 10},
+          {100, 10, 10},
+          {100, 10, 10}},
+         0},
         // The seventh tap lands 3001 ms after the first: only six count.
-        {"first tap too old", {{0, 10, 10}, {500, 10, 10}, {500, 10, 10}, {500, 10, 10},
-                               {500, 10, 10}, {500, 10, 10}, {501, 10, 10}}, 0},
-        {"exactly 3000 ms", {{0, 10, 10}, {500, 10, 10}, {500, 10, 10}, {500, 10, 10},
-                             {500, 10, 10}, {500, 10, 10}, {500, 10, 10}}, 1},
+        {"first tap too old",
+         {{0, 10, 10},
+          {500, 10, 10},
+          {500, 10, 10},
+          {500, 10, 10},
+          {500, 10, 10},
+          {500, 10, 10},
+          {501, 10, 10}},
+         0},
+        {"exactly 3000 ms",
+         {{0, 10, 10},
+          {500, 10, 10},
+          {500, 10, 10},
+          {500, 10, 10},
+          {500, 10, 10},
+          {500, 10, 10},
+          {500, 10, 10}},
+         1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -36,13 +36,15 @@ TEST(RedeSimulada, SoOQueNaoEConfiavelSePerde) {
     engine::Random::seed(7);
     RedeSimulada r;
     r.configurar(0, 0, 100);
-    for (int canal = 0; canal < Protocolo::NUM_CANAIS; ++canal) r.segurar_evento(dados(canal, 1), 0);
+    for (int canal = 0; canal < Protocolo::NUM_CANAIS; ++canal)
+        r.segurar_evento(dados(canal, 1), 0);
     EventoTransporte caiu;
     caiu.tipo = EventoTransporte::Tipo::DESCONECTOU;
     r.segurar_evento(caiu, 0);
     auto saiu = r.eventos_devidos(0);
     std::vector<int> canais;
-    for (const auto& e : saiu) canais.push_back(e.tipo == EventoTransporte::Tipo::DADOS ? e.canal : -1);
+    for (const auto& e : saiu)
+        canais.push_back(e.tipo == EventoTransporte::Tipo::DADOS ? e.canal : -1);
     EXPECT_EQ(canais, (std::vector<int>{0, 2, 3, -1}));
 
     r.segurar_envio({Protocolo::CANAL_CMD, {1}, false}, 0);

@@ -67,8 +67,8 @@ class Casting {
         world->respawn_monstros = true;
         const char* classes[] = {"knight", "paladin", "sorcerer", "druid"};
         for (int i = 0; i < 4; ++i) {
-            sim::Entity* p = world->add_player({18.0f + 1.5f * static_cast<float>(i), 20.0f},
-                                               classes[i]);
+            sim::Entity* p =
+                world->add_player({18.0f + 1.5f * static_cast<float>(i), 20.0f}, classes[i]);
             p->hp = p->hp_max = 5000.0;
             p->mana = p->mana_max = 5000.0;
             ids.push_back(p->id);
@@ -110,9 +110,10 @@ class Casting {
             float a = static_cast<float>(t + static_cast<int64_t>(i) * 30) * 0.03f;
             Vector2 home{20.0f + 6.0f * std::cos(a), 20.0f + 6.0f * std::sin(a)};
             Vector2 to = home - p->pos;
-            sim::Cmd c = sim::make_cmd(t, to.length() > 0.3f ? to.normalized() : Vector2(),
-                                       t % 4 == static_cast<int64_t>(i),
-                                       (t + static_cast<int64_t>(i)) % 7 == 0 ? 1 + (t / 7) % 6 : 0);
+            sim::Cmd c =
+                sim::make_cmd(t, to.length() > 0.3f ? to.normalized() : Vector2(),
+                              t % 4 == static_cast<int64_t>(i),
+                              (t + static_cast<int64_t>(i)) % 7 == 0 ? 1 + (t / 7) % 6 : 0);
             if (m) {
                 c.aim = m->pos - p->pos;
                 c.point = m->pos;

@@ -167,7 +167,11 @@ TEST_F(SpellLasting, HealerHealsTheWeakestAndTaunterTaunts) {
 TEST_F(SpellLasting, TotemShootsInRangeAndHoldsOutOfIt) {
     Entity& p = caster({10, 10});
     Entity& m = enemy({14, 10});
-    cast(p, spell({{"id", "tot"}, {"forma", "summon"}, {"totem", true}, {"totem_range", 5.0}, {"every", 1.0}}));
+    cast(p, spell({{"id", "tot"},
+                   {"forma", "summon"},
+                   {"totem", true},
+                   {"totem_range", 5.0},
+                   {"every", 1.0}}));
     Entity* t = allies_of(p).front();
     t->pos = {10, 12};
     allies_tick(1);
@@ -224,7 +228,12 @@ TEST_F(SpellLasting, AuraGivesItsBuffWhileInRange) {
     Entity& p = caster({10, 10});
     Entity& q = caster({12, 10});
     p.auras = {"aur"};
-    p.resolved[100] = spell({{"id", "aur"}, {"forma", "aura"}, {"radius", 3.0}, {"every", 1.0}, {"mods", Dictionary{{"inc_dano", 5}}}, {"mult", 0.0}});
+    p.resolved[100] = spell({{"id", "aur"},
+                             {"forma", "aura"},
+                             {"radius", 3.0},
+                             {"every", 1.0},
+                             {"mods", Dictionary{{"inc_dano", 5}}},
+                             {"mult", 0.0}});
     SpellEngine::sync_auras(*w, p);
     ASSERT_EQ(w->zones.size(), 1u);
     run_zones(20);
@@ -327,8 +336,13 @@ TEST_F(SpellLasting, CurseZoneCursesEvenWithoutDamage) {
     Entity& p = caster({10, 10});
     p.aim_pt = {12, 10};
     Entity& m = enemy({12, 10});
-    SpellRec rec = spell({{"id", "mald"}, {"forma", "curse"}, {"mult", 0.0}, {"duration", 2.0}, {"range", 6.0},
-                          {"enemy_mods", Dictionary{{"inc_dano_recebido", 15.0}, {"slow_pct", 50.0}}}});
+    SpellRec rec =
+        spell({{"id", "mald"},
+               {"forma", "curse"},
+               {"mult", 0.0},
+               {"duration", 2.0},
+               {"range", 6.0},
+               {"enemy_mods", Dictionary{{"inc_dano_recebido", 15.0}, {"slow_pct", 50.0}}}});
     ASSERT_TRUE(cast(p, rec));
     ASSERT_EQ(w->zones.size(), 1u);
     EXPECT_EQ(w->zones[0].left, 4);
@@ -350,7 +364,8 @@ TEST_F(SpellLasting, KillHookResetsRefundsAndExplodes) {
     for (int64_t s = 1; s <= 6; ++s) p.set_skill_cd(s, 500);
     dead.alive = false;
     SpellEngine::on_kill(*w, p, dead, Dictionary{{"reset_cd", true}}, ev);
-    for (int64_t s = 1; s <= 6; ++s) EXPECT_EQ(p.skill_cd(s), 500 - tk(99.0) > 0 ? 500 - tk(99.0) : 0);
+    for (int64_t s = 1; s <= 6; ++s)
+        EXPECT_EQ(p.skill_cd(s), 500 - tk(99.0) > 0 ? 500 - tk(99.0) : 0);
 
     p.set_skill_cd(3, 100);
     SpellEngine::on_kill(*w, p, dead,
@@ -370,7 +385,8 @@ TEST_F(SpellLasting, KillHookResetsRefundsAndExplodes) {
 TEST_F(SpellLasting, HookKillWithResetClearsEveryCooldown) {
     Entity& p = caster({10, 10});
     enemy({11.2f, 10.0f}, 1.0);
-    p.resolved[1] = spell({{"forma", "hook"}, {"cooldown", 5.0},
+    p.resolved[1] = spell({{"forma", "hook"},
+                           {"cooldown", 5.0},
                            {"efeitos", Array{Dictionary{{"t", "on_kill"}, {"reset_cd", true}}}}});
     for (int64_t s = 1; s <= 6; ++s) p.set_skill_cd(s, 100);
     p.set_skill_cd(1, 0);
@@ -384,8 +400,11 @@ class SpellLoadout : public SpellLasting {
     void SetUp() override {
         SpellLasting::SetUp();
         Spells::set_catalog(
-            Dictionary{{"bola", Dictionary{{"forma", "proj"}, {"mult", 1.0}, {"classes", Array{"knight"}}}},
-                       {"halo", Dictionary{{"forma", "aura"}, {"radius", 3.0}, {"mods", Dictionary{{"inc_dano", 5}}}}},
+            Dictionary{{"bola",
+                        Dictionary{{"forma", "proj"}, {"mult", 1.0}, {"classes", Array{"knight"}}}},
+                       {"halo", Dictionary{{"forma", "aura"},
+                                           {"radius", 3.0},
+                                           {"mods", Dictionary{{"inc_dano", 5}}}}},
                        {"vento", Dictionary{{"forma", "nova"}, {"mult", 0.5}}}},
             Dictionary{});
     }

@@ -17,7 +17,8 @@ class SpellTravel : public sim::testing::SpellWorld {};
 
 TEST_F(SpellTravel, VolleySpreadsAndSequences) {
     Entity& p = caster();
-    ASSERT_TRUE(cast(p, spell({{"forma", "proj"}, {"count", 5}, {"spread_deg", 40.0}, {"seq", true}})));
+    ASSERT_TRUE(
+        cast(p, spell({{"forma", "proj"}, {"count", 5}, {"spread_deg", 40.0}, {"seq", true}})));
     ASSERT_EQ(w->pprojs.size(), 5u);
     const double angles[] = {-20, -10, 0, 10, 20};
     for (size_t i = 0; i < 5; ++i) {
@@ -48,7 +49,10 @@ TEST_F(SpellTravel, CapLeavesRoomForTwoAndStillSucceeds) {
 TEST_F(SpellTravel, FliesStraightAndEndsInAWallWithItsExplosion) {
     Entity& p = caster({28, 10});
     Entity& m = enemy({29.8f, 12.0f});
-    cast(p, spell({{"forma", "proj"}, {"speed", 10.0}, {"range", 20.0}, {"explode", Dictionary{{"radius", 3.0}, {"mult", 0.5}}}}));
+    cast(p, spell({{"forma", "proj"},
+                   {"speed", 10.0},
+                   {"range", 20.0},
+                   {"explode", Dictionary{{"radius", 3.0}, {"mult", 0.5}}}}));
     fly(1);
     ASSERT_EQ(w->pprojs.size(), 1u);
     EXPECT_NEAR(w->pprojs[0].pos.x, 28.35f + 0.5f, 1e-4);
@@ -104,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Pierce, SpellPierce,
 TEST_F(SpellTravel, ReturningShotHitsAgainOnceAndEndsAtItsOwner) {
     Entity& p = caster({5, 10});
     Entity& m = enemy({8, 10});
-    cast(p, spell({{"forma", "proj"}, {"pierce", -1}, {"ret", true}, {"range", 6.0}, {"speed", 12.0}}));
+    cast(
+        p,
+        spell({{"forma", "proj"}, {"pierce", -1}, {"ret", true}, {"range", 6.0}, {"speed", 12.0}}));
     fly(40);
     EXPECT_EQ(hits_on(m), 2u);
     EXPECT_TRUE(w->pprojs.empty());
@@ -147,7 +153,9 @@ class SpellFork : public SpellTravel, public ::testing::WithParamInterface<ForkC
 TEST_P(SpellFork, ForksOffASurvivorWithinTheLimit) {
     Entity& p = caster({5, 10});
     Entity& m = enemy({6, 10});
-    SpellRec rec = spell({{"forma", "proj"}, {"mult", 0.8}, {"fork", Dictionary{{"n", GetParam().n}, {"chance", 100}}}});
+    SpellRec rec = spell({{"forma", "proj"},
+                          {"mult", 0.8},
+                          {"fork", Dictionary{{"n", GetParam().n}, {"chance", 100}}}});
     cast(p, rec);
     Rng before = w->rng;
     fly(1);
@@ -217,7 +225,8 @@ TEST_F(SpellTravel, HookPullsWhatItHits) {
 TEST_F(SpellTravel, BeamPulsesEveryFiveTicksFromTheCastTick) {
     Entity& p = caster({5, 10});
     Entity& m = enemy({8, 10});
-    ASSERT_TRUE(cast(p, spell({{"forma", "beam"}, {"pulses", 5}, {"duration", 1.2}, {"slow_self", 0.3}})));
+    ASSERT_TRUE(
+        cast(p, spell({{"forma", "beam"}, {"pulses", 5}, {"duration", 1.2}, {"slow_self", 0.3}})));
     EXPECT_TRUE(Status::has(p, "slow"));
     std::vector<int> pulse_ticks;
     for (int t = 0; t < 30; ++t) {
@@ -244,7 +253,8 @@ TEST_F(SpellTravel, LeapTravelsToTheAimAndLands) {
     Entity& p = caster({10, 10});
     Entity& m = enemy({12.5f, 10.0f});
     p.aim_pt = {12, 10};
-    p.resolved[2] = spell({{"forma", "move"}, {"modo", "leap"}, {"distance", 6.0}, {"radius", 1.5}});
+    p.resolved[2] =
+        spell({{"forma", "move"}, {"modo", "leap"}, {"distance", 6.0}, {"radius", 1.5}});
     ASSERT_TRUE(cast(p, p.resolved[2], 2));
     EXPECT_EQ(p.dash_tk, 6);
     for (int t = 0; t < 6; ++t) Combat::dash_step(*w, p, ev);
@@ -266,7 +276,8 @@ class SpellMove : public SpellTravel, public ::testing::WithParamInterface<MoveC
 
 TEST_P(SpellMove, EndsShortOfTheWall) {
     Entity& p = caster({GetParam().start_x, 10.0f});
-    p.resolved[1] = spell({{"forma", "move"}, {"modo", GetParam().modo}, {"distance", 4.0}, {"mult", 0.0}});
+    p.resolved[1] =
+        spell({{"forma", "move"}, {"modo", GetParam().modo}, {"distance", 4.0}, {"mult", 0.0}});
     ASSERT_TRUE(cast(p, p.resolved[1], 1));
     for (int t = 0; t < 10 && p.dash_tk > 0; ++t) Combat::dash_step(*w, p, ev);
     EXPECT_NEAR(p.pos.x, GetParam().end_x, GetParam().tol);
@@ -292,7 +303,9 @@ TEST_F(SpellTravel, ShortDurationLastsOneTick) {
 TEST_F(SpellTravel, TeleportWithoutTargetOnlyFails) {
     Entity& p = caster();
     enemy({20, 10});
-    EXPECT_FALSE(cast(p, spell({{"forma", "move"}, {"modo", "teleport_back"}, {"distance", 4.0}, {"invuln", 1.0}})));
+    EXPECT_FALSE(cast(
+        p,
+        spell({{"forma", "move"}, {"modo", "teleport_back"}, {"distance", 4.0}, {"invuln", 1.0}})));
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_EQ(ev[0].get_string("t"), "cast_fail");
     EXPECT_EQ(ev[0].get_string("motivo"), "alvo");
@@ -303,7 +316,9 @@ TEST_F(SpellTravel, TeleportWithoutTargetOnlyFails) {
 TEST_F(SpellTravel, TeleportLandsBehindTheTarget) {
     Entity& p = caster({10, 10});
     enemy({12, 10});
-    EXPECT_TRUE(cast(p, spell({{"forma", "move"}, {"modo", "teleport_back"}, {"distance", 4.0}, {"invuln", 1.0}})));
+    EXPECT_TRUE(cast(
+        p,
+        spell({{"forma", "move"}, {"modo", "teleport_back"}, {"distance", 4.0}, {"invuln", 1.0}})));
     EXPECT_NEAR(p.pos.x, 13.0f, 1e-4);
     EXPECT_EQ(p.invuln_tk, 20);
     ASSERT_EQ(p.buffs.size(), 1u);
@@ -349,7 +364,10 @@ TEST_F(SpellTravel, BuffGivesModsShieldHealAndHotToTheGroup) {
 
 TEST_F(SpellTravel, BuffWithoutDurationLastsOneTick) {
     Entity& p = caster();
-    cast(p, spell({{"forma", "buff"}, {"duration", -3.0}, {"mods", Dictionary{{"inc_dano", 10}}}, {"shield_pct", 10.0}}));
+    cast(p, spell({{"forma", "buff"},
+                   {"duration", -3.0},
+                   {"mods", Dictionary{{"inc_dano", 10}}},
+                   {"shield_pct", 10.0}}));
     ASSERT_EQ(p.buffs.size(), 1u);
     EXPECT_EQ(p.buffs[0].get_int("tk"), 1);
     EXPECT_EQ(p.shield_tk, 1);

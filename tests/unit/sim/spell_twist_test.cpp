@@ -23,7 +23,9 @@ class SpellTwistTest : public sim::testing::SpellWorld {
         return SpellTwist::pre(*w, c, d, HitExtra(), t, 1.0);
     }
     void post(Entity& c, Dictionary& d, Entity& t, int64_t dmg = 10, bool died = false) {
-        SpellTwist::post(*w, c, d, HitExtra{{"magia", "tw"}, {"on_kill", Dictionary{{"reset_cd", true}}}}, t, dmg, died, ev);
+        SpellTwist::post(*w, c, d,
+                         HitExtra{{"magia", "tw"}, {"on_kill", Dictionary{{"reset_cd", true}}}}, t,
+                         dmg, died, ev);
     }
     std::vector<std::string> twist_names() const {
         std::vector<std::string> out;
@@ -69,17 +71,16 @@ TEST_P(SpellTwistPre, ScalesTheMultiplier) {
     EXPECT_NEAR(pre(p, with_twist(Dictionary{{"t", c.name}}), t), c.want, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, SpellTwistPre,
-    ::testing::Values(PreCase{"distancia", {7, 10}, 1.0, false, 1.16},
-                      PreCase{"distancia", {12.5f, 10}, 1.0, false, 1.6},
-                      PreCase{"distancia", {20, 10}, 1.0, false, 1.6},
-                      PreCase{"cheio", {7, 10}, 0.81, false, 1.4},
-                      PreCase{"cheio", {7, 10}, 0.8, false, 1.0},
-                      PreCase{"debil", {7, 10}, 1.0, true, 1.4},
-                      PreCase{"debil", {7, 10}, 1.0, false, 1.0},
-                      PreCase{"crit_primeiro", {7, 10}, 1.0, false, 1.0},
-                      PreCase{"frag", {7, 10}, 1.0, true, 1.0}));
+INSTANTIATE_TEST_SUITE_P(Names, SpellTwistPre,
+                         ::testing::Values(PreCase{"distancia", {7, 10}, 1.0, false, 1.16},
+                                           PreCase{"distancia", {12.5f, 10}, 1.0, false, 1.6},
+                                           PreCase{"distancia", {20, 10}, 1.0, false, 1.6},
+                                           PreCase{"cheio", {7, 10}, 0.81, false, 1.4},
+                                           PreCase{"cheio", {7, 10}, 0.8, false, 1.0},
+                                           PreCase{"debil", {7, 10}, 1.0, true, 1.4},
+                                           PreCase{"debil", {7, 10}, 1.0, false, 1.0},
+                                           PreCase{"crit_primeiro", {7, 10}, 1.0, false, 1.0},
+                                           PreCase{"frag", {7, 10}, 1.0, true, 1.0}));
 
 TEST_F(SpellTwistTest, SpellHitRunsPreAndPost) {
     Entity& p = caster();
@@ -104,7 +105,8 @@ TEST_F(SpellTwistTest, FragHitsTheNearestOrDrawsAScatter) {
     EXPECT_EQ(w->rng.state, g.state);
     ev.clear();
     std::vector<Entity*> near;
-    for (int i = 0; i < 8; ++i) near.push_back(&enemy({15.0f + 0.3f * static_cast<float>(i + 1), 10.0f}));
+    for (int i = 0; i < 8; ++i)
+        near.push_back(&enemy({15.0f + 0.3f * static_cast<float>(i + 1), 10.0f}));
     post(p, d, t);
     EXPECT_EQ(of("twist").size(), 6u);  // at most MAX_ALVOS
     EXPECT_EQ(hits_on(*near[5]), 1u);
@@ -141,7 +143,8 @@ TEST_F(SpellTwistTest, ContagioSpreadsDotsOfTheDeadUpToTheLimit) {
     Entity& full = enemy({14, 10});
     Dictionary dot{{"t", "dot"}, {"key", "dot:x"}, {"tk", 30}, {"per", 4.0}, {"src", p.id}};
     t.status = {dot, dot};
-    for (size_t i = 0; i < Status::MAX_STATUS; ++i) full.status.push_back(Dictionary{{"t", "slow"}});
+    for (size_t i = 0; i < Status::MAX_STATUS; ++i)
+        full.status.push_back(Dictionary{{"t", "slow"}});
     t.alive = false;
     Dictionary d = with_twist(Dictionary{{"t", "contagio"}});
     post(p, d, t, 10, true);
@@ -328,13 +331,15 @@ TEST_F(SpellTwistTest, CastTwists) {
 
     run(Dictionary{{"t", "nevoa"}});
     bool slowed = false;
-    for (const Dictionary& s : m.status) slowed |= s.get_string("t") == "slow" && s.get_float("pct") == 35.0;
+    for (const Dictionary& s : m.status)
+        slowed |= s.get_string("t") == "slow" && s.get_float("pct") == 35.0;
     EXPECT_TRUE(slowed);
 }
 
 TEST_F(SpellTwistTest, CastRunsTheCastTwistOnlyOnSuccess) {
     Entity& p = caster();
-    SpellRec ok = spell({{"forma", "nova"}, {"radius", 2.0}, {"cast_twist", Dictionary{{"t", "invulnera"}}}});
+    SpellRec ok =
+        spell({{"forma", "nova"}, {"radius", 2.0}, {"cast_twist", Dictionary{{"t", "invulnera"}}}});
     EXPECT_TRUE(cast(p, ok));
     EXPECT_EQ(p.invuln_tk, 12);
     p.invuln_tk = 0;

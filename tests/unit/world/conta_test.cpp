@@ -246,6 +246,18 @@ TEST_F(ContaTest, ApplyToLoadsTheClassIntoAPlayer) {
     EXPECT_EQ(chamadas, 2);     // after the tree, and again after the stats
 }
 
+TEST_F(ContaTest, ApplyToResolvesTheLoadoutWithTheSpellRules) {
+    conta.from_dict(json(R"({"chars": {"knight": {"arvore": {"nos": ["magia_lamina_sombria"],
+        "slots": {"5": "lamina_sombria"}, "auras": ["lamina_sombria", ""]}}}})"));
+    sim::Entity e;
+    e.kind = "player";
+    e.type = "knight";
+    conta.apply_to(e);
+    ASSERT_TRUE(e.resolved.count(5));
+    EXPECT_EQ(e.resolved.at(5)->get_string("id"), "lamina_sombria");
+    EXPECT_TRUE(e.resolved.count(100));  // the aura
+}
+
 TEST_F(ContaTest, StoreFromKeepsLookAndTreeOnly) {
     conta.from_dict(json(
         R"({"chars": {"druid": {"look": {"o": "druid"}, "arvore": {"nos": []}, "extra": 1}}})"));

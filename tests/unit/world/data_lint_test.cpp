@@ -15,9 +15,13 @@
 #include "engine/core/game_data.hpp"
 #include "engine/core/json.hpp"
 #include "game/sim/sim_const.hpp"
+#include "game/sim/world_sim.hpp"
+#include "game/world/map_loader.hpp"
+#include "game/world/mapa_fonte.hpp"
 #include "game/world/otbm_reader.hpp"
 #include "game/world/slug_monstro.hpp"
 #include "game/world/spawns_xml.hpp"
+#include "game/world/zonas.hpp"
 
 namespace {
 
@@ -707,6 +711,7 @@ TEST_F(DataLint, GeneratedMapsReadCleanlyAndKeepTheirPlacesFree) {
         std::map<std::string, std::tuple<int64_t, int64_t, int>> points;
         for (const auto& wp : m.r.waypoints) {
             std::string name = world::slug_monstro(wp.nome);
+            if (wp.z != main_z) name += "@" + std::to_string(wp.z);
             points[name] = {wp.x - m.ox, wp.y - m.oy, wp.z};
             EXPECT_TRUE(m.free(wp.x - m.ox, wp.y - m.oy, wp.z))
                 << slug << ": point " << name << " is blocked";
@@ -822,6 +827,96 @@ TEST_F(DataLint, OpenZoneHasTwoFloorsJoinedBothWays) {
         int(std::count_if(m.r.tflags.begin(), m.r.tflags.end(), [](int f) { return f & 1; }));
     EXPECT_GT(house_tiles, 0);
     EXPECT_GT(pz_tiles, 0);
+}
+
+// Every floor of every shipped map as the program receives it: the assembled
+// record, with no placement error and no warning (each one names a content
+// fault: a dropped creature, a missing start, a portal without tiles...), and
+// the simulation's map built from it.
+TEST_F(DataLint, EveryShippedMapLoadsOnEveryFloorAndRunsInTheSimulation) {
+    engine::GameData& gd = engine::GameData::instance();
+    world::MapaFonte::usar_dados(nullptr);
+    world::MapaFonte::limpar_cache();
+    ASSERT_EQ(sim::balance_problem(), "");
+    Dictionary balance = load(sim::BALANCE_PATH);
+    Dictionary monstros = load("data/monstros.json").get_dict("monstros");
+    int floors = 0;
+    for (const std::string& slug : gd.list("maps")) {
+        const std::string dir = "maps/" + slug + "/";
+        const bool otbm = gd.exists(dir + slug + ".otbm");
+        if (!otbm && !gd.exists(dir + "map.json")) continue;
+        std::vector<std::string> ids = {slug};
+        std::vector<int64_t> andares = world::MapaFonte::andares(slug);
+        EXPECT_EQ(andares.empty(), !otbm) << slug << ": the OTBM map is unreadable";
+        for (size_t i = 1; i < andares.size(); ++i) {
+            ids.push_back(slug + "@" + std::to_string(andares[i]));
+        }
+        for (const std::string& id : ids) {
+            ++floors;
+            world::MapaFonteRecord rec = world::MapaFonte::carregar(id);
+            ASSERT_FALSE(rec.empty()) << id << " does not load";
+            EXPECT_EQ(rec.get_string("fonte"), otbm ? "otbm" : "json") << id;
+            for (const Variant& e : rec.get_array("erros")) ADD_FAILURE() << id << ": " << e.as_string();
+            for (const Variant& a : rec.get_array("avisos")) {
+                ADD_FAILURE() << id << ": warning: " << a.as_string();
+            }
+            EXPECT_EQ(rec.get_array("player_start").size(), 2u) << id << ": no start";
+            EXPECT_EQ(world::MapaFonte::hash(id), rec.get_string("hash")) << id;
+
+            world::SimMap map = world::MapLoader::parse(rec);
+            EXPECT_EQ(map.get_int("cols"), rec.get_int("cols")) << id;
+            for (const Variant& sv : map.get_array("spawns")) {
+                std::string type = sv.as_dict().get_string("type");
+                EXPECT_TRUE(balance.get_dict("monsters").has(type) || monstros.has(type))
+                    << id << ": spawn of unknown monster " << type;
+            }
+            if (map.get("boss").is_dict()) {
+                std::string type = map.get_dict("boss").get_string("type");
+                EXPECT_TRUE(balance.get_dict("boss").has(type)) << id << ": unknown boss " << type;
+            }
+            sim::WorldSim::Created made = sim::WorldSim::create(3, map);
+            ASSERT_TRUE(made.ok) << id << ": " << made.error;
+            sim::WorldSim& w = *made.world;
+            sim::Entity* p = w.add_player();
+            EXPECT_TRUE(w.col.is_free(p->pos, p->radius)) << id << ": the start is blocked";
+            EXPECT_EQ(w.spawn_groups.size(), map.get_array("spawns").size()) << id;
+            EXPECT_EQ(w.boss_def_.has_value(), map.get("boss").is_dict()) << id;
+            for (int t = 0; t < 20; ++t) w.step();
+        }
+    }
+    EXPECT_GE(floors, 7);
+}
+
+// A stage's boss is the one its map is made for, so the map's own boss point and
+// the campaign never name two different creatures.
+TEST_F(DataLint, StagesAndTheirMapsNameTheSameBoss) {
+    world::MapaFonte::usar_dados(nullptr);
+    Dictionary mundo = load("data/mundo.json");
+    for (const Variant& cv : mundo.get_array("cidades")) {
+        for (const Variant& fv : cv.as_dict().get_array("fases")) {
+            Dictionary f = fv.as_dict();
+            const Variant& boss = f.get("boss");
+            if (!boss.is_string() || boss.as_string().empty()) continue;
+            std::string mapa = f.get_string("mapa", "teste_floresta");
+            world::MapaFonteRecord rec = world::MapaFonte::carregar(mapa);
+            ASSERT_FALSE(rec.empty()) << mapa;
+            ASSERT_TRUE(rec.get("boss").is_dict()) << f.get_string("id") << ": " << mapa << " has no boss";
+            EXPECT_EQ(rec.get_dict("boss").get_string("monstro"), boss.as_string())
+                << f.get_string("id") << " and its map " << mapa << " name different bosses";
+            Dictionary plain = load("maps/" + mapa + "/map.json");
+            EXPECT_EQ(plain.get_dict("boss").get_string("type"), boss.as_string())
+                << mapa << "/map.json names another boss";
+        }
+    }
+}
+
+TEST_F(DataLint, ZoneGraphHasNoFindings) {
+    world::MapaFonte::usar_dados(nullptr);
+    world::Zonas::limpar_teste();
+    world::Zonas::limpar_cache();
+    Dictionary found = world::Zonas::validar();
+    for (const Variant& e : found.get_array("erros")) ADD_FAILURE() << "error: " << e.as_string();
+    for (const Variant& a : found.get_array("avisos")) ADD_FAILURE() << "warning: " << a.as_string();
 }
 
 }  // namespace
