@@ -295,7 +295,8 @@ void SpellEngine::cast_effects(WorldSim& w, Entity& p, const Dictionary& d, Vect
             }
             double r = std::max(radius, 3.0);
             for (const EntityPtr& pl : w.players()) {
-                if (pl->alive && (pl.get() == &p || within(*pl, centre, r))) heal_share(*pl, pct, ev);
+                if (pl->alive && (pl.get() == &p || within(*pl, centre, r)))
+                    heal_share(*pl, pct, ev);
             }
         } else if (t == "invuln") {
             p.invuln_tk = std::max(p.invuln_tk, tk(ef.get_float("dur", 0.4)));

@@ -216,9 +216,9 @@ void SpellEngine::update_allies(WorldSim& w, EventList& ev) {
 bool SpellEngine::orbit(WorldSim& w, Entity& p, const SpellRec& rec, EventList& ev) {
     Dictionary& d = *rec;
     double duration = d.get_float("duration", 8.0);
-    // An interval under one tick would pulse every tick anyway and its count
-    // of pulses divide by zero.
-    double every = std::max(d.get_float("hit_every", 0.5), DT);
+    // An interval of 0 or less would divide the count of pulses by zero.
+    double every = d.get_float("hit_every", 0.5);
+    if (!(every > 0.0)) every = DT;
     double radius = d.get_float("radius", 1.6);
     ev.push_back(cast_event(p, d, radius, 360.0));
     add_spell_zone(w, p,

@@ -368,13 +368,11 @@ bool SpellEngine::move(WorldSim& w, Entity& p, const SpellRec& rec, EventList& e
         // Under half a tick the dash would last no tick and its speed divide
         // by zero: it lasts one.
         int64_t ticks = std::max<int64_t>(1, tk(d.get_float("duration", leap ? 0.3 : 0.25)));
-        Vector2 dir = p.facing;
+        // An aimed dash also turns the player.
+        Vector2 dir = move_dir(p);
+        p.facing = dir;
         double travel = distance;
-        if (p.aim_pt != Vector2() && dist(p.aim_pt, p.pos) > 0.3) {
-            dir = toward(p.pos, p.aim_pt, p.facing);
-            p.facing = dir;
-            if (leap) travel = std::min(distance, dist(p.aim_pt, p.pos));
-        }
+        if (leap && p.aim_pt != Vector2()) travel = std::min(distance, dist(p.aim_pt, p.pos));
         ev.push_back(std::move(ce));
         p.dash_tk = ticks;
         p.dash_vel = dir * static_cast<float>(travel / (static_cast<double>(ticks) * 0.05));

@@ -1,0 +1,108 @@
+// The mirror fed by the real connection service against the test game server
+// on loopback, with the service's simulated network delaying both directions.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "autoload/net.hpp"
+#include "engine/core/game_data.hpp"
+#include "engine/scene/task_scope.hpp"
+#include "game/net/servico_espelho_de.hpp"
+#include "game/net/sim_espelho.hpp"
+#include "support/scene_harness.hpp"
+#include "support/servidor_jogo_teste.hpp"
+
+namespace {
+
+engine::Task<void> guardar(engine::Task<bool> t, std::shared_ptr<int> fim) {
+    *fim = (co_await std::move(t)) ? 1 : 0;
+}
+
+class EspelhoRede : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto& g = engine::GameData::instance();
+        if (const char* d = std::getenv("CLIENTE_DATA"); d && g.root().empty()) g.set_root(d);
+        ASSERT_TRUE(srv_.iniciar());
+        autoload::Net::Ambiente amb;
+        amb.args = {"--lag=60"};
+        amb.hash_mapa = [](const std::string&) { return std::string(); };
+        net_ = h_.root()->add(std::make_unique<autoload::Net>(std::move(amb)));
+    }
+
+    // One tick of 50 ms: the server serves, snapshots and flushes, then the
+    // client runs its frame (transport poll, simulated delays, signals).
+    void quadro() {
+        srv_.poll();
+        srv_.enviar_snapshots();
+        srv_.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        h_.step(0.05);
+    }
+
+    bool conectar() {
+        auto fim = std::make_shared<int>(-1);
+        tarefas_.start(guardar(net_->conectar("127.0.0.1", srv_.porta(), "dev:ana"), fim));
+        for (int i = 0; i < 400 && *fim < 0; ++i) {
+            srv_.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            h_.step(0.05);
+        }
+        return *fim == 1;
+    }
+
+    testing_support::SceneHarness h_;
+    support::ServidorJogoTeste srv_;
+    autoload::Net* net_ = nullptr;
+    engine::TaskScope tarefas_;
+};
+
+TEST_F(EspelhoRede, PredictionAgreesWithTheServerUnderLag) {
+    ASSERT_TRUE(conectar());
+    ASSERT_TRUE(net_->online);
+    ASSERT_GT(net_->pid, 0);
+    ASSERT_EQ(net_->rede_simulada().lag_ms(), 60.0);
+
+    auto face = net::servico_de(*net_);
+    auto m = std::make_shared<net::SimEspelho>(face, engine::Dictionary{}, net_->pid, "sala_1");
+    sim::Entity* eu = m->add_player({10.0f, 10.0f});
+    ASSERT_EQ(eu->id, net_->pid);
+    m->sincronizar();
+
+    const engine::Vector2 rota[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    float max_desvio = 0.0f;
+    for (int t = 0; t < 200; ++t) {
+        sim::Cmd c = sim::make_cmd(0, rota[(t / 50) % 4]);
+        m->step({{eu->id, c}});
+        quadro();
+        if (t >= 20) {
+            const auto* cli = srv_.cliente(srv_.online().at(0));
+            engine::Vector2 servidor(float(cli->x), float(cli->y));
+            max_desvio = std::max(max_desvio, eu->pos.distance_to(servidor));
+        }
+    }
+    const auto* cli = srv_.cliente(srv_.online().at(0));
+    engine::Vector2 servidor(float(cli->x), float(cli->y));
+    EXPECT_LT(eu->pos.distance_to(servidor), 1.0f);
+    EXPECT_LT(max_desvio, 1.0f);
+    EXPECT_TRUE(m->local_confirmado);
+    EXPECT_GT(m->snaps_aplicados, 150);
+    EXPECT_GT(m->ack_servidor, 150);
+    // Acknowledged moves are gone; only those still in flight remain.
+    EXPECT_LT(m->historico().size(), 12u);
+
+    // At rest both sides settle on the same tile corner of the square walked.
+    for (int t = 0; t < 20; ++t) {
+        m->step({{eu->id, sim::make_cmd()}});
+        quadro();
+    }
+    servidor = engine::Vector2(float(cli->x), float(cli->y));
+    EXPECT_LT(eu->pos.distance_to(servidor), 0.05f);
+    EXPECT_LT(servidor.distance_to({10.0f, 10.0f}), 0.05f);
+    m->desligar();
+}
+
+}  // namespace
