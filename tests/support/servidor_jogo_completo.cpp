@@ -53,6 +53,8 @@ void ServidorJogoCompleto::ao_hello(const ServidorJogoTeste::Controle& c) {
         manuais_.push_back(c.peer);
         pids_[c.peer] = pid;
     }
+    // A WELCOME that carries a transit makes it the current one.
+    if (w.get("transito").is_dict()) epoca_ = w.get("transito").as_dict().get_int("epoca", epoca_);
     enviar(c.peer, Protocolo::WELCOME, w);
 }
 

@@ -167,7 +167,8 @@ MapDescription::Result MapDescription::parse(std::string_view json,
             Ponto p;
             p.nome = k.as_string();
             if (p.nome.empty() || !position(pv, main_z(), p.x, p.y, p.z)) {
-                return fail("pontos '" + p.nome + "': expected [x, y], [x, y, z] or a list of them");
+                return fail("pontos '" + p.nome +
+                            "': expected [x, y], [x, y, z] or a list of them");
             }
             if (!inside(p.x, p.y, p.z))
                 return fail("pontos '" + p.nome + "' " + where(p.x, p.y, p.z) + " is off the map");

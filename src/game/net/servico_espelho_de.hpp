@@ -23,9 +23,7 @@ class ServicoEspelhoDe final : public ServicoEspelho {
     engine::Signal<const engine::Array&>* sinal_saiu() override { return vivo(&N::saiu); }
     engine::Signal<const engine::Array&>* sinal_slow() override { return vivo(&N::slow); }
     engine::Signal<const engine::Dictionary&>* sinal_priv() override { return vivo(&N::priv); }
-    engine::Signal<const engine::Dictionary&>* sinal_evento() override {
-        return vivo(&N::evento);
-    }
+    engine::Signal<const engine::Dictionary&>* sinal_evento() override { return vivo(&N::evento); }
     engine::Signal<const engine::Array&>* sinal_eventos_visuais() override {
         return vivo(&N::eventos_visuais);
     }

@@ -29,7 +29,9 @@ constexpr int64_t RECOMECO_TICKS = 200;
 constexpr double QUEDA_ALVO = 0.005;
 constexpr int64_t CONTAGEM_MAX = 3;
 
-std::string base_sala(const std::string& s) { return s.substr(0, s.find('#')); }
+std::string base_sala(const std::string& s) {
+    return s.substr(0, s.find('#'));
+}
 
 bool como_real(const Variant& v, double& out) {
     if (!v.is_number()) return false;
@@ -101,7 +103,8 @@ bool por_campo(Entity& p, std::string_view campo, const Variant& v) {
         if (!v.is_array()) return false;
         Array a = v.as_array();
         auto antes = p.skill_cd_tk;
-        for (size_t i = 0; i < p.skill_cd_tk.size(); ++i) p.skill_cd_tk[i] = a.at_or_nil(i).as_int();
+        for (size_t i = 0; i < p.skill_cd_tk.size(); ++i)
+            p.skill_cd_tk[i] = a.at_or_nil(i).as_int();
         return antes != p.skill_cd_tk;
     }
     if (campo == "pocoes_t") {
@@ -136,7 +139,8 @@ bool por_campo(Entity& p, std::string_view campo, const Variant& v) {
         for (const auto& [k, c] : v.as_dict()) {
             int64_t slot = k.is_string() ? std::atoll(k.as_string().c_str()) : k.as_int();
             Dictionary d = c.as_dict();
-            novo.get_or_add(slot, sim::ChargeState{d.get_int("n"), d.get_int("max"), d.get_int("tk")});
+            novo.get_or_add(slot,
+                            sim::ChargeState{d.get_int("n"), d.get_int("max"), d.get_int("tk")});
         }
         bool mudou = !(novo == p.charges);
         p.charges = std::move(novo);
@@ -168,7 +172,9 @@ SimEspelho::SimEspelho(std::shared_ptr<ServicoEspelho> servico, const Dictionary
     ligar();
 }
 
-SimEspelho::~SimEspelho() { desligar(); }
+SimEspelho::~SimEspelho() {
+    desligar();
+}
 
 void SimEspelho::ligar() {
     if (!net || ligado_) return;
@@ -214,7 +220,9 @@ std::vector<int64_t> SimEspelho::removidos() {
     return out;
 }
 
-bool SimEspelho::em_pz(Vector2 pos) const { return interna_->em_pz(pos); }
+bool SimEspelho::em_pz(Vector2 pos) const {
+    return interna_->em_pz(pos);
+}
 
 std::vector<Vector2> SimEspelho::astar_path(Vector2 from, Vector2 to) {
     return interna_->astar_path(from, to);
@@ -484,8 +492,8 @@ void SimEspelho::ingerir_snapshot(const Snapshot& s) {
 }
 
 void SimEspelho::ajustar_alvo() {
-    double desejado = std::clamp(1.0 + 2.0 * jitter_ms / INTERVALO_SNAP_MS, double(ALVO_MIN),
-                                 double(ALVO_MAX));
+    double desejado =
+        std::clamp(1.0 + 2.0 * jitter_ms / INTERVALO_SNAP_MS, double(ALVO_MIN), double(ALVO_MAX));
     if (desejado > alvo_f_) {
         alvo_f_ = desejado;
     } else {
@@ -593,9 +601,13 @@ void SimEspelho::aplicar_priv_snap(const PrivSnap& pv) {
 
 // ---------------------------------------------------------------- events
 
-int64_t SimEspelho::atraso_eventos() const { return net ? alvo_ : ATRASO_EVENTOS; }
+int64_t SimEspelho::atraso_eventos() const {
+    return net ? alvo_ : ATRASO_EVENTOS;
+}
 
-void SimEspelho::ingerir_evento(const Dictionary& ev) { enfileirar(ev); }
+void SimEspelho::ingerir_evento(const Dictionary& ev) {
+    enfileirar(ev);
+}
 
 void SimEspelho::ingerir_eventos_visuais(const Array& lista) {
     if (!porta_aberta) return;

@@ -118,7 +118,8 @@ class SimEspelho : public engine::Trackable {
     sim::EventList step(const sim::CmdMap& cmds = {});
     sim::Entity* get_entity(int64_t id) const;
     const std::vector<sim::EntityPtr>& players() const { return plist_; }
-    sim::Entity* add_player(engine::Vector2 pos = {-1.0f, -1.0f}, const std::string& cls = "knight");
+    sim::Entity* add_player(engine::Vector2 pos = {-1.0f, -1.0f},
+                            const std::string& cls = "knight");
     std::vector<int64_t> removidos();
     bool em_pz(engine::Vector2 pos) const;
     std::vector<engine::Vector2> astar_path(engine::Vector2 from, engine::Vector2 to);

@@ -62,8 +62,8 @@ void SimEspelho::_reconciliar(Vector2 prev_antes, Vector2 pos_antes, int64_t ack
         return;
     }
     Entity& p = *local;
-    auto primeiro = std::find_if(hist_.begin(), hist_.end(),
-                                 [ack](const Movimento& m) { return m.seq > ack; });
+    auto primeiro =
+        std::find_if(hist_.begin(), hist_.end(), [ack](const Movimento& m) { return m.seq > ack; });
     hist_.erase(hist_.begin(), primeiro);
     Vector2 pos = p.pos;
     for (const Movimento& m : hist_) {

@@ -150,8 +150,7 @@ TEST_F(NetConexao, WelcomeSeguidoDeQuedaNaMesmaLeituraFalha) {
 }
 
 TEST_F(NetConexao, CaminhoFelizHelloEEstados) {
-    std::vector<std::string> linhas;
-    engine::set_log_sink([&](engine::LogLevel, const std::string& l) { linhas.push_back(l); });
+    net_test::LogCapturado log;
     std::vector<int> estados;
     auto fim = iniciar_conexao("dev:bia", {1600, 900});
     estados.push_back(net_->estado);
@@ -181,9 +180,8 @@ TEST_F(NetConexao, CaminhoFelizHelloEEstados) {
     ASSERT_FALSE(pings.empty());
     EXPECT_TRUE(pings[0].as_dict().get("t").is_int());
     EXPECT_GE(net_->ping_ms, 1);
-    engine::set_log_sink({});
     // Tickets are credentials: nothing of the handshake reaches the log.
-    for (const auto& l : linhas) EXPECT_EQ(l.find("dev:bia"), std::string::npos) << l;
+    for (const auto& l : log.linhas) EXPECT_EQ(l.find("dev:bia"), std::string::npos) << l;
 }
 
 TEST_F(NetConexao, PongSuavizado) {

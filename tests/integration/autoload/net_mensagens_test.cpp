@@ -218,8 +218,8 @@ TEST_F(NetMensagens, SalaGuardaPidMapaESinal) {
 
 TEST_F(NetMensagens, ChecagemDoMapa) {
     hashes_["cidade"] = "abcdef0123456789";
-    std::vector<std::string> linhas;
-    engine::set_log_sink([&](engine::LogLevel, const std::string& l) { linhas.push_back(l); });
+    net_test::LogCapturado log;
+    auto& linhas = log.linhas;
     struct Caso {
         const char* nome;
         const char* mapa;
@@ -251,7 +251,6 @@ TEST_F(NetMensagens, ChecagemDoMapa) {
                 "Net: mapa 'cidade' diferente do servidor (cliente abcdef01, servidor 99999999)");
         }
     }
-    engine::set_log_sink({});
 }
 
 TEST_F(NetMensagens, RequisicoesForaDeOrdemCadaUmaComASua) {
@@ -527,6 +526,31 @@ TEST_F(NetWelcome, SalaDicionarioOuTexto) {
         net_->desconectar();
         frame(2);
     }
+}
+
+TEST_F(NetWelcome, ZonaProntoEsperaAReconexao) {
+    Dictionary transito{{"epoca", 4}, {"zona", "mina"}};
+    srv_.welcome = [&](const Dictionary&, int64_t pid) {
+        return Dictionary{{"pid", pid}, {"sala", "mina"}, {"transito", transito}};
+    };
+    ASSERT_TRUE(conectar());
+    int voltou = 0;
+    net_->voltou.connect([&] { ++voltou; });
+    Regra primeira_sem_resposta;
+    primeira_sem_resposta.ignorar_primeiras = 1;
+    srv_.regra("zona.pronto", primeira_sem_resposta);
+    auto r = rodar(net_->zona_pronto());
+    ASSERT_TRUE(ate([&] { return srv_.requisicoes_de("zona.pronto").size() == 1; }, 50));
+    srv_.base().derrubar_todos();
+    ASSERT_TRUE(ate([&] { return r->pronto; }, 1000));
+    EXPECT_TRUE(r->valor.ok);
+    EXPECT_EQ(voltou, 1);
+    auto pedidos = srv_.requisicoes_de("zona.pronto");
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_EQ(pedidos[1].args.get_int("epoca"), 4);
+    EXPECT_GE(pedidos[1].ms - pedidos[0].ms, 1000u);  // sent again once back online
+    EXPECT_FALSE(net_->pausar_cmds);
+    EXPECT_GE(net_->pid, 100);
 }
 
 }  // namespace

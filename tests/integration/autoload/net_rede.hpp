@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "autoload/net.hpp"
+#include "engine/core/log.hpp"
 #include "engine/scene/task_scope.hpp"
 #include "game/net/protocolo.hpp"
 #include "game/net/transporte_enet.hpp"
@@ -47,6 +48,17 @@ class TransporteGravado : public net::TransporteEnet {
 
   private:
     std::shared_ptr<std::vector<Envio>> log_;
+};
+
+// Captures the log while it lives.
+class LogCapturado {
+  public:
+    LogCapturado() {
+        engine::set_log_sink(
+            [this](engine::LogLevel, const std::string& l) { linhas.push_back(l); });
+    }
+    ~LogCapturado() { engine::set_log_sink({}); }
+    std::vector<std::string> linhas;
 };
 
 // Net in a scene tree on a hand-driven clock, against the test game server on

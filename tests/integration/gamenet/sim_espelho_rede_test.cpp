@@ -73,7 +73,7 @@ TEST_F(EspelhoRede, PredictionAgreesWithTheServerUnderLag) {
     m->sincronizar();
 
     const engine::Vector2 rota[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    float max_desvio = 0.0f;
+    float max_desvio = 0.0f, max_x = 0.0f;
     for (int t = 0; t < 200; ++t) {
         sim::Cmd c = sim::make_cmd(0, rota[(t / 50) % 4]);
         m->step({{eu->id, c}});
@@ -82,12 +82,14 @@ TEST_F(EspelhoRede, PredictionAgreesWithTheServerUnderLag) {
             const auto* cli = srv_.cliente(srv_.online().at(0));
             engine::Vector2 servidor(float(cli->x), float(cli->y));
             max_desvio = std::max(max_desvio, eu->pos.distance_to(servidor));
+            max_x = std::max(max_x, servidor.x);
         }
     }
     const auto* cli = srv_.cliente(srv_.online().at(0));
     engine::Vector2 servidor(float(cli->x), float(cli->y));
     EXPECT_LT(eu->pos.distance_to(servidor), 1.0f);
     EXPECT_LT(max_desvio, 1.0f);
+    EXPECT_GT(max_x, 19.5f);  // the server walked the square too
     EXPECT_TRUE(m->local_confirmado);
     EXPECT_GT(m->snaps_aplicados, 150);
     EXPECT_GT(m->ack_servidor, 150);

@@ -52,8 +52,8 @@ struct NetFalso : engine::Trackable {
 // One entity record as the server writes it.
 inline Dictionary reg(int64_t id, double x, double y, int flags = Protocolo::F_VIVO,
                       double hp = 1.0, double facing = 0.0) {
-    return Dictionary{{"id", id}, {"x", x}, {"y", y}, {"facing", facing}, {"flags", flags},
-                      {"hp", hp}};
+    return Dictionary{{"id", id},         {"x", x},         {"y", y},
+                      {"facing", facing}, {"flags", flags}, {"hp", hp}};
 }
 
 // A snapshot through the codec's writer and reader, as the service hands it on.

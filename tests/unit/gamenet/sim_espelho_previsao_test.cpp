@@ -10,9 +10,13 @@ namespace {
 
 constexpr int64_t EU = 1;
 
-sim::CmdMap cmd_de(const sim::Cmd& c) { return {{EU, c}}; }
+sim::CmdMap cmd_de(const sim::Cmd& c) {
+    return {{EU, c}};
+}
 
-sim::Cmd andar(Vector2 mv) { return sim::make_cmd(0, mv); }
+sim::Cmd andar(Vector2 mv) {
+    return sim::make_cmd(0, mv);
+}
 
 sim::Cmd lancar(int64_t skill, bool atk = false, Vector2 aim = {}, Vector2 point = {}) {
     return sim::make_cmd(0, {}, atk, skill, 0, aim, point);

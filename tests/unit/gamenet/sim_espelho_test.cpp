@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "engine/core/game_data.hpp"
-
 #include "espelho_fixture.hpp"
 
 using namespace espelho_teste;
@@ -168,8 +167,8 @@ TEST(SimEspelhoExtrapolacao, TwoTicksAtMostAndNeverForTheListedCases) {
     m.ingerir_enter(Array{reg(1, 5, 5), reg(2, 5, 8), reg(3, 5, 11), reg(4, 5, 14), reg(7, 5, 20)});
     m.add_player();
     // 1 walks 0.25 a tick; 2 jumps 1 tile; 3 dashes; 4 is dead; 7 is us.
-    m.ingerir_snapshot(snap(1, Array{reg(1, 5, 5), reg(2, 5, 8), reg(3, 5, 11), reg(4, 5, 14),
-                                     reg(7, 5, 20)}));
+    m.ingerir_snapshot(
+        snap(1, Array{reg(1, 5, 5), reg(2, 5, 8), reg(3, 5, 11), reg(4, 5, 14), reg(7, 5, 20)}));
     m.ingerir_snapshot(snap(2, Array{reg(1, 5.25, 5), reg(2, 6, 8),
                                      reg(3, 5.25, 11, Protocolo::F_VIVO | Protocolo::F_DASH),
                                      reg(4, 5.25, 14, 0), reg(7, 5.25, 20)}));
@@ -229,9 +228,9 @@ TEST(SimEspelhoRegistro, SlowKeepsTheHealthFractionAndSkipsCompleteKeys) {
     Dictionary r = reg(3, 4, 5, Protocolo::F_VIVO, 0.5);
     r.set("hp_max", 100);
     m.ingerir_enter(Array{r});
-    m.ingerir_slow(Array{Dictionary{{"id", 3}, {"hp_max", 300}, {"x", 20.0}, {"nome", "Zed"},
-                                    {"speed", "rapido"}},
-                         Dictionary{{"id", 77}, {"hp_max", 5}}});
+    m.ingerir_slow(Array{
+        Dictionary{{"id", 3}, {"hp_max", 300}, {"x", 20.0}, {"nome", "Zed"}, {"speed", "rapido"}},
+        Dictionary{{"id", 77}, {"hp_max", 5}}});
     sim::Entity* e = m.get_entity(3);
     EXPECT_DOUBLE_EQ(e->hp, 150.0);
     EXPECT_FLOAT_EQ(e->pos.x, 4.0f);
@@ -460,8 +459,7 @@ TEST(SimEspelhoEventos, EffectsOnTheMirror) {
     m.ingerir_evento(
         Dictionary{{"t", "spawn"}, {"alvo", 10}, {"tipo", "lobo"}, {"pos", Vector2(9, 9)}});
     m.ingerir_evento(Dictionary{{"t", "saiu"}, {"alvo", 4}});
-    m.ingerir_evento(
-        Dictionary{{"t", "respawn"}, {"alvo", 2}, {"pos", Vector2(1, 1)}});
+    m.ingerir_evento(Dictionary{{"t", "respawn"}, {"alvo", 2}, {"pos", Vector2(1, 1)}});
     m.ingerir_evento(Dictionary{{"t", "levelup"}, {"alvo", 2}, {"nivel", 3}});
     m.ingerir_evento(Dictionary{{"t", "xp"}, {"alvo", 2}, {"total", 140}});
     m.ingerir_evento(Dictionary{{"t", "saiu"}, {"alvo", 2}});

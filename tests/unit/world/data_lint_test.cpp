@@ -856,7 +856,8 @@ TEST_F(DataLint, EveryShippedMapLoadsOnEveryFloorAndRunsInTheSimulation) {
             world::MapaFonteRecord rec = world::MapaFonte::carregar(id);
             ASSERT_FALSE(rec.empty()) << id << " does not load";
             EXPECT_EQ(rec.get_string("fonte"), otbm ? "otbm" : "json") << id;
-            for (const Variant& e : rec.get_array("erros")) ADD_FAILURE() << id << ": " << e.as_string();
+            for (const Variant& e : rec.get_array("erros"))
+                ADD_FAILURE() << id << ": " << e.as_string();
             for (const Variant& a : rec.get_array("avisos")) {
                 ADD_FAILURE() << id << ": warning: " << a.as_string();
             }
@@ -900,7 +901,8 @@ TEST_F(DataLint, StagesAndTheirMapsNameTheSameBoss) {
             std::string mapa = f.get_string("mapa", "teste_floresta");
             world::MapaFonteRecord rec = world::MapaFonte::carregar(mapa);
             ASSERT_FALSE(rec.empty()) << mapa;
-            ASSERT_TRUE(rec.get("boss").is_dict()) << f.get_string("id") << ": " << mapa << " has no boss";
+            ASSERT_TRUE(rec.get("boss").is_dict())
+                << f.get_string("id") << ": " << mapa << " has no boss";
             EXPECT_EQ(rec.get_dict("boss").get_string("monstro"), boss.as_string())
                 << f.get_string("id") << " and its map " << mapa << " name different bosses";
             Dictionary plain = load("maps/" + mapa + "/map.json");
@@ -916,7 +918,8 @@ TEST_F(DataLint, ZoneGraphHasNoFindings) {
     world::Zonas::limpar_cache();
     Dictionary found = world::Zonas::validar();
     for (const Variant& e : found.get_array("erros")) ADD_FAILURE() << "error: " << e.as_string();
-    for (const Variant& a : found.get_array("avisos")) ADD_FAILURE() << "warning: " << a.as_string();
+    for (const Variant& a : found.get_array("avisos"))
+        ADD_FAILURE() << "warning: " << a.as_string();
 }
 
 }  // namespace

@@ -201,7 +201,8 @@ const char* MAP = R"({
 
 TEST(CreatureSheetTest, OneSheetPerCreatureWithEightFacingRows) {
     using tools::creatures::CreatureSheet;
-    CreatureSheet::Output out = CreatureSheet::build("# comment\nskeleton e6e0c8\n\ndark-monk 4b2f63 # monk\n");
+    CreatureSheet::Output out =
+        CreatureSheet::build("# comment\nskeleton e6e0c8\n\ndark-monk 4b2f63 # monk\n");
     ASSERT_TRUE(out.ok) << out.error;
     ASSERT_EQ(out.files.size(), 2u);
     EXPECT_EQ(out.files[0].first, "assets/creatures/skeleton.png");
@@ -215,7 +216,8 @@ TEST(CreatureSheetTest, OneSheetPerCreatureWithEightFacingRows) {
     };
     EXPECT_EQ(be32(16), uint32_t(CreatureSheet::FRAME));
     EXPECT_EQ(be32(20), uint32_t(CreatureSheet::FRAME * CreatureSheet::ROWS));
-    EXPECT_EQ(CreatureSheet::build("skeleton e6e0c8\n").files[0].second, png) << "not deterministic";
+    EXPECT_EQ(CreatureSheet::build("skeleton e6e0c8\n").files[0].second, png)
+        << "not deterministic";
 
     // Every row holds a figure on a clear background, and facings differ.
     tools::tileset::Image img = CreatureSheet::paint(0xe6e0c8);

@@ -103,8 +103,8 @@ class StageRun : public ::testing::Test {
                 EXPECT_TRUE(finite) << name << " tick " << t << ": entity " << e->id;
                 EXPECT_TRUE(e->pos.x >= 0.0f && e->pos.y >= 0.0f && e->pos.x <= float(cols) &&
                             e->pos.y <= float(rows))
-                    << name << " tick " << t << ": " << e->type << " left the map at "
-                    << e->pos.x << "," << e->pos.y;
+                    << name << " tick " << t << ": " << e->type << " left the map at " << e->pos.x
+                    << "," << e->pos.y;
                 EXPECT_LE(e->hp, e->hp_max + 1e-6) << name << " tick " << t << ": " << e->type;
                 if (e->alive) {
                     EXPECT_GT(e->hp, 0.0) << name << " tick " << t << ": " << e->type;
@@ -124,8 +124,8 @@ class StageRun : public ::testing::Test {
 
     // Steers toward the nearest enemy along a path, attacks it and casts the
     // skills one after another.
-    static sim::Cmd pilot(sim::WorldSim& w, const sim::Entity& p, int t,
-                          std::vector<Vector2>& path, int64_t& next_slot) {
+    static sim::Cmd pilot(sim::WorldSim& w, const sim::Entity& p, int t, std::vector<Vector2>& path,
+                          int64_t& next_slot) {
         const sim::Entity* target = nullptr;
         float best = 1e9f;
         for (const sim::EntityPtr& e : w.entities) {
@@ -147,7 +147,8 @@ class StageRun : public ::testing::Test {
         Vector2 move;
         if (best > 1.5f) {
             if (t % 10 == 0 || path.empty()) path = w.astar_path(p.pos, goal);
-            while (!path.empty() && (path.front() - p.pos).length() < 0.3f) path.erase(path.begin());
+            while (!path.empty() && (path.front() - p.pos).length() < 0.3f)
+                path.erase(path.begin());
             move = path.empty() ? dir : (path.front() - p.pos).normalized();
         }
         if (!target) return sim::make_cmd(t, move, false, 0, 0, dir);
