@@ -138,6 +138,7 @@ bool por_campo(Entity& p, std::string_view campo, const Variant& v) {
         sim::ChargeMap novo;
         for (const auto& [k, c] : v.as_dict()) {
             int64_t slot = k.is_string() ? std::atoll(k.as_string().c_str()) : k.as_int();
+            if (!Entity::valid_slot(slot) || !c.is_dict()) continue;
             Dictionary d = c.as_dict();
             novo.get_or_add(slot,
                             sim::ChargeState{d.get_int("n"), d.get_int("max"), d.get_int("tk")});

@@ -94,6 +94,8 @@ EventList SimEspelho::_prever(const sim::Cmd& cmd) {
         // Charged skills depend on a count only the server keeps right.
         if (def.empty() || def.get_int("charges", 1) > 1) return {};
     }
+    auto it = by_id.find(p.id);
+    if (it == by_id.end()) return {};
     virar(p, cmd);
     p.aim_pt = cmd.point;
 
@@ -112,7 +114,7 @@ EventList SimEspelho::_prever(const sim::Cmd& cmd) {
     auto cur_effects = p.cur_effects;
     engine::Dictionary cur_ctx = p.cur_ctx;
 
-    sim::EntityPtr eu = by_id.at(p.id);
+    sim::EntityPtr eu = it->second;
     w.tick = tick;
     w.entities = {eu};
     w.by_id = {{p.id, eu}};

@@ -225,8 +225,10 @@ TEST_F(ApiRede, TicketTable) {
     ASSERT_TRUE(rodar(session_->register_("ana", "s"))->ok);
     struct Caso {
         const char* nome;
-        ApiTeste::OpcoesTicket opcoes;
-        std::optional<ApiTeste::Forcado> forcado;
+        const char* host_dado;  // null: no "host"
+        int64_t port_dado;      // -1: no "port"
+        int status_forcado;     // 0: the API's own answer
+        std::string corpo_forcado;
         bool ok;
         std::string host;
         int64_t port;
@@ -237,44 +239,29 @@ TEST_F(ApiRede, TicketTable) {
     const std::string expirou = "Sua sessão expirou. Entre de novo.";
     const std::string generico = "Não foi possível falar com o servidor. Verifique a conexão.";
     const std::vector<Caso> casos = {
-        {"host and port", {" 10.9.8.7 ", 9100}, {}, true, "10.9.8.7", 9100, "", ""},
-        {"host *", {"*", 9100}, {}, true, "127.0.0.1", 9100, "", ""},
-        {"host 0.0.0.0", {"0.0.0.0", 9100}, {}, true, "127.0.0.1", 9100, "", ""},
-        {"empty host", {"", 9100}, {}, true, "127.0.0.1", 9100, "", ""},
-        {"no host, no port", {std::nullopt, std::nullopt}, {}, true, "127.0.0.1", 7777, "", ""},
-        {"empty ticket",
-         {},
-         ApiTeste::Forcado{200, R"({"ticket": "", "host": "h"})"},
-         false,
-         "",
-         0,
-         "servidor",
-         invalida},
-        {"port out of range",
-         {},
-         ApiTeste::Forcado{200, R"({"ticket": "t", "port": 70000})"},
-         false,
-         "",
-         0,
-         "servidor",
-         invalida},
-        {"401", {}, ApiTeste::Forcado{401, ""}, false, "", 0, "auth", expirou},
-        {"403", {}, ApiTeste::Forcado{403, ""}, false, "", 0, "auth", expirou},
-        {"503",
-         {},
-         ApiTeste::Forcado{503, ""},
-         false,
-         "",
-         0,
-         "servidor",
+        {"host and port", " 10.9.8.7 ", 9100, 0, "", true, "10.9.8.7", 9100, "", ""},
+        {"host *", "*", 9100, 0, "", true, "127.0.0.1", 9100, "", ""},
+        {"host 0.0.0.0", "0.0.0.0", 9100, 0, "", true, "127.0.0.1", 9100, "", ""},
+        {"empty host", "", 9100, 0, "", true, "127.0.0.1", 9100, "", ""},
+        {"no host, no port", nullptr, -1, 0, "", true, "127.0.0.1", 7777, "", ""},
+        {"empty ticket", nullptr, -1, 200, R"({"ticket": "", "host": "h"})", false, "", 0,
+         "servidor", invalida},
+        {"port out of range", nullptr, -1, 200, R"({"ticket": "t", "port": 70000})", false, "", 0,
+         "servidor", invalida},
+        {"401", nullptr, -1, 401, "", false, "", 0, "auth", expirou},
+        {"403", nullptr, -1, 403, "", false, "", 0, "auth", expirou},
+        {"503", nullptr, -1, 503, "", false, "", 0, "servidor",
          "O servidor de jogo ainda não está configurado."},
-        {"500", {}, ApiTeste::Forcado{500, ""}, false, "", 0, "servidor", generico},
+        {"500", nullptr, -1, 500, "", false, "", 0, "servidor", generico},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         web_.limpar_regras();
-        web_.set_ticket(c.opcoes);
-        if (c.forcado) web_.forcar("/game/ticket", *c.forcado);
+        ApiTeste::OpcoesTicket opcoes;
+        opcoes.host = c.host_dado ? std::optional<std::string>(c.host_dado) : std::nullopt;
+        opcoes.port = c.port_dado >= 0 ? std::optional<int64_t>(c.port_dado) : std::nullopt;
+        web_.set_ticket(opcoes);
+        if (c.status_forcado) web_.forcar("/game/ticket", {c.status_forcado, c.corpo_forcado});
         auto t = rodar(session_->pedir_ticket());
         ASSERT_TRUE(t);
         EXPECT_EQ(t->ok, c.ok);

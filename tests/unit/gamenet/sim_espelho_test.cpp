@@ -345,14 +345,17 @@ TEST(SimEspelhoRegistro, PrivTakesOnlyValuesOfTheFieldsKind) {
     SimEspelho m;
     m.add_player();
     sim::Entity& p = *m.local;
-    m.ingerir_priv(Dictionary{{"ouro", 50},
-                              {"xp", 1.5},
-                              {"mana", 12},
-                              {"potions", Array{0, 3, 4}},
-                              {"skill_cd_tk", Array{0, 9}},
-                              {"equip", "espada"},
-                              {"pocoes_t", Dictionary{{"p1", 2}}},
-                              {"alive", false}});
+    m.ingerir_priv(Dictionary{
+        {"ouro", 50},
+        {"xp", 1.5},
+        {"mana", 12},
+        {"potions", Array{0, 3, 4}},
+        {"skill_cd_tk", Array{0, 9}},
+        {"equip", "espada"},
+        {"pocoes_t", Dictionary{{"p1", 2}}},
+        {"charges",
+         Dictionary{{1, Dictionary{{"n", 2}, {"max", 3}}}, {"9", Dictionary{{"n", 1}}}, {2, 5}}},
+        {"alive", false}});
     EXPECT_EQ(p.gold, 50);
     EXPECT_EQ(p.xp, 0);
     EXPECT_DOUBLE_EQ(p.mana, 12.0);
@@ -361,6 +364,9 @@ TEST(SimEspelhoRegistro, PrivTakesOnlyValuesOfTheFieldsKind) {
     EXPECT_EQ(p.skill_cd(2), 0);
     EXPECT_TRUE(p.equip.empty());
     EXPECT_EQ(p.pocoes_t.at("p1"), 2);
+    ASSERT_EQ(p.charges.size(), 1u);
+    EXPECT_EQ(p.charges.find(1)->n, 2);
+    EXPECT_EQ(p.charges.find(1)->max, 3);
     EXPECT_FALSE(p.alive);
 }
 
