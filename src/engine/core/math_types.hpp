@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -99,6 +100,13 @@ struct Rect2i {
     bool has_point(Vector2i p) const {
         return p.x >= position.x && p.y >= position.y && p.x < position.x + size.x &&
                p.y < position.y + size.y;
+    }
+    // The overlap of both; empty (zero size) where they do not meet.
+    Rect2i intersection(Rect2i b) const {
+        int x0 = std::max(position.x, b.position.x), y0 = std::max(position.y, b.position.y);
+        int x1 = std::min(position.x + size.x, b.position.x + b.size.x);
+        int y1 = std::min(position.y + size.y, b.position.y + b.size.y);
+        return Rect2i{{x0, y0}, {std::max(0, x1 - x0), std::max(0, y1 - y0)}};
     }
 };
 

@@ -10,26 +10,6 @@ namespace engine {
 
 namespace {
 
-Rect2i to_screen_rect(const Transform2D& t, Rect2 r) {
-    Vector2 c[4] = {t.xform(r.position), t.xform({r.end().x, r.position.y}), t.xform(r.end()),
-                    t.xform({r.position.x, r.end().y})};
-    Vector2 lo = c[0], hi = c[0];
-    for (Vector2 p : c) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    int x0 = static_cast<int>(std::lround(lo.x)), y0 = static_cast<int>(std::lround(lo.y));
-    int x1 = static_cast<int>(std::lround(hi.x)), y1 = static_cast<int>(std::lround(hi.y));
-    return Rect2i{{x0, y0}, {std::max(0, x1 - x0), std::max(0, y1 - y0)}};
-}
-
-Rect2i intersect(Rect2i a, Rect2i b) {
-    int x0 = std::max(a.position.x, b.position.x), y0 = std::max(a.position.y, b.position.y);
-    int x1 = std::min(a.position.x + a.size.x, b.position.x + b.size.x);
-    int y1 = std::min(a.position.y + a.size.y, b.position.y + b.size.y);
-    return Rect2i{{x0, y0}, {std::max(0, x1 - x0), std::max(0, y1 - y0)}};
-}
-
 float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
@@ -53,11 +33,11 @@ void Canvas::replay(const DrawList& list, const Transform2D& xform, Color modula
     bool identity = xform == Transform2D();
     for (const DrawCommand& cmd : list.commands()) {
         if (cmd.kind == DrawKind::CLIP_PUSH) {
-            Rect2i r = to_screen_rect(xform, cmd.rect);
+            Rect2i r = xform.xform_bounds(cmd.rect);
             if (!clips.empty()) {
-                r = intersect(r, clips.back());
+                r = r.intersection(clips.back());
             } else if (outer_clip) {
-                r = intersect(r, *outer_clip);
+                r = r.intersection(*outer_clip);
             }
             clips.push_back(r);
             backend.set_clip(r);

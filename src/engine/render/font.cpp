@@ -148,6 +148,24 @@ std::vector<std::string> Font::wrap(std::string_view text, float max_width) cons
     return lines;
 }
 
+std::vector<std::string> Font::split_lines(std::string_view text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        out.emplace_back(
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    return out;
+}
+
+float Font::block_height(size_t lines) const {
+    return static_cast<float>(line_height()) * (static_cast<float>(lines) - 1.0f) +
+           static_cast<float>(height());
+}
+
 std::optional<Image> Font::rasterize(std::string_view text, int outline) const {
     if (text.empty()) return std::nullopt;
     std::string s(text);

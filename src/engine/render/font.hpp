@@ -41,6 +41,10 @@ class Font {
     // Lines no wider than `max_width`, breaking at spaces and "\n"; a word wider
     // than the line is broken between characters.
     std::vector<std::string> wrap(std::string_view text, float max_width) const;
+    // `text` cut at each "\n"; an empty text is one empty line.
+    static std::vector<std::string> split_lines(std::string_view text);
+    // Height of `lines` lines set one line height apart.
+    float block_height(size_t lines) const;
 
     // White glyphs of `text`; with `outline` > 0 just the outline ring, whose
     // picture is 2 * outline wider and taller than the fill's.

@@ -32,6 +32,13 @@ std::vector<int> usable_indices(const std::vector<Vector2>& points) {
     return idx;
 }
 
+// The points `usable_indices` keeps, in order.
+std::vector<Vector2> usable_points(const std::vector<Vector2>& points) {
+    std::vector<Vector2> p;
+    for (int i : usable_indices(points)) p.push_back(points[i]);
+    return p;
+}
+
 // Per-point offset direction for a strip: the miter of the two edge normals,
 // limited so sharp corners do not spike.
 std::vector<Vector2> miter_normals(const std::vector<Vector2>& p, bool closed) {
@@ -151,10 +158,8 @@ void append_polygon(std::vector<Vertex>& out, const std::vector<Vector2>& points
 
 void append_polyline(std::vector<Vertex>& out, const std::vector<Vector2>& points, Color color,
                      float width, bool closed) {
-    std::vector<int> idx = usable_indices(points);
-    if (idx.size() < 2) return;
-    std::vector<Vector2> p;
-    for (int i : idx) p.push_back(points[i]);
+    std::vector<Vector2> p = usable_points(points);
+    if (p.size() < 2) return;
     if (p.size() < 3) closed = false;
     std::vector<Vector2> normals = miter_normals(p, closed);
     float h = std::max(width, 1.0f) * 0.5f;
@@ -163,10 +168,8 @@ void append_polyline(std::vector<Vertex>& out, const std::vector<Vector2>& point
 
 void append_feather_rim(std::vector<Vertex>& out, const std::vector<Vector2>& points, Color color,
                         bool closed, float feather) {
-    std::vector<int> idx = usable_indices(points);
-    if (idx.size() < 2) return;
-    std::vector<Vector2> p;
-    for (int i : idx) p.push_back(points[i]);
+    std::vector<Vector2> p = usable_points(points);
+    if (p.size() < 2) return;
     // Outward is to the left of travel for a counter-clockwise (positive) polygon.
     float sign = closed && signed_area(p) < 0.0f ? -1.0f : 1.0f;
     std::vector<Vector2> normals = miter_normals(p, closed);
@@ -175,10 +178,8 @@ void append_feather_rim(std::vector<Vertex>& out, const std::vector<Vector2>& po
 
 void append_polyline_aa(std::vector<Vertex>& out, const std::vector<Vector2>& points, Color color,
                         float width, bool closed, float feather) {
-    std::vector<int> idx = usable_indices(points);
-    if (idx.size() < 2) return;
-    std::vector<Vector2> p;
-    for (int i : idx) p.push_back(points[i]);
+    std::vector<Vector2> p = usable_points(points);
+    if (p.size() < 2) return;
     if (p.size() < 3) closed = false;
     std::vector<Vector2> normals = miter_normals(p, closed);
     // A hairline keeps its weight by narrowing the core instead of widening.

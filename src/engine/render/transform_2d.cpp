@@ -1,5 +1,6 @@
 #include "engine/render/transform_2d.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -21,6 +22,19 @@ Transform2D Transform2D::affine_inverse() const {
 Vector2 Transform2D::get_scale() const {
     float sign = determinant() < 0.0f ? -1.0f : 1.0f;
     return {x.length(), y.length() * sign};
+}
+
+Rect2i Transform2D::xform_bounds(Rect2 r) const {
+    Vector2 c[4] = {xform(r.position), xform({r.end().x, r.position.y}), xform(r.end()),
+                    xform({r.position.x, r.end().y})};
+    Vector2 lo = c[0], hi = c[0];
+    for (Vector2 p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    int x0 = static_cast<int>(std::lround(lo.x)), y0 = static_cast<int>(std::lround(lo.y));
+    int x1 = static_cast<int>(std::lround(hi.x)), y1 = static_cast<int>(std::lround(hi.y));
+    return Rect2i{{x0, y0}, {std::max(0, x1 - x0), std::max(0, y1 - y0)}};
 }
 
 }  // namespace engine

@@ -21,6 +21,8 @@ struct Transform2D {
         return {x.x * v.x + y.x * v.y + origin.x, x.y * v.x + y.y * v.y + origin.y};
     }
     Vector2 basis_xform(Vector2 v) const { return {x.x * v.x + y.x * v.y, x.y * v.x + y.y * v.y}; }
+    // The whole-pixel box around the image of `r` (corners rounded to the nearest pixel).
+    Rect2i xform_bounds(Rect2 r) const;
     // The transform that first applies `o`, then this one.
     Transform2D operator*(const Transform2D& o) const {
         return {basis_xform(o.x), basis_xform(o.y), xform(o.origin)};

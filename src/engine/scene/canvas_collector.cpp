@@ -18,26 +18,6 @@ Color mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-Rect2i screen_rect(const Transform2D& t, Rect2 r) {
-    Vector2 c[4] = {t.xform(r.position), t.xform({r.end().x, r.position.y}), t.xform(r.end()),
-                    t.xform({r.position.x, r.end().y})};
-    Vector2 lo = c[0], hi = c[0];
-    for (Vector2 p : c) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    int x0 = static_cast<int>(std::lround(lo.x)), y0 = static_cast<int>(std::lround(lo.y));
-    int x1 = static_cast<int>(std::lround(hi.x)), y1 = static_cast<int>(std::lround(hi.y));
-    return Rect2i{{x0, y0}, {std::max(0, x1 - x0), std::max(0, y1 - y0)}};
-}
-
-Rect2i intersect(Rect2i a, Rect2i b) {
-    int x0 = std::max(a.position.x, b.position.x), y0 = std::max(a.position.y, b.position.y);
-    int x1 = std::min(a.position.x + a.size.x, b.position.x + b.size.x);
-    int y1 = std::min(a.position.y + a.size.y, b.position.y + b.size.y);
-    return Rect2i{{x0, y0}, {std::max(0, x1 - x0), std::max(0, y1 - y0)}};
-}
-
 struct Inherited {
     Transform2D xf;
     Color modulate{1, 1, 1, 1};
@@ -62,8 +42,8 @@ struct Walker {
             ci->texture_filter() == TextureFilter::INHERIT ? in.filter : ci->texture_filter();
         r.clip = top ? std::nullopt : in.clip;
         if (auto c = ci->clip_rect()) {
-            Rect2i mine = screen_rect(r.xf, *c);
-            r.clip = r.clip ? intersect(*r.clip, mine) : mine;
+            Rect2i mine = r.xf.xform_bounds(*c);
+            r.clip = r.clip ? r.clip->intersection(mine) : mine;
         }
         return r;
     }

@@ -11,22 +11,6 @@
 
 namespace engine {
 
-namespace {
-
-std::vector<std::string> split(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t nl = text.find('\n', start);
-        out.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    return out;
-}
-
-}  // namespace
-
 Button::Button(std::string name, std::string text)
     : BaseButton(std::move(name)), text_(std::move(text)) {}
 
@@ -143,10 +127,9 @@ std::shared_ptr<Font> Button::font() const {
 Vector2 Button::get_minimum_size() const {
     Vector2 content;
     if (auto f = font(); f && !text_.empty()) {
-        std::vector<std::string> lines = split(text_);
+        std::vector<std::string> lines = Font::split_lines(text_);
         for (const auto& l : lines) content.x = std::max(content.x, std::ceil(f->string_width(l)));
-        content.y = static_cast<float>(f->line_height()) * static_cast<float>(lines.size() - 1) +
-                    static_cast<float>(f->height());
+        content.y = f->block_height(lines.size());
     }
     if (icon_) {
         content.x += icon_->size().x + (text_.empty() ? 0.0f : icon_sep_);
@@ -172,12 +155,12 @@ void Button::on_draw(DrawList& list) {
         if (auto fb = style_box("focus")) fb->draw(list, all);
 
     auto f = font();
-    std::vector<std::string> lines = text_.empty() ? std::vector<std::string>{} : split(text_);
+    std::vector<std::string> lines =
+        text_.empty() ? std::vector<std::string>{} : Font::split_lines(text_);
     float text_w = 0.0f, text_h = 0.0f;
     if (f && !lines.empty()) {
         for (const auto& l : lines) text_w = std::max(text_w, f->string_width(l));
-        text_h = static_cast<float>(f->line_height()) * static_cast<float>(lines.size() - 1) +
-                 static_cast<float>(f->height());
+        text_h = f->block_height(lines.size());
     }
     inner.position.x += indent_;
     inner.size.x -= indent_;

@@ -7,22 +7,6 @@
 
 namespace engine {
 
-namespace {
-
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t nl = text.find('\n', start);
-        out.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    return out;
-}
-
-}  // namespace
-
 Label::Label(std::string name, std::string text)
     : Control(std::move(name)), text_(std::move(text)) {
     set_mouse_filter(MouseFilter::Ignore);
@@ -98,17 +82,16 @@ Color Label::outline_color() const {
 
 std::vector<std::string> Label::lines() const {
     auto f = font();
-    if (!f) return split_lines(text_);
+    if (!f) return Font::split_lines(text_);
     if (wrap_) return f->wrap(text_, std::max(1.0f, size().x));
-    return split_lines(text_);
+    return Font::split_lines(text_);
 }
 
 Vector2 Label::get_minimum_size() const {
     auto f = font();
     if (!f) return {};
     std::vector<std::string> ls = lines();
-    float h = static_cast<float>(f->line_height()) * static_cast<float>(ls.size() - 1) +
-              static_cast<float>(f->height());
+    float h = f->block_height(ls.size());
     if (clip_text_) return {0.0f, static_cast<float>(f->height())};
     if (wrap_) return {0.0f, h};
     float w = 0.0f;
@@ -129,7 +112,7 @@ void Label::on_draw(DrawList& list) {
     if (!f || text_.empty()) return;
     std::vector<std::string> ls = lines();
     float line_h = static_cast<float>(f->line_height());
-    float total = line_h * static_cast<float>(ls.size() - 1) + static_cast<float>(f->height());
+    float total = f->block_height(ls.size());
     float y = 0.0f;
     if (v_align_ == VerticalAlignment::Center) y = std::floor((size().y - total) / 2.0f);
     if (v_align_ == VerticalAlignment::Bottom) y = size().y - total;

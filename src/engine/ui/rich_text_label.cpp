@@ -275,8 +275,7 @@ int RichTextLabel::line_count() const {
 float RichTextLabel::content_height() const {
     auto f = font();
     if (!f || markup_.empty()) return 0.0f;
-    auto n = static_cast<float>(layout().size());
-    return static_cast<float>(f->line_height()) * (n - 1) + static_cast<float>(f->height());
+    return f->block_height(layout().size());
 }
 
 Vector2 RichTextLabel::get_minimum_size() const {

@@ -10,6 +10,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/renderer.hpp"
+#include "support/sdl_environment.hpp"
 
 namespace render_test {
 

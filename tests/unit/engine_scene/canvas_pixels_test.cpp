@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,18 +6,12 @@
 #include "engine/render/renderer.hpp"
 #include "engine/scene/canvas_item.hpp"
 #include "support/scene_harness.hpp"
+#include "support/sdl_environment.hpp"
 
 using namespace engine;
 using testing_support::SceneHarness;
 
 namespace {
-
-// SDL keeps per-thread state until SDL_Quit, as a program does at exit.
-class SdlQuit : public ::testing::Environment {
-  public:
-    void TearDown() override { SDL_Quit(); }
-};
-const auto* const sdl_quit = ::testing::AddGlobalTestEnvironment(new SdlQuit);
 
 class Square : public CanvasItem {
   public:

@@ -13,6 +13,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/ui/gui.hpp"
 #include "support/scene_harness.hpp"
+#include "support/sdl_environment.hpp"
 
 namespace ui_test {
 

@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "engine/core/game_data.hpp"
@@ -18,19 +17,7 @@
 #include "game/world/mundo.hpp"
 #include "game/world/npcs.hpp"
 #include "support/memory_source.hpp"
-
-namespace engine {
-// Readable failure messages for compared records.
-inline void PrintTo(const Variant& v, std::ostream* os) {
-    *os << v.to_string();
-}
-inline void PrintTo(const Dictionary& d, std::ostream* os) {
-    *os << Variant(d).to_string();
-}
-inline void PrintTo(const Array& a, std::ostream* os) {
-    *os << Variant(a).to_string();
-}
-}  // namespace engine
+#include "support/variant_print.hpp"
 
 namespace mundo_teste {
 

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,19 +17,7 @@
 #include "game/world/mapa_fonte.hpp"
 #include "support/memory_source.hpp"
 #include "support/otbm_writer.hpp"
-
-namespace engine {
-// Readable failure messages for compared records.
-inline void PrintTo(const Variant& v, std::ostream* os) {
-    *os << v.to_string();
-}
-inline void PrintTo(const Dictionary& d, std::ostream* os) {
-    *os << Variant(d).to_string();
-}
-inline void PrintTo(const Array& a, std::ostream* os) {
-    *os << Variant(a).to_string();
-}
-}  // namespace engine
+#include "support/variant_print.hpp"
 
 namespace mapa_teste {
 
