@@ -55,4 +55,16 @@ inline std::vector<uint8_t> mutate(std::vector<uint8_t> b, std::mt19937& rng) {
     return b;
 }
 
+// The fixed-seed run of a fuzz target: `voltas` damaged copies of the seeds, taken
+// in turn, each handed to `verificar`. Gives the first iteration it rejects, or -1.
+template <class Verificar>
+int primeira_recusa(const std::vector<std::vector<uint8_t>>& sementes, Verificar verificar,
+                    int voltas = 20000) {
+    std::mt19937 rng(20261231);  // fixed, so that a failure repeats
+    for (int it = 0; it < voltas; ++it) {
+        if (!verificar(mutate(sementes[it % sementes.size()], rng))) return it;
+    }
+    return -1;
+}
+
 }  // namespace support

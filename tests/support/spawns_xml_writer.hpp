@@ -32,6 +32,42 @@ class SpawnsXmlWriter {
         return out + "</zones>\n";
     }
 
+    // ` name="value"`, the value escaped for a double-quoted attribute.
+    static void attr(std::string& out, std::string_view nome, std::string_view valor) {
+        out.append(" ").append(nome).append("=\"");
+        for (char c : valor) {
+            switch (c) {
+                case '&':
+                    out += "&amp;";
+                    break;
+                case '<':
+                    out += "&lt;";
+                    break;
+                case '>':
+                    out += "&gt;";
+                    break;
+                case '"':
+                    out += "&quot;";
+                    break;
+                case '\'':
+                    out += "&apos;";
+                    break;
+                case '\t':
+                    out += "&#9;";
+                    break;
+                case '\n':
+                    out += "&#10;";
+                    break;
+                case '\r':
+                    out += "&#13;";
+                    break;
+                default:
+                    out += c;
+            }
+        }
+        out += "\"";
+    }
+
   private:
     static std::string spawns(std::string_view lista, std::string_view elemento,
                               const std::vector<world::GrupoSpawn>& grupos) {
@@ -62,38 +98,6 @@ class SpawnsXmlWriter {
         }
         out.append("</").append(lista).append(">\n");
         return out;
-    }
-
-    static void attr(std::string& out, std::string_view nome, std::string_view valor) {
-        out.append(" ").append(nome).append("=\"");
-        for (char c : valor) {
-            switch (c) {
-                case '&':
-                    out += "&amp;";
-                    break;
-                case '<':
-                    out += "&lt;";
-                    break;
-                case '>':
-                    out += "&gt;";
-                    break;
-                case '"':
-                    out += "&quot;";
-                    break;
-                case '\t':
-                    out += "&#9;";
-                    break;
-                case '\n':
-                    out += "&#10;";
-                    break;
-                case '\r':
-                    out += "&#13;";
-                    break;
-                default:
-                    out += c;
-            }
-        }
-        out += "\"";
     }
 };
 

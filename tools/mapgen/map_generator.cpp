@@ -11,34 +11,10 @@ namespace tools::mapgen {
 namespace {
 
 // The house file is written here: the game only locates and hashes it.
-std::string xml_escape(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string attr(const char* name, const std::string& value) {
-    return std::string(" ") + name + "=\"" + xml_escape(value) + "\"";
+    std::string out;
+    support::SpawnsXmlWriter::attr(out, name, value);
+    return out;
 }
 std::string attr(const char* name, int value) {
     return attr(name, std::to_string(value));

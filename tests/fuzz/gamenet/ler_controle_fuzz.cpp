@@ -65,11 +65,7 @@ TEST(LerControleFuzz, DamagedMessagesKeepTheReadersPromises) {
                                         {"vivo", true},
                                         {"nada", engine::Variant()}}),
     };
-    std::mt19937 rng(20261231);  // fixed, so that a failure repeats
-    for (int it = 0; it < 20000; ++it) {
-        auto b = support::mutate(sementes[it % sementes.size()], rng);
-        ASSERT_TRUE(verificar(b)) << "iteration " << it;
-    }
+    ASSERT_EQ(support::primeira_recusa(sementes, verificar), -1) << "first rejected iteration";
     for (const auto& s : sementes) EXPECT_TRUE(net::Codec::ler_controle(s).ok);
 }
 

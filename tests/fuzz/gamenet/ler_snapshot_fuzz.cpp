@@ -49,11 +49,7 @@ TEST(LerSnapshotFuzz, DamagedSnapshotsKeepTheReadersPromises) {
     }
     std::vector<uint8_t> semente;
     net::Codec::escrever_snapshot(semente, 10, 9, engine::Dictionary{{"hp", 5.0}}, regs);
-    std::mt19937 rng(20261231);  // fixed, so that a failure repeats
-    for (int it = 0; it < 20000; ++it) {
-        auto b = support::mutate(semente, rng);
-        ASSERT_TRUE(verificar(b)) << "iteration " << it;
-    }
+    ASSERT_EQ(support::primeira_recusa({semente}, verificar), -1) << "first rejected iteration";
     EXPECT_TRUE(net::Codec::ler_snapshot(semente).ok);
 }
 
