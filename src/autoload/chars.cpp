@@ -181,7 +181,7 @@ void Chars::select(const std::string& cls) {
     selected_changed.emit(cls);
     if (!modo_online()) return;
     auto reverter = [this, cls, antes] {
-        // mut
+        if (conta.selected != cls) return;
         conta.selected = antes;
         selected_changed.emit(antes);
     };

@@ -13,7 +13,6 @@ class SdlEnvironment : public ::testing::Environment {
     void TearDown() override { SDL_Quit(); }
 };
 
-inline const auto* const sdl_environment =
-    ::testing::AddGlobalTestEnvironment(new SdlEnvironment);
+inline const auto* const sdl_environment = ::testing::AddGlobalTestEnvironment(new SdlEnvironment);
 
 }  // namespace support

@@ -46,19 +46,16 @@ class UiTest : public ::testing::Test {
 
     // Each call runs the passes at once and says which one consumed the event.
     engine::InputPass send(const engine::InputEvent& ev) { return tree().dispatch_input(ev); }
-    engine::InputPass press(Vector2 at, int button = 1) {
+    engine::InputPass mouse_button(Vector2 at, int button, bool pressed) {
         engine::MouseButtonEvent m;
         m.button = button;
-        m.pressed = true;
+        m.pressed = pressed;
         m.position = at;
         return send(m);
     }
+    engine::InputPass press(Vector2 at, int button = 1) { return mouse_button(at, button, true); }
     engine::InputPass release(Vector2 at, int button = 1) {
-        engine::MouseButtonEvent m;
-        m.button = button;
-        m.pressed = false;
-        m.position = at;
-        return send(m);
+        return mouse_button(at, button, false);
     }
     engine::InputPass click(Vector2 at) {
         press(at);

@@ -344,3 +344,21 @@ TEST(SimEspelhoPrevisao, ScratchWorldHoldsNothingBetweenPredictions) {
     EXPECT_EQ(t.m.entities.size(), 2u);
     EXPECT_EQ(t.m.players().size(), 1u);
 }
+
+TEST(SimEspelhoPrevisao, TwoSnapshotsInOneTickReconcileToTheSamePlace) {
+    Mirror um, dois;
+    for (auto* t : {&um, &dois}) {
+        for (int i = 0; i < 6; ++i) t->m.step(cmd_de(andar({1, 0})));
+    }
+    // One mirror applies a single snapshot, the other two in the same tick
+    // (five buffered): both end on the newest with the same replay.
+    for (int s = 1; s <= 2; ++s) um.m.ingerir_snapshot(snap(s, Array{reg(EU, 6, 16)}, 3));
+    for (int s = 1; s <= 5; ++s) dois.m.ingerir_snapshot(snap(s, Array{reg(EU, 6, 16)}, 3));
+    int64_t antes = dois.m.snaps_aplicados;
+    um.m.step();
+    dois.m.step();
+    EXPECT_EQ(dois.m.snaps_aplicados - antes, 2);
+    EXPECT_EQ(um.p->pos, dois.p->pos);
+    EXPECT_EQ(um.p->prev_pos, dois.p->prev_pos);
+    EXPECT_EQ(dois.m.historico().size(), 3u);
+}
