@@ -16,6 +16,8 @@
 #include <memory>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/net/web_socket.hpp"
 
 namespace {
@@ -106,7 +108,10 @@ class WebSocketTls : public ::testing::Test {
   protected:
     void SetUp() override {
         cert = gerar_certificado();
-        ca = std::filesystem::temp_directory_path() / "web_socket_tls_ca.pem";
+        // One file per test process: the tests of this suite run in parallel.
+        ca = std::filesystem::temp_directory_path() /
+             ("web_socket_tls_ca_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pem");
         std::ofstream(ca) << cert.cert;
     }
     void TearDown() override { std::filesystem::remove(ca); }
