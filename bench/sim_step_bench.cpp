@@ -60,6 +60,16 @@ engine::Dictionary map() {
     return engine::Dictionary{{"cols", N}, {"rows", N}, {"solid", solid}};
 }
 
+// `count` monsters spread over the map (off the wall columns), one in ten ranged.
+void add_monsters(sim::WorldSim& w, int64_t count) {
+    for (int64_t i = 0; i < count; ++i) {
+        float x = 2.5f + static_cast<float>((i * 37) % 250);
+        float y = 2.5f + static_cast<float>((i * 53 / 7) % 250);
+        if (static_cast<int64_t>(x) % 32 == 16) x += 1.0f;
+        w.add_monster(i % 10 == 0 ? "orc-shaman" : "orc", {x, y});
+    }
+}
+
 // Ticks of a world with 4 players walking circles and the given number of
 // monsters spread over the map, one in ten of them ranged.
 void BM_WorldStep(benchmark::State& state) {
@@ -70,13 +80,7 @@ void BM_WorldStep(benchmark::State& state) {
         players.push_back(w.add_player({40.0f + 50.0f * static_cast<float>(i), 128.0f})->id);
         w.get_entity(players.back())->hp = w.get_entity(players.back())->hp_max = 1e9;
     }
-    const int64_t monsters = state.range(0);
-    for (int64_t i = 0; i < monsters; ++i) {
-        float x = 2.5f + static_cast<float>((i * 37) % 250);
-        float y = 2.5f + static_cast<float>((i * 53 / 7) % 250);
-        if (static_cast<int64_t>(x) % 32 == 16) x += 1.0f;
-        w.add_monster(i % 10 == 0 ? "orc-shaman" : "orc", {x, y});
-    }
+    add_monsters(w, state.range(0));
     int64_t t = 0;
     for (auto _ : state) {
         sim::CmdMap cmds;
@@ -145,13 +149,7 @@ void BM_WorldStepCasting(benchmark::State& state) {
         w.rules.apply_loadout(&w, *p);
         players.push_back(p->id);
     }
-    const int64_t monsters = state.range(0);
-    for (int64_t i = 0; i < monsters; ++i) {
-        float x = 2.5f + static_cast<float>((i * 37) % 250);
-        float y = 2.5f + static_cast<float>((i * 53 / 7) % 250);
-        if (static_cast<int64_t>(x) % 32 == 16) x += 1.0f;
-        w.add_monster(i % 10 == 0 ? "orc-shaman" : "orc", {x, y});
-    }
+    add_monsters(w, state.range(0));
     int64_t t = 0;
     for (auto _ : state) {
         sim::CmdMap cmds;

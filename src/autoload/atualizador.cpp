@@ -1,4 +1,5 @@
 #include "autoload/atualizador.hpp"
+#include "engine/core/ascii_text.hpp"
 
 #include <fmt/printf.h>
 
@@ -82,9 +83,7 @@ bool confere(const fs::path& arquivo, int64_t size, const std::string& sha256) {
 
 bool termina_em_exe(const std::string& name) {
     if (name.size() < 4) return false;
-    std::string fim = name.substr(name.size() - 4);
-    for (char& c : fim) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return fim == ".exe";
+    return engine::ascii_lower(name.substr(name.size() - 4)) == ".exe";
 }
 
 // A transfer ends with the coroutine that waits for it, should the

@@ -1,4 +1,5 @@
 #include "autoload/config.hpp"
+#include "engine/core/ascii_text.hpp"
 
 #include <fmt/format.h>
 
@@ -26,14 +27,6 @@ namespace {
 // SDL numbering of the F12 key (scancode, and the layout's key code).
 constexpr int SCANCODE_F12 = 69;
 constexpr int KEYCODE_F12 = SCANCODE_F12 | (1 << 30);
-
-std::string aparado(const std::string& s) {
-    const char* brancos = " \t\r\n\f\v";
-    size_t a = s.find_first_not_of(brancos);
-    if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(brancos);
-    return s.substr(a, b - a + 1);
-}
 
 }  // namespace
 
@@ -72,7 +65,7 @@ void Config::ler_argumentos(const std::vector<std::string>& args) {
     static const std::string chave = "--server=";
     for (const std::string& a : args) {
         if (a.compare(0, chave.size(), chave) != 0) continue;
-        std::string valor = aparado(a.substr(chave.size()));
+        std::string valor = engine::strip_ascii_space(a.substr(chave.size()));
         if (!valor.empty()) url_forcada_ = valor;
     }
 }

@@ -1,4 +1,5 @@
 #include "autoload/session.hpp"
+#include "engine/core/ascii_text.hpp"
 
 #include <cctype>
 #include <charconv>
@@ -28,19 +29,6 @@ namespace {
 
 constexpr const char* SECAO_SESSAO = "session";
 constexpr const char* SECAO_LOGIN = "login";
-
-std::string aparado(const std::string& s) {
-    const char* brancos = " \t\r\n\f\v";
-    size_t a = s.find_first_not_of(brancos);
-    if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(brancos);
-    return s.substr(a, b - a + 1);
-}
-
-std::string minusculo(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool contem(const std::string& s, std::initializer_list<const char*> partes) {
     for (const char* p : partes) {
@@ -204,11 +192,11 @@ void Session::ler_argumentos(const std::vector<std::string>& args) {
     };
     for (const std::string& a : args) {
         if (auto v = valor(a, "--dev-online=")) {
-            dev_nome = aparado(*v);
+            dev_nome = engine::strip_ascii_space(*v);
         } else if (auto v = valor(a, "--game-host=")) {
-            dev_host = aparado(*v);
+            dev_host = engine::strip_ascii_space(*v);
         } else if (auto v = valor(a, "--game-port=")) {
-            std::string s = aparado(*v);
+            std::string s = engine::strip_ascii_space(*v);
             int64_t p = 0;
             auto [fim, ec] = std::from_chars(s.data(), s.data() + s.size(), p);
             if (ec == std::errc() && fim == s.data() + s.size() && p > 0 && p <= 65535) {
@@ -376,7 +364,7 @@ engine::Task<TicketJogo> Session::pedir_ticket() {
                                "Não foi possível falar com o servidor. Verifique a conexão.");
     }
     Dictionary d = r.data.is_dict() ? r.data.as_dict() : Dictionary{};
-    std::string host = aparado(d.get_string("host"));
+    std::string host = engine::strip_ascii_space(d.get_string("host"));
     if (host.empty() || host == "0.0.0.0" || host == "*") host = api_host();
     const Variant* porta = d.find("port");
     int64_t port = porta && porta->is_number() ? porta->as_int() : 7777;
@@ -389,7 +377,7 @@ engine::Task<TicketJogo> Session::pedir_ticket() {
 }
 
 std::string Session::texto_conexao(const std::string& motivo) {
-    std::string r = minusculo(motivo);
+    std::string r = engine::ascii_lower(motivo);
     if (contem(r, {"versao", "atualize"})) {
         return "Seu jogo está desatualizado. Atualize o jogo para entrar.";
     }

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     }
     support::ServidorJogoTeste servidor(op);
     if (!servidor.iniciar()) {
-        std::fprintf(stderr, "nao foi possivel ouvir na porta %d\n", op.porta);
+        std::fprintf(stderr, "nao foi possivel ouvir na porta %d ou montar o mundo\n", op.porta);
         return 1;
     }
     std::printf("enet 127.0.0.1:%d\n", servidor.porta());

@@ -1,8 +1,10 @@
 #include "support/servidor_jogo_teste.hpp"
 
-#include <cmath>
+#include <algorithm>
+#include <filesystem>
 
 #include "engine/core/clock.hpp"
+#include "engine/core/game_data.hpp"
 #include "game/net/codec.hpp"
 #include "game/net/protocolo.hpp"
 
@@ -13,6 +15,13 @@ using net::EventoTransporte;
 using net::Protocolo;
 
 bool ServidorJogoTeste::iniciar() {
+    if (!mundo_) {
+        engine::GameData& g = engine::GameData::instance();
+        if (g.root().empty()) g.find_root(std::filesystem::current_path() / "x");
+        auto criado = sim::WorldSim::create(1, opcoes_.mapa_mundo);
+        if (!criado.ok) return false;
+        mundo_ = std::move(criado.world);
+    }
     if (transporte_.ouvir(opcoes_.porta, 32, "127.0.0.1") != engine::NetError::OK) return false;
     int porta_ws = opcoes_.porta == 0 ? 0 : opcoes_.porta + 1;
     if (opcoes_.websocket && transporte_.ouvir_ws(porta_ws) != engine::NetError::OK) {
@@ -23,6 +32,7 @@ bool ServidorJogoTeste::iniciar() {
 }
 
 void ServidorJogoTeste::parar() {
+    for (auto& [peer, c] : clientes_) tirar_jogador(peer, c);
     transporte_.fechar();
     clientes_.clear();
 }
@@ -41,7 +51,10 @@ void ServidorJogoTeste::poll() {
                 break;
             case EventoTransporte::Tipo::DESCONECTOU:
                 desconexoes_ms_.push_back(engine::Clock::ticks_msec());
-                clientes_.erase(ev.peer);
+                if (auto it = clientes_.find(ev.peer); it != clientes_.end()) {
+                    tirar_jogador(ev.peer, it->second);
+                    clientes_.erase(it);
+                }
                 break;
             case EventoTransporte::Tipo::DADOS: {
                 auto it = clientes_.find(ev.peer);
@@ -95,6 +108,7 @@ void ServidorJogoTeste::ao_hello(const net::Peer& peer, Cliente& c,
             return;
         case Handshake::FECHAR_ANTES:
             transporte_.desconectar(peer, 0, true);
+            tirar_jogador(peer, c);
             clientes_.erase(peer);
             return;
         case Handshake::RECUSAR: {
@@ -112,7 +126,8 @@ void ServidorJogoTeste::ao_hello(const net::Peer& peer, Cliente& c,
                         engine::Dictionary{{"ok", false}, {"erro", erro}});
         return;
     }
-    c.pid = proximo_pid_++;
+    tirar_jogador(peer, c);  // a repeated HELLO starts over
+    c.pid = mundo_->add_player(opcoes_.inicio)->id;
     if (opcoes_.atraso_welcome_polls > 0) {
         c.polls_welcome = opcoes_.atraso_welcome_polls;
     } else {
@@ -127,42 +142,134 @@ void ServidorJogoTeste::enviar_welcome(const net::Peer& peer, Cliente& c) {
         {"id", "sala_1"}, {"pid", c.pid}, {"mapa", opcoes_.mapa}, {"mapa_hash", opcoes_.mapa_hash}};
     engine::Dictionary w{{"ok", true}, {"pid", c.pid}, {"sala", sala}, {"conta", opcoes_.conta}};
     enviar_controle(peer, Protocolo::WELCOME, w);
+    // The newcomer sees the whole world; the others see the newcomer.
+    engine::Array todos;
+    for (const sim::EntityPtr& e : mundo_->entities) todos.push_back(registro_entrada(*e));
+    enviar_controle(peer, Protocolo::ENTER, todos);
+    if (const sim::Entity* p = mundo_->get_entity(c.pid)) {
+        enviar_a_outros(peer, Protocolo::ENTER, engine::Array{registro_entrada(*p)});
+    }
+    enviar_priv(peer, c);
+}
+
+void ServidorJogoTeste::tirar_jogador(const net::Peer& peer, Cliente& c) {
+    sim::Entity* p = c.pid > 0 ? mundo_->get_entity(c.pid) : nullptr;
+    if (!p) return;
+    mundo_->remove_player(p, eventos_);
+    if (c.online) enviar_a_outros(peer, Protocolo::LEAVE, engine::Array{c.pid});
+    c.online = false;
+    c.fila.clear();
+    c.priv = engine::Variant();
+}
+
+void ServidorJogoTeste::enviar_priv(const net::Peer& peer, Cliente& c) {
+    const sim::Entity* p = mundo_->get_entity(c.pid);
+    if (!p) return;
+    engine::Variant priv =
+        engine::Dictionary{{"type", p->type}, {"level", p->level},   {"xp", p->xp},
+                           {"gold", p->gold}, {"hp_max", p->hp_max}, {"mana_max", p->mana_max}};
+    if (priv == c.priv) return;
+    c.priv = priv;
+    enviar_controle(peer, Protocolo::PRIV, priv);
+}
+
+void ServidorJogoTeste::enviar_a_outros(const net::Peer& peer, int op,
+                                        const engine::Variant& payload) {
+    for (const net::Peer& p : online()) {
+        if (p != peer) enviar_controle(p, op, payload);
+    }
 }
 
 void ServidorJogoTeste::ao_comandos(const net::Peer& peer, Cliente& c,
                                     const std::vector<uint8_t>& dados) {
     if (!c.online) return;
-    auto lidos = Codec::bytes_para_cmds(dados, c.ack);
+    // Commands already taken in (applied or waiting) are left out.
+    auto lidos = Codec::bytes_para_cmds(dados, c.recebido);
     if (!lidos.ok) return;
     comandos_.push_back({peer, lidos.cmds});
     for (const sim::Cmd& cmd : lidos.cmds) {
-        double mx = cmd.move.x, my = cmd.move.y;
-        double len = std::sqrt(mx * mx + my * my);
-        if (len > 1.0) {
-            mx /= len;
-            my /= len;
-        }
-        c.x += mx * opcoes_.velocidade * Protocolo::TICK_S;
-        c.y += my * opcoes_.velocidade * Protocolo::TICK_S;
-        if (cmd.seq > c.ack) c.ack = cmd.seq;
+        c.fila.push_back(cmd);
+        if (cmd.seq > c.recebido) c.recebido = cmd.seq;
     }
 }
 
+engine::Dictionary ServidorJogoTeste::registro_entrada(const sim::Entity& e) {
+    engine::Dictionary r{{"id", e.id},           {"kind", e.kind},       {"type", e.type},
+                         {"x", double(e.pos.x)}, {"y", double(e.pos.y)}, {"hp_max", e.hp_max},
+                         {"speed", e.speed}};
+    if (!e.nome.empty()) r.set("nome", e.nome);
+    if (!e.look.empty()) r.set("look", e.look);
+    return r;
+}
+
+engine::Dictionary ServidorJogoTeste::registro_snap(const sim::Entity& e, bool andando) {
+    int flags = 0;
+    if (e.alive) flags |= Protocolo::F_VIVO;
+    if (andando) flags |= Protocolo::F_ANDANDO;
+    if (e.slow_tk > 0) flags |= Protocolo::F_LENTO;
+    if (e.stun_tk > 0) flags |= Protocolo::F_PRESO;
+    if (e.sleep_tk > 0) flags |= Protocolo::F_DORMINDO;
+    if (e.dash_tk > 0) flags |= Protocolo::F_DASH;
+    return engine::Dictionary{{"id", e.id},
+                              {"pos", e.pos},
+                              {"facing", e.facing},
+                              {"flags", flags},
+                              {"hp", e.hp / std::max(e.hp_max, 0.001)}};
+}
+
 void ServidorJogoTeste::enviar_snapshots() {
-    ++tick_;
+    // A player's waiting commands make one step: the first move, the others
+    // as extra moves, the newest command's number, aim and actions, and an
+    // attack when any of them attacked.
+    sim::CmdMap cmds;
+    for (auto& [peer, c] : clientes_) {
+        if (!c.online || c.fila.empty()) continue;
+        sim::Cmd cmd = c.fila.back();
+        cmd.move = c.fila.front().move;
+        cmd.move_extra.clear();
+        for (size_t i = 1; i < c.fila.size(); ++i) cmd.move_extra.push_back(c.fila[i].move);
+        for (const sim::Cmd& f : c.fila) cmd.atk = cmd.atk || f.atk;
+        cmds[c.pid] = cmd;
+        c.ack = cmd.seq;
+        c.fila.clear();
+    }
+    std::map<int64_t, engine::Vector2> antes;
+    for (const sim::EntityPtr& e : mundo_->entities) antes[e->id] = e->pos;
+    sim::EventList eventos = std::move(eventos_);
+    eventos_.clear();
+    for (auto& ev : mundo_->step(cmds)) eventos.push_back(std::move(ev));
+    enviar_lote_eventos(eventos);
+
+    engine::Array regs;
+    for (const sim::EntityPtr& e : mundo_->entities) {
+        auto it = antes.find(e->id);
+        bool andando = it != antes.end() && it->second.distance_to(e->pos) > 0.001f;
+        regs.push_back(registro_snap(*e, andando));
+    }
     for (auto& [peer, c] : clientes_) {
         if (!c.online) continue;
+        const sim::Entity* p = mundo_->get_entity(c.pid);
+        if (!p) continue;
+        enviar_priv(peer, c);
         engine::Array cd;
-        for (int i = 0; i < 6; ++i) cd.push_back(0);
+        for (size_t i = 1; i <= 6; ++i) cd.push_back(p->skill_cd_tk[i]);
+        int flags = 0;
+        if (!p->alive) flags |= Protocolo::P_MORTO;
+        if (p->shield > 0.0) flags |= Protocolo::P_ESCUDO;
         engine::Dictionary priv{
-            {"hp", 100.0}, {"mana", 50.0}, {"cd", cd}, {"cargas", 0}, {"flags", 0}};
-        engine::Dictionary reg{
-            {"id", c.pid}, {"x", c.x}, {"y", c.y}, {"facing", 0.0}, {"flags", Protocolo::F_VIVO},
-            {"hp", 1.0}};
+            {"hp", p->hp}, {"mana", p->mana}, {"cd", cd}, {"cargas", 0}, {"flags", flags}};
         std::vector<uint8_t> buf;
-        Codec::escrever_snapshot(buf, tick_, c.ack, priv, engine::Array{reg});
+        Codec::escrever_snapshot(buf, mundo_->tick, c.ack, priv, regs);
         transporte_.enviar(peer, Protocolo::CANAL_SNAPSHOT, buf, false);
     }
+}
+
+void ServidorJogoTeste::enviar_lote_eventos(const sim::EventList& eventos) {
+    if (eventos.empty()) return;
+    engine::Array lista;
+    for (const sim::SimEvent& ev : eventos) lista.push_back(ev);
+    std::vector<uint8_t> lote = Codec::eventos_para_bytes(lista);
+    for (const net::Peer& p : online()) transporte_.enviar(p, Protocolo::CANAL_EVENTOS, lote, true);
 }
 
 void ServidorJogoTeste::enviar_ping(const engine::Variant& payload) {
@@ -176,7 +283,10 @@ void ServidorJogoTeste::enviar_controle(const net::Peer& peer, int op,
 
 void ServidorJogoTeste::derrubar(const net::Peer& peer) {
     transporte_.desconectar(peer, 0, true);
-    clientes_.erase(peer);
+    if (auto it = clientes_.find(peer); it != clientes_.end()) {
+        tirar_jogador(peer, it->second);
+        clientes_.erase(it);
+    }
     desconexoes_ms_.push_back(engine::Clock::ticks_msec());
 }
 
@@ -190,6 +300,11 @@ std::vector<net::Peer> ServidorJogoTeste::online() const {
         if (c.online) out.push_back(peer);
     }
     return out;
+}
+
+const sim::Entity* ServidorJogoTeste::jogador(const net::Peer& peer) const {
+    const Cliente* c = cliente(peer);
+    return c && mundo_ ? mundo_->get_entity(c->pid) : nullptr;
 }
 
 const ServidorJogoTeste::Cliente* ServidorJogoTeste::cliente(const net::Peer& peer) const {

@@ -10,14 +10,19 @@
 #include "engine/core/variant.hpp"
 #include "game/net/transporte_enet.hpp"
 #include "game/sim/cmd.hpp"
+#include "game/sim/world_sim.hpp"
 
 namespace support {
 
 // The game server as the client sees it, on loopback: ENet on `porta()` and,
 // when asked, WebSocket on `porta_ws()`. It is polled in the test's own loop
 // (no thread), speaks through the same codec and transports as the client and
-// records what it receives. Players are moved by their commands; `ack` is the
-// highest applied command number.
+// records what it receives. Each client online is a player of one real world;
+// its commands wait for the next server tick (`enviar_snapshots`), which steps
+// the world with them and sends every client a snapshot of the world's
+// entities whose `ack` is the highest command number applied for it. The
+// client learns of players that join or leave (ENTER/LEAVE), of its own private
+// state (PRIV) and of each tick's events (a batch on channel 4).
 class ServidorJogoTeste {
   public:
     enum class Handshake { ACEITAR, RECUSAR, SILENCIO, FECHAR_ANTES };
@@ -36,7 +41,10 @@ class ServidorJogoTeste {
         bool tickets_uso_unico = false;
         // WELCOME goes out this many polls after the HELLO.
         int atraso_welcome_polls = 0;
-        double velocidade = 4.0;  // tiles per second
+        // The world's map (empty: the synthetic walled 32x32) and where players
+        // start (negative: the map's own start).
+        engine::Dictionary mapa_mundo;
+        engine::Vector2 inicio{10.0f, 10.0f};
         std::string mapa = "cidade";
         std::string mapa_hash;
         engine::Dictionary conta;
@@ -56,18 +64,20 @@ class ServidorJogoTeste {
         std::vector<sim::Cmd> cmds;
     };
     struct Cliente {
-        int64_t pid = 0;
+        int64_t pid = 0;  // the player's entity id in the world
         bool online = false;
-        double x = 10.0;
-        double y = 10.0;
-        int64_t ack = 0;
-        int polls_welcome = -1;  // counting down to a delayed WELCOME
+        int64_t ack = 0;             // highest command number applied by the world
+        int64_t recebido = 0;        // highest command number taken in
+        std::vector<sim::Cmd> fila;  // taken in, waiting for the next tick
+        int polls_welcome = -1;      // counting down to a delayed WELCOME
+        engine::Variant priv;        // the last PRIV sent
     };
 
     ServidorJogoTeste() = default;
     explicit ServidorJogoTeste(Opcoes opcoes) : opcoes_(std::move(opcoes)) {}
 
-    // Listens on 127.0.0.1; false when it could not.
+    // Listens on 127.0.0.1; false when it could not, or when the world could
+    // not be built (the game data's tuning table is missing or incomplete).
     bool iniciar();
     void parar();
     bool ativo() const { return transporte_.ativo(); }
@@ -83,7 +93,9 @@ class ServidorJogoTeste {
     void derrubar_todos();
     void recusar_proximas(int k) { recusar_ = k; }
 
-    // One snapshot to every client online, tick advanced by one.
+    // One server tick: the world steps with the commands waiting, then every
+    // client online gets the tick's events, its PRIV when that changed, and a
+    // snapshot.
     void enviar_snapshots();
     void enviar_ping(const engine::Variant& payload);
     void enviar_controle(const net::Peer& peer, int op, const engine::Variant& payload,
@@ -92,6 +104,10 @@ class ServidorJogoTeste {
     std::vector<net::Peer> online() const;
     const Cliente* cliente(const net::Peer& peer) const;
     net::TransporteEnet& transporte() { return transporte_; }
+    // The world the players live in (null before `iniciar`).
+    sim::WorldSim* mundo() { return mundo_.get(); }
+    // The client's player in the world, or null.
+    const sim::Entity* jogador(const net::Peer& peer) const;
 
     // What was received and when.
     const std::vector<Hello>& hellos() const { return hellos_; }
@@ -99,7 +115,7 @@ class ServidorJogoTeste {
     const std::vector<PacoteCmd>& comandos() const { return comandos_; }
     const std::vector<uint64_t>& conexoes_ms() const { return conexoes_ms_; }
     const std::vector<uint64_t>& desconexoes_ms() const { return desconexoes_ms_; }
-    int64_t tick() const { return tick_; }
+    int64_t tick() const { return mundo_ ? mundo_->tick : 0; }
 
   private:
     void ao_controle(const net::Peer& peer, Cliente& c, const std::vector<uint8_t>& dados);
@@ -107,14 +123,22 @@ class ServidorJogoTeste {
     void ao_comandos(const net::Peer& peer, Cliente& c, const std::vector<uint8_t>& dados);
     void enviar_welcome(const net::Peer& peer, Cliente& c);
     std::string motivo_recusa(const engine::Dictionary& hello);
+    // Takes the client's player out of the world and tells the others.
+    void tirar_jogador(const net::Peer& peer, Cliente& c);
+    void enviar_priv(const net::Peer& peer, Cliente& c);
+    void enviar_a_outros(const net::Peer& peer, int op, const engine::Variant& payload);
+    void enviar_lote_eventos(const sim::EventList& eventos);
+    static engine::Dictionary registro_entrada(const sim::Entity& e);
+    static engine::Dictionary registro_snap(const sim::Entity& e, bool andando);
 
     Opcoes opcoes_;
     net::TransporteEnet transporte_;
     std::map<net::Peer, Cliente> clientes_;
     std::set<std::string> tickets_usados_;
     int recusar_ = 0;
-    int64_t proximo_pid_ = 1;
-    int64_t tick_ = 0;
+    std::unique_ptr<sim::WorldSim> mundo_;
+    // Events of leaving players, sent with the next tick's.
+    sim::EventList eventos_;
     std::vector<Hello> hellos_;
     std::vector<Controle> controles_;
     std::vector<PacoteCmd> comandos_;

@@ -1,4 +1,5 @@
 #include "engine/net/http_client.hpp"
+#include "engine/core/ascii_text.hpp"
 
 #include <curl/curl.h>
 
@@ -122,9 +123,7 @@ std::shared_ptr<HttpRequest> HttpClient::request_json(HttpMethod method, const s
                                                       const Variant& body, HttpOptions options) {
     options.body = json_stringify(body);
     std::erase_if(options.headers, [](const auto& h) {
-        std::string lower = h.first;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return lower == "content-type";
+        return ascii_lower(h.first) == "content-type";
     });
     options.headers.emplace_back("Content-Type", "application/json");
     return start(method, url, std::move(options), nullptr);

@@ -1,4 +1,5 @@
 #include "game/sim/boss_ai.hpp"
+#include "game/sim/distance.hpp"
 
 #include <algorithm>
 #include <array>
@@ -14,10 +15,6 @@ namespace {
 
 constexpr double TWO_PI = 2.0 * std::numbers::pi;
 constexpr double SUMMON_BODY = 0.45;
-
-double dist(Vector2 a, Vector2 b) {
-    return static_cast<double>(a.distance_to(b));
-}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "game/sim/monster_ai.hpp"
+#include "game/sim/distance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +14,6 @@ namespace sim {
 namespace {
 
 constexpr double TWO_PI = 2.0 * std::numbers::pi;
-
-double dist(Vector2 a, Vector2 b) {
-    return static_cast<double>(a.distance_to(b));
-}
 
 double def_or_table(const Entity& m, const char* key) {
     const engine::Variant& v = MonsterAi::def_of(m).get(key);

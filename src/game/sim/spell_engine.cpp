@@ -1,4 +1,5 @@
 #include "game/sim/spell_engine.hpp"
+#include "game/sim/distance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -17,10 +18,6 @@ using engine::Dictionary;
 using engine::Variant;
 
 namespace {
-
-double dist(Vector2 a, Vector2 b) {
-    return static_cast<double>(a.distance_to(b));
-}
 
 bool is_modifier(const std::string& t) {
     return std::find(SpellEngine::MODIFIER_EFFECTS.begin(), SpellEngine::MODIFIER_EFFECTS.end(),

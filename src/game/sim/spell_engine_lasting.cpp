@@ -1,6 +1,7 @@
 // The lasting companions of the spell engine: summons and totems, the orbit
 // ring, auras, traps, curse zones, the kill hook and the loadout.
 #include <algorithm>
+#include "game/sim/distance.hpp"
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -17,10 +18,6 @@ using engine::Dictionary;
 using engine::Variant;
 
 namespace {
-
-double dist(Vector2 a, Vector2 b) {
-    return static_cast<double>(a.distance_to(b));
-}
 
 // The unit vector from a to b, or fallback when the points (nearly) coincide.
 Vector2 toward(Vector2 a, Vector2 b, Vector2 fallback) {

@@ -1,6 +1,7 @@
 // The forms of the spell engine that travel or last a while: projectiles and
 // hooks, beams, movement and its landing, and buffs.
 #include <algorithm>
+#include "game/sim/distance.hpp"
 #include <cmath>
 #include <numbers>
 
@@ -16,10 +17,6 @@ using engine::Dictionary;
 using engine::Variant;
 
 namespace {
-
-double dist(Vector2 a, Vector2 b) {
-    return static_cast<double>(a.distance_to(b));
-}
 
 double deg_to_rad(double deg) {
     return deg * std::numbers::pi / 180.0;

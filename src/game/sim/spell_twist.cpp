@@ -1,4 +1,5 @@
 #include "game/sim/spell_twist.hpp"
+#include "game/sim/distance.hpp"
 
 #include <algorithm>
 #include <string>
@@ -15,10 +16,6 @@ namespace sim {
 using engine::Dictionary;
 
 namespace {
-
-double dist(Vector2 a, Vector2 b) {
-    return static_cast<double>(a.distance_to(b));
-}
 
 SimEvent twist_event(const std::string& nome, Vector2 pos, Vector2 para, const Entity& caster,
                      const Dictionary& d) {

@@ -1,4 +1,5 @@
 #include "game/sim/world_sim.hpp"
+#include "game/sim/distance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -46,10 +47,6 @@ bool mask_at(const std::vector<uint8_t>& mask, int64_t row_len, int64_t tx, int6
     uint64_t i =
         static_cast<uint64_t>(ty) * static_cast<uint64_t>(row_len) + static_cast<uint64_t>(tx);
     return i < mask.size() && mask[i] != 0;
-}
-
-double dist(Vector2 a, Vector2 b) {
-    return static_cast<double>(a.distance_to(b));
 }
 
 class Digest {

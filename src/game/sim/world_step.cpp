@@ -1,4 +1,5 @@
 #include "game/sim/world_step.hpp"
+#include "game/sim/distance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -18,10 +19,6 @@ namespace {
 void flush_pending(WorldSim& w, EventList& ev) {
     for (SimEvent& e : w.pending_) ev.push_back(std::move(e));
     w.pending_.clear();
-}
-
-double dist(Vector2 a, Vector2 b) {
-    return static_cast<double>(a.distance_to(b));
 }
 
 bool needs_status_update(const Entity& e) {

@@ -1,4 +1,5 @@
 #include "game/world/zonas.hpp"
+#include "engine/core/ascii_text.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -427,7 +428,7 @@ std::string Zonas::nome_curto(const std::string& id) {
     fecha();
     std::string out;
     for (std::string p : palavras) {
-        for (char& c : p) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        p = engine::ascii_lower(p);
         p[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(p[0])));
         if (!out.empty()) out += ' ';
         out += p;

@@ -222,6 +222,7 @@ TEST_F(NetConexao, ComandosNumeradosOsTresUltimos) {
     for (const auto& p : pacotes)
         for (const auto& cmd : p.cmds) seqs.push_back(cmd.seq);
     EXPECT_EQ(seqs, (std::vector<int64_t>{1, 2, 3, 4, 5}));
+    srv_.base().enviar_snapshots();  // the server's next tick applies them
     EXPECT_EQ(srv_.base().cliente(srv_.primeiro())->ack, 5);
 
     // The delay shown beside the ping.

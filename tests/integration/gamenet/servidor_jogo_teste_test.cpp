@@ -41,13 +41,18 @@ class ServidorTeste : public ::testing::Test {
     std::function<void()> serve() {
         return [this] { servidor->poll(); };
     }
-    // The next control message from the server.
-    net::LeituraControle proximo(int op) {
+    // The next control message from the server, to `cliente` or to `t`.
+    net::LeituraControle proximo(int op, net::Transporte* t = nullptr,
+                                 std::vector<std::vector<EventoTransporte>>* evs = nullptr) {
+        if (!t) {
+            t = &cliente;
+            evs = &ev;
+        }
         net::LeituraControle r;
         rodar_ate(
-            {&cliente}, ev,
+            {t}, *evs,
             [&] {
-                for (auto& e : ev[0]) {
+                for (auto& e : (*evs)[0]) {
                     if (e.tipo != Tipo::DADOS || e.canal != 0) continue;
                     auto m = Codec::ler_controle(e.dados);
                     e.canal = -1;  // taken
@@ -198,6 +203,8 @@ TEST_F(ServidorTeste, CommandsMoveThePlayerAndSnapshotsCarryTheAck) {
     EXPECT_EQ(servidor->comandos()[0].cmds.size(), 3u);
     ASSERT_EQ(servidor->comandos()[1].cmds.size(), 1u);
     EXPECT_EQ(servidor->comandos()[1].cmds[0].seq, 4);
+    // Taken in, but applied only by the next tick of the world.
+    EXPECT_EQ(servidor->cliente(servidor->online().at(0))->ack, 0);
 
     servidor->enviar_snapshots();
     net::Snapshot snap;
@@ -216,6 +223,64 @@ TEST_F(ServidorTeste, CommandsMoveThePlayerAndSnapshotsCarryTheAck) {
     EXPECT_EQ(snap.ents[0].id, pid);
     EXPECT_NEAR(snap.ents[0].x, 10.0 + 3 * 4.0 * 0.05, 1.0 / 64);
     EXPECT_NEAR(snap.ents[0].y, 10.0 + 4.0 * 0.05, 1.0 / 64);
+}
+
+TEST_F(ServidorTeste, PlayersEnterAndLeaveTheWorldOfOthers) {
+    iniciar();
+    enviar_hello(hello("dev:ana"));
+    int64_t ana = proximo(Protocolo::WELCOME).payload.as_dict().get_int("pid");
+    Dictionary priv = proximo(Protocolo::PRIV).payload.as_dict();
+    EXPECT_EQ(priv.get_int("level"), 1);
+    EXPECT_EQ(priv.get_string("type"), "knight");
+    EXPECT_GT(priv.get_float("hp_max"), 1.0);
+
+    net::TransporteEnet outro;
+    std::vector<std::vector<EventoTransporte>> ev2;
+    ASSERT_EQ(outro.conectar("127.0.0.1", servidor->porta()), engine::NetError::OK);
+    ASSERT_TRUE(rodar_ate(
+        {&outro}, ev2, [&] { return gamenet_test::contar(ev2[0], Tipo::CONECTOU) > 0; }, serve()));
+    outro.enviar(nullptr, 0, Codec::controle(Protocolo::HELLO, hello("dev:bia")), true);
+    int64_t bia = proximo(Protocolo::WELCOME, &outro, &ev2).payload.as_dict().get_int("pid");
+    ASSERT_NE(bia, ana);
+    // The newcomer is shown the whole world, the others only the newcomer.
+    engine::Array todos = proximo(Protocolo::ENTER, &outro, &ev2).payload.as_array();
+    ASSERT_EQ(todos.size(), 2u);
+    EXPECT_EQ(todos[0].as_dict().get_int("id"), ana);
+    EXPECT_EQ(todos[1].as_dict().get_int("id"), bia);
+    EXPECT_EQ(todos[1].as_dict().get_string("kind"), "player");
+    EXPECT_NEAR(todos[1].as_dict().get_float("x"), 10.0, 1e-6);
+    engine::Array novo = proximo(Protocolo::ENTER).payload.as_array();
+    ASSERT_EQ(novo.size(), 1u);
+    EXPECT_EQ(novo[0].as_dict().get_int("id"), bia);
+
+    outro.desconectar(nullptr, 0, true);
+    ASSERT_TRUE(rodar_ate(
+        {&cliente}, ev, [&] { return servidor->online().size() == 1; }, serve()));
+    EXPECT_EQ(proximo(Protocolo::LEAVE).payload, engine::Variant(engine::Array{bia}));
+    EXPECT_EQ(servidor->mundo()->get_entity(bia), nullptr);
+
+    // The next tick carries the leaving as an event, and only ana is left.
+    servidor->enviar_snapshots();
+    net::Snapshot snap;
+    net::LeituraEventos lote;
+    ASSERT_TRUE(rodar_ate(
+        {&cliente}, ev,
+        [&] {
+            for (auto& e : ev[0]) {
+                if (e.tipo != Tipo::DADOS) continue;
+                if (e.canal == Protocolo::CANAL_SNAPSHOT) snap = Codec::ler_snapshot(e.dados);
+                if (e.canal == Protocolo::CANAL_EVENTOS) lote = Codec::bytes_para_eventos(e.dados);
+            }
+            return snap.ok && lote.ok;
+        },
+        serve()));
+    ASSERT_EQ(snap.ents.size(), 1u);
+    EXPECT_EQ(snap.ents[0].id, ana);
+    EXPECT_EQ(snap.ents[0].flags & Protocolo::F_VIVO, Protocolo::F_VIVO);
+    EXPECT_GT(snap.priv.hp, 1.0f);
+    ASSERT_EQ(lote.eventos.size(), 1u);
+    EXPECT_EQ(lote.eventos[0].as_dict().get_string("t"), "saiu");
+    EXPECT_EQ(lote.eventos[0].as_dict().get_int("alvo"), bia);
 }
 
 TEST_F(ServidorTeste, DropAndRefuseNext) {

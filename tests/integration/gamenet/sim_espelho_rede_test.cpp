@@ -1,5 +1,6 @@
 // The mirror fed by the real connection service against the test game server
-// on loopback, with the service's simulated network delaying both directions.
+// on loopback, whose world steps with the commands it receives, with the
+// service's simulated network delaying both directions.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -54,6 +55,14 @@ class EspelhoRede : public ::testing::Test {
         return *fim == 1;
     }
 
+    // The client's player in the server's world.
+    const sim::Entity& jogador() {
+        const sim::Entity* p = srv_.jogador(srv_.online().at(0));
+        EXPECT_NE(p, nullptr);
+        static const sim::Entity nenhum;
+        return p ? *p : nenhum;
+    }
+
     testing_support::SceneHarness h_;
     support::ServidorJogoTeste srv_;
     autoload::Net* net_ = nullptr;
@@ -72,38 +81,44 @@ TEST_F(EspelhoRede, PredictionAgreesWithTheServerUnderLag) {
     ASSERT_EQ(eu->id, net_->pid);
     m->sincronizar();
 
-    const engine::Vector2 rota[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    float max_desvio = 0.0f, max_x = 0.0f;
+    // Fifty ticks each way; the first leg runs into the map's west wall, which
+    // stops the server's world and the prediction alike.
+    const engine::Vector2 rota[] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+    float max_desvio = 0.0f, min_x = 100.0f, max_y = 0.0f;
     for (int t = 0; t < 200; ++t) {
         sim::Cmd c = sim::make_cmd(0, rota[(t / 50) % 4]);
         m->step({{eu->id, c}});
         quadro();
         if (t >= 20) {
-            const auto* cli = srv_.cliente(srv_.online().at(0));
-            engine::Vector2 servidor(float(cli->x), float(cli->y));
+            engine::Vector2 servidor = jogador().pos;
             max_desvio = std::max(max_desvio, eu->pos.distance_to(servidor));
-            max_x = std::max(max_x, servidor.x);
+            min_x = std::min(min_x, servidor.x);
+            max_y = std::max(max_y, servidor.y);
         }
     }
-    const auto* cli = srv_.cliente(srv_.online().at(0));
-    engine::Vector2 servidor(float(cli->x), float(cli->y));
+    engine::Vector2 servidor = jogador().pos;
     EXPECT_LT(eu->pos.distance_to(servidor), 1.0f);
     EXPECT_LT(max_desvio, 1.0f);
-    EXPECT_GT(max_x, 19.5f);  // the server walked the square too
+    // The server walked the same path, held by its collision within one tick's
+    // move of the wall cell's edge.
+    EXPECT_GT(min_x, 1.0 + eu->radius - 0.01);
+    EXPECT_LT(min_x, 1.0 + eu->radius + 0.2);
+    EXPECT_GT(max_y, 19.5f);
     EXPECT_TRUE(m->local_confirmado);
     EXPECT_GT(m->snaps_aplicados, 150);
     EXPECT_GT(m->ack_servidor, 150);
     // Acknowledged moves are gone; only those still in flight remain.
     EXPECT_LT(m->historico().size(), 12u);
 
-    // At rest both sides settle on the same tile corner of the square walked.
+    // At rest both sides settle where the path ends: ten tiles east of where
+    // the wall stopped the player.
     for (int t = 0; t < 20; ++t) {
         m->step({{eu->id, sim::make_cmd()}});
         quadro();
     }
-    servidor = engine::Vector2(float(cli->x), float(cli->y));
+    servidor = jogador().pos;
     EXPECT_LT(eu->pos.distance_to(servidor), 0.05f);
-    EXPECT_LT(servidor.distance_to({10.0f, 10.0f}), 0.05f);
+    EXPECT_LT(servidor.distance_to({min_x + 10.0f, 10.0f}), 0.05f);
     m->desligar();
 }
 

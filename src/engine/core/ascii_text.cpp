@@ -1,0 +1,21 @@
+#include "engine/core/ascii_text.hpp"
+
+namespace engine {
+
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::string strip_ascii_space(std::string_view text) {
+    constexpr std::string_view space = " \t\r\n\f\v";
+    size_t a = text.find_first_not_of(space);
+    if (a == std::string_view::npos) return {};
+    size_t b = text.find_last_not_of(space);
+    return std::string(text.substr(a, b - a + 1));
+}
+
+}  // namespace engine

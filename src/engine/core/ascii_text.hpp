@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Letters A-Z lowered; every other byte (UTF-8 included) stays as it is.
+std::string ascii_lower(std::string_view text);
+
+// The text without the ASCII white space (space, tab, CR, LF, FF, VT) at its ends.
+std::string strip_ascii_space(std::string_view text);
+
+}  // namespace engine
