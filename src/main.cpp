@@ -1,10 +1,13 @@
 #include <cstdio>
 #include <string>
 
+#include "autoload/app.hpp"
 #include "engine/core/game_data.hpp"
 #include "engine/core/log.hpp"
+#include "engine/os/os_services.hpp"
 
 int main(int argc, char** argv) {
+    engine::OsServices::get().set_command_line(argc, argv);
     auto& data = engine::GameData::instance();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -15,5 +18,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("cliente %s\ndados: %s\n", CLIENTE_VERSION, data.root().string().c_str());
-    return 0;
+
+    autoload::App app;
+    autoload::App::Aberto aberto = app.abrir();
+    if (!aberto.ok) {
+        engine::log_error("cliente", "{}", aberto.erro);
+        return 1;
+    }
+    return app.rodar();
 }

@@ -1,0 +1,113 @@
+#include "autoload/app.hpp"
+
+#include <chrono>
+#include <thread>
+
+#include "autoload/api.hpp"
+#include "autoload/atualizador.hpp"
+#include "autoload/chars.hpp"
+#include "autoload/config.hpp"
+#include "autoload/net.hpp"
+#include "autoload/session.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/os/os_services.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/gui.hpp"
+
+namespace autoload {
+
+App::App() = default;
+
+App::~App() = default;
+
+engine::DisplayOptions App::opcoes_padrao() {
+    engine::DisplayOptions o;
+    o.fullscreen = false;
+    o.window_size = o.base_size;
+    return o;
+}
+
+App::Aberto App::abrir(const engine::DisplayOptions& opcoes) {
+    Aberto r;
+    if (tree_) {
+        r.erro = "o programa já está aberto";
+        return r;
+    }
+    auto d = engine::Display::open(opcoes);
+    if (!d.ok) {
+        r.erro = d.error;
+        return r;
+    }
+    display_ = std::move(d.display);
+    tree_ = std::make_unique<engine::SceneTree>();
+    tree_->set_draw_hook([this](engine::SceneTree& t) {
+        display_->begin_frame(engine::Color(0, 0, 0, 1));
+        t.draw(display_->renderer());
+        display_->end_frame();
+    });
+
+    engine::Node* raiz = tree_->root();
+    config_ = raiz->add(std::make_unique<Config>());
+
+    Atualizador::Ambiente amb = Atualizador::Ambiente::do_programa();
+    amb.endpoint = Atualizador::Ambiente::endpoint_de(Config::URL_OFICIAL);
+    Config* c = config_;
+    amb.modo_oficial = [c] { return c->modo_oficial(); };
+    atualizador_ = std::make_unique<Atualizador>(http_, std::move(amb));
+
+    api_ = raiz->add(std::make_unique<Api>(http_));
+    session_ = raiz->add(std::make_unique<Session>(config_));
+    net_ = raiz->add(std::make_unique<Net>());
+    chars_ = raiz->add(std::make_unique<Chars>());
+
+    // The router's hooks stay empty until that service exists.
+    Config::Servicos s;
+    Net* n = net_;
+    Session* ss = session_;
+    Atualizador* a = atualizador_.get();
+    s.net_desconectar = [n] { n->desconectar(); };
+    s.session_trocar_modo = [ss] { ss->trocar_modo(); };
+    s.versao_texto = [a] { return a->versao_texto(); };
+    config_->set_servicos(std::move(s));
+
+    ultimo_us_ = engine::Clock::ticks_usec();
+    r.ok = true;
+    return r;
+}
+
+bool App::quadro() {
+    eventos_.poll(*display_, *tree_);
+    engine::Vector2i logico = display_->content_scale().logical_size;
+    engine::Gui::of(*tree_).set_viewport_size(
+        {static_cast<float>(logico.x), static_cast<float>(logico.y)});
+    // Answers that arrived are handed over before the coroutines resume.
+    http_.poll();
+
+    uint64_t agora = engine::Clock::ticks_usec();
+    double dt = static_cast<double>(agora - ultimo_us_) / 1e6;
+    ultimo_us_ = agora;
+    tree_->frame(dt);
+
+    if (engine::OsServices::get().quit_requested()) return false;
+    uint64_t espera = display_->frame_wait_us(engine::Clock::ticks_usec());
+    if (espera > 0) std::this_thread::sleep_for(std::chrono::microseconds(espera));
+    return true;
+}
+
+int App::rodar_quadros(int n) {
+    if (!tree_) return 0;
+    int feitos = 0;
+    while (feitos < n && !engine::OsServices::get().quit_requested()) {
+        ++feitos;
+        if (!quadro()) break;
+    }
+    return feitos;
+}
+
+int App::rodar() {
+    if (!tree_) return 1;
+    while (!engine::OsServices::get().quit_requested()) quadro();
+    return engine::OsServices::get().exit_code();
+}
+
+}  // namespace autoload

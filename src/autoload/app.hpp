@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/input/event_pump.hpp"
+#include "engine/net/http_client.hpp"
+#include "engine/os/display.hpp"
+#include "engine/scene/scene_tree.hpp"
+
+namespace autoload {
+
+class Api;
+class Atualizador;
+class Chars;
+class Config;
+class Net;
+class Session;
+
+// The running program: the window and its renderer, the scene tree and the
+// global services, made before the first screen, and the frame loop.
+class App {
+  public:
+    struct Aberto {
+        bool ok = false;
+        std::string erro;
+    };
+
+    App();
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Opens the display, then makes the services in the order their start
+    // needs: Config, Atualizador (its pack is mounted before anything reads
+    // the game data), Api, Session (reads the mode of Config), Net, Chars.
+    Aberto abrir(const engine::DisplayOptions& opcoes = opcoes_padrao());
+
+    // Frames until the window is closed or quitting is asked; the exit code.
+    int rodar();
+    // At most `n` frames, fewer when quitting is asked; the frames run.
+    int rodar_quadros(int n);
+
+    // Windowed at the base size: going full screen is the screen router's.
+    static engine::DisplayOptions opcoes_padrao();
+
+    engine::Display& display() { return *display_; }
+    engine::SceneTree& tree() { return *tree_; }
+    engine::HttpClient& http() { return http_; }
+    Config* config() const { return config_; }
+    Atualizador* atualizador() const { return atualizador_.get(); }
+    Api* api() const { return api_; }
+    Session* session() const { return session_; }
+    Net* net() const { return net_; }
+    Chars* chars() const { return chars_; }
+
+  private:
+    // One frame: events, HTTP, the tree's frame (which draws and presents),
+    // then the wait of the frame-rate cap. False once quitting is asked.
+    bool quadro();
+
+    // Declared so that the tree (and every task in it) goes first, then the
+    // updater the tasks may await, then the HTTP client, then the display.
+    std::unique_ptr<engine::Display> display_;
+    engine::HttpClient http_;
+    std::unique_ptr<Atualizador> atualizador_;
+    std::unique_ptr<engine::SceneTree> tree_;
+    engine::EventPump eventos_;
+    uint64_t ultimo_us_ = 0;
+
+    Config* config_ = nullptr;
+    Api* api_ = nullptr;
+    Session* session_ = nullptr;
+    Net* net_ = nullptr;
+    Chars* chars_ = nullptr;
+};
+
+}  // namespace autoload
