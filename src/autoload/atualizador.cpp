@@ -267,6 +267,8 @@ std::optional<std::string> Atualizador::script_troca(const std::string& exe) {
 
 engine::Task<Atualizador::Baixa> Atualizador::baixar(std::string url, fs::path destino,
                                                      const char* rotulo, int64_t limite) {
+    std::error_code ec;
+    fs::create_directories(destino.parent_path(), ec);
     engine::HttpOptions opt;
     opt.low_speed_bytes = amb_.lento_bytes_s;
     opt.low_speed_seconds = amb_.lento_segundos;
@@ -284,7 +286,6 @@ engine::Task<Atualizador::Baixa> Atualizador::baixar(std::string url, fs::path d
     }
     const engine::HttpResponse& resp = req->response();
     if (resp.ok && resp.saved && resp.status != 200) {
-        std::error_code ec;
         fs::remove(destino, ec);
     }
     const bool ok = resp.ok && resp.saved && resp.status == 200;
@@ -335,13 +336,12 @@ engine::Task<void> Atualizador::checar() {
 
 engine::Task<void> Atualizador::baixar_pack(Alvo alvo) {
     fs::path part = caminho(NOVO_PART);
-    std::error_code ec;
-    fs::create_directories(part.parent_path(), ec);
     Baixa b = co_await baixar(alvo.url, part, "Baixando atualizacao...", alvo.size);
     if (b == Baixa::FALHOU) {
         falhar(MSG_BAIXAR_PACK);
         co_return;
     }
+    std::error_code ec;
     // A pack that the next start would refuse (not an archive, unsafe member
     // names) is refused now: installing it would restart into a download of
     // the same pack, for ever.
@@ -413,13 +413,12 @@ engine::Task<void> Atualizador::instalar_windows() {
     Alvo alvo{url, inteiro(e, "size"), e.get_string("sha256")};
 
     fs::path zip_path = caminho(INST_ZIP);
-    std::error_code ec;
-    fs::create_directories(zip_path.parent_path(), ec);
     Baixa b = co_await baixar(alvo.url, zip_path, "Baixando nova versao...", alvo.size);
     if (b == Baixa::FALHOU) {
         falhar(MSG_BAIXAR_INST);
         co_return;
     }
+    std::error_code ec;
     if (b == Baixa::EXCEDEU || alvo.sha256.empty() || !confere(zip_path, alvo.size, alvo.sha256)) {
         fs::remove(zip_path, ec);
         falhar(MSG_INVALIDO);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "autoload/autoridade_url.hpp"
 #include "autoload/busca_servico.hpp"
 #include "autoload/config.hpp"
 #include "engine/core/clock.hpp"
@@ -93,13 +94,7 @@ Net::~Net() {
 
 std::string Net::url_ws(bool oficial, const std::string& url_oficial, const std::string& host,
                         int porta) {
-    if (oficial) {
-        std::string h = url_oficial;
-        size_t p = h.find("://");
-        if (p != std::string::npos) h = h.substr(p + 3);
-        h = h.substr(0, h.find('/'));
-        return "wss://" + h + "/ws";
-    }
+    if (oficial) return "wss://" + autoridade_url(url_oficial) + "/ws";
     return "ws://" + host + ":" + std::to_string(porta + 1);
 }
 

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "autoload/api.hpp"
+#include "autoload/autoridade_url.hpp"
 #include "autoload/busca_servico.hpp"
 #include "autoload/chars.hpp"
 #include "autoload/config.hpp"
@@ -325,9 +326,7 @@ engine::Task<void> Session::logout() {
 // --- Game server ---
 
 std::string Session::host_da_api(const std::string& server_url) {
-    std::string s = server_url;
-    if (size_t p = s.find("://"); p != std::string::npos) s = s.substr(p + 3);
-    if (size_t p = s.find('/'); p != std::string::npos) s = s.substr(0, p);
+    std::string s = autoridade_url(server_url);
     if (!s.empty() && s.front() == '[') {
         // An IPv6 literal keeps its colons.
         size_t fim = s.find(']');

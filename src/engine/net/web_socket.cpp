@@ -195,13 +195,18 @@ struct Socket : WebSocket::Impl {
 using PlainStream = ws::stream<beast::tcp_stream>;
 using TlsStream = ws::stream<beast::ssl_stream<beast::tcp_stream>>;
 
-struct PlainClient : Socket<PlainStream> {
-    PlainClient(std::shared_ptr<asio::io_context> ioc, WebSocket::Limits limits, Url url)
-        : Socket(ioc, limits, *ioc), resolver(*ioc), url(std::move(url)) {}
+// A socket that dials out: resolve, connect, then the stream's handshakes.
+template <class Stream>
+struct Client : Socket<Stream> {
+    template <class... A>
+    Client(std::shared_ptr<asio::io_context> ioc, WebSocket::Limits limits, Url url, A&&... args)
+        : Socket<Stream>(ioc, limits, *ioc, std::forward<A>(args)...),
+          resolver(*ioc),
+          url(std::move(url)) {}
 
     void begin() {
-        auto self = std::static_pointer_cast<PlainClient>(shared_from_this());
-        stream.set_option(ws::stream_base::timeout::suggested(beast::role_type::client));
+        auto self = std::static_pointer_cast<Client>(this->shared_from_this());
+        this->stream.set_option(ws::stream_base::timeout::suggested(beast::role_type::client));
         resolver.async_resolve(
             url.host, url.port, [self](beast::error_code ec, tcp::resolver::results_type r) {
                 if (ec || self->state != WebSocket::State::CONNECTING) {
@@ -210,13 +215,15 @@ struct PlainClient : Socket<PlainStream> {
                 beast::get_lowest_layer(self->stream)
                     .async_connect(r, [self](beast::error_code ec, const tcp::endpoint&) {
                         if (ec) return self->ended(WebSocket::ABNORMAL_CLOSE);
-                        self->handshake();
+                        self->connected();
                     });
             });
     }
+    // What follows the TCP connection; TLS puts its own handshake first.
+    virtual void connected() { handshake(); }
     void handshake() {
-        auto self = std::static_pointer_cast<PlainClient>(shared_from_this());
-        stream.async_handshake(url.host, url.target, [self](beast::error_code ec) {
+        auto self = std::static_pointer_cast<Client>(this->shared_from_this());
+        this->stream.async_handshake(url.host, url.target, [self](beast::error_code ec) {
             if (ec) return self->ended(WebSocket::ABNORMAL_CLOSE);
             self->opened();
         });
@@ -226,34 +233,21 @@ struct PlainClient : Socket<PlainStream> {
     Url url;
 };
 
-struct TlsClient : Socket<TlsStream> {
+using PlainClient = Client<PlainStream>;
+
+struct TlsClient : Client<TlsStream> {
     TlsClient(std::shared_ptr<asio::io_context> ioc, WebSocket::Limits limits, Url url,
               std::shared_ptr<asio::ssl::context> ctx)
-        : Socket(ioc, limits, *ioc, *ctx),
-          ctx(std::move(ctx)),
-          resolver(*ioc),
-          url(std::move(url)) {}
+        : Client(ioc, limits, std::move(url), *ctx), ctx(std::move(ctx)) {}
 
     void begin() {
-        auto self = std::static_pointer_cast<TlsClient>(shared_from_this());
         if (!SSL_set_tlsext_host_name(stream.next_layer().native_handle(), url.host.c_str())) {
             return ended(WebSocket::ABNORMAL_CLOSE);
         }
         stream.next_layer().set_verify_callback(asio::ssl::host_name_verification(url.host));
-        stream.set_option(ws::stream_base::timeout::suggested(beast::role_type::client));
-        resolver.async_resolve(
-            url.host, url.port, [self](beast::error_code ec, tcp::resolver::results_type r) {
-                if (ec || self->state != WebSocket::State::CONNECTING) {
-                    return self->ended(WebSocket::ABNORMAL_CLOSE);
-                }
-                beast::get_lowest_layer(self->stream)
-                    .async_connect(r, [self](beast::error_code ec, const tcp::endpoint&) {
-                        if (ec) return self->ended(WebSocket::ABNORMAL_CLOSE);
-                        self->tls_handshake();
-                    });
-            });
+        Client::begin();
     }
-    void tls_handshake() {
+    void connected() override {
         auto self = std::static_pointer_cast<TlsClient>(shared_from_this());
         stream.next_layer().async_handshake(asio::ssl::stream_base::client,
                                             [self](beast::error_code ec) {
@@ -262,17 +256,8 @@ struct TlsClient : Socket<TlsStream> {
                                                 self->handshake();
                                             });
     }
-    void handshake() {
-        auto self = std::static_pointer_cast<TlsClient>(shared_from_this());
-        stream.async_handshake(url.host, url.target, [self](beast::error_code ec) {
-            if (ec) return self->ended(WebSocket::ABNORMAL_CLOSE);
-            self->opened();
-        });
-    }
 
     std::shared_ptr<asio::ssl::context> ctx;
-    tcp::resolver resolver;
-    Url url;
 };
 
 struct Accepted : Socket<PlainStream> {

@@ -11,6 +11,19 @@
 
 namespace engine {
 
+namespace {
+
+void stroke(std::vector<Vertex>& out, const std::vector<Vector2>& points, Color color, float width,
+            bool antialiased, bool closed) {
+    if (antialiased) {
+        append_polyline_aa(out, points, color, width, closed);
+    } else {
+        append_polyline(out, points, color, width, closed);
+    }
+}
+
+}  // namespace
+
 void DrawList::clear() {
     commands_.clear();
     transform_ = Transform2D();
@@ -46,22 +59,14 @@ void DrawList::finish(DrawCommand& cmd) {
 
 void DrawList::draw_line(Vector2 from, Vector2 to, Color color, float width, bool antialiased) {
     DrawCommand& cmd = add(DrawKind::LINE, color);
-    if (antialiased) {
-        append_polyline_aa(cmd.vertices, {from, to}, color, width, false);
-    } else {
-        append_polyline(cmd.vertices, {from, to}, color, width, false);
-    }
+    stroke(cmd.vertices, {from, to}, color, width, antialiased, false);
     finish(cmd);
 }
 
 void DrawList::draw_polyline(const std::vector<Vector2>& points, Color color, float width,
                              bool antialiased, bool closed) {
     DrawCommand& cmd = add(DrawKind::POLYLINE, color);
-    if (antialiased) {
-        append_polyline_aa(cmd.vertices, points, color, width, closed);
-    } else {
-        append_polyline(cmd.vertices, points, color, width, closed);
-    }
+    stroke(cmd.vertices, points, color, width, antialiased, closed);
     finish(cmd);
 }
 
@@ -80,11 +85,7 @@ void DrawList::draw_arc(Vector2 center, float radius, float start_angle, float e
     // A full turn is a closed ring: no seam where the ends meet.
     bool closed = std::fabs(end_angle - start_angle) >= 2.0f * std::numbers::pi_v<float> - 1e-4f;
     if (closed) p.pop_back();
-    if (antialiased) {
-        append_polyline_aa(cmd.vertices, p, color, width, closed);
-    } else {
-        append_polyline(cmd.vertices, p, color, width, closed);
-    }
+    stroke(cmd.vertices, p, color, width, antialiased, closed);
     finish(cmd);
 }
 
@@ -104,10 +105,8 @@ void DrawList::draw_circle(Vector2 center, float radius, Color color, bool fille
             cmd.vertices.push_back({p[(i + 1) % n], color, {}});
         }
         if (antialiased) append_feather_rim(cmd.vertices, p, color, true);
-    } else if (antialiased) {
-        append_polyline_aa(cmd.vertices, p, color, width, true);
     } else {
-        append_polyline(cmd.vertices, p, color, width, true);
+        stroke(cmd.vertices, p, color, width, antialiased, true);
     }
     finish(cmd);
 }
@@ -243,18 +242,8 @@ void DrawList::draw_string(const Font& font, Vector2 baseline, std::string_view 
 void DrawList::push_clip(Rect2 rect) {
     DrawCommand& cmd = add(DrawKind::CLIP_PUSH, Color(1, 1, 1, 1));
     cmd.rect = rect;
-    if (!(transform_ == Transform2D())) {
-        // A clip is axis-aligned: keep the bounds of the moved rectangle.
-        Vector2 c[4] = {
-            transform_.xform(rect.position), transform_.xform({rect.end().x, rect.position.y}),
-            transform_.xform(rect.end()), transform_.xform({rect.position.x, rect.end().y})};
-        Vector2 lo = c[0], hi = c[0];
-        for (Vector2 p : c) {
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-        }
-        cmd.rect = Rect2{lo, hi - lo};
-    }
+    // A clip is axis-aligned: keep the bounds of the moved rectangle.
+    if (!(transform_ == Transform2D())) cmd.rect = transform_.xform_rect(rect);
 }
 
 void DrawList::pop_clip() {

@@ -24,14 +24,30 @@ Vector2 Transform2D::get_scale() const {
     return {x.length(), y.length() * sign};
 }
 
-Rect2i Transform2D::xform_bounds(Rect2 r) const {
-    Vector2 c[4] = {xform(r.position), xform({r.end().x, r.position.y}), xform(r.end()),
-                    xform({r.position.x, r.end().y})};
-    Vector2 lo = c[0], hi = c[0];
+namespace {
+
+void corner_bounds(const Transform2D& t, Rect2 r, Vector2& lo, Vector2& hi) {
+    Vector2 c[4] = {t.xform(r.position), t.xform({r.end().x, r.position.y}), t.xform(r.end()),
+                    t.xform({r.position.x, r.end().y})};
+    lo = c[0];
+    hi = c[0];
     for (Vector2 p : c) {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
+}
+
+}  // namespace
+
+Rect2 Transform2D::xform_rect(Rect2 r) const {
+    Vector2 lo, hi;
+    corner_bounds(*this, r, lo, hi);
+    return Rect2{lo, hi - lo};
+}
+
+Rect2i Transform2D::xform_bounds(Rect2 r) const {
+    Vector2 lo, hi;
+    corner_bounds(*this, r, lo, hi);
     int x0 = static_cast<int>(std::lround(lo.x)), y0 = static_cast<int>(std::lround(lo.y));
     int x1 = static_cast<int>(std::lround(hi.x)), y1 = static_cast<int>(std::lround(hi.y));
     return Rect2i{{x0, y0}, {std::max(0, x1 - x0), std::max(0, y1 - y0)}};

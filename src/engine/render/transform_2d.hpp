@@ -21,6 +21,8 @@ struct Transform2D {
         return {x.x * v.x + y.x * v.y + origin.x, x.y * v.x + y.y * v.y + origin.y};
     }
     Vector2 basis_xform(Vector2 v) const { return {x.x * v.x + y.x * v.y, x.y * v.x + y.y * v.y}; }
+    // The axis-aligned box around the image of `r`.
+    Rect2 xform_rect(Rect2 r) const;
     // The whole-pixel box around the image of `r` (corners rounded to the nearest pixel).
     Rect2i xform_bounds(Rect2 r) const;
     // The transform that first applies `o`, then this one.

@@ -121,7 +121,7 @@ int Button::font_size() const {
 }
 
 std::shared_ptr<Font> Button::font() const {
-    return theme().font(font_path_, font_size());
+    return theme().font(font_path_, font_size_);
 }
 
 Vector2 Button::get_minimum_size() const {

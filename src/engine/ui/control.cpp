@@ -82,7 +82,7 @@ Control::~Control() = default;
 Vector2 Control::parent_area_size() const {
     if (!is_set_as_top_level())
         if (Control* p = parent_control(this)) return p->size();
-    if (SceneTree* t = tree()) return Gui::of(*t).viewport_size();
+    if (Gui* g = gui()) return g->viewport_size();
     return {};
 }
 
@@ -257,7 +257,7 @@ void Control::set_size_flags_stretch_ratio(float r) {
 void Control::set_mouse_filter(MouseFilter f) {
     filter_ = f;
     if (f == MouseFilter::Ignore)
-        if (SceneTree* t = tree()) Gui::of(*t).control_hidden(this, false);
+        if (Gui* g = gui()) g->control_hidden(this, false);
 }
 
 bool Control::has_point(Vector2 local) const {
@@ -269,8 +269,8 @@ Vector2 Control::to_local(Vector2 screen) const {
 }
 
 bool Control::is_hovered() const {
-    SceneTree* t = tree();
-    return t && Gui::of(*t).hovered() == this;
+    Gui* g = gui();
+    return g && g->hovered() == this;
 }
 
 void Control::set_focus_mode(FocusMode m) {
@@ -279,18 +279,18 @@ void Control::set_focus_mode(FocusMode m) {
 }
 
 void Control::grab_focus() {
-    SceneTree* t = tree();
-    if (!t || focus_mode_ == FocusMode::None || !is_visible_in_tree()) return;
-    Gui::of(*t).set_focus(this);
+    Gui* g = gui();
+    if (!g || focus_mode_ == FocusMode::None || !is_visible_in_tree()) return;
+    g->set_focus(this);
 }
 
 void Control::release_focus() {
-    if (SceneTree* t = tree()) Gui::of(*t).release_focus(this);
+    if (Gui* g = gui()) g->release_focus(this);
 }
 
 bool Control::has_focus() const {
-    SceneTree* t = tree();
-    return t && Gui::of(*t).focus_owner() == this;
+    Gui* g = gui();
+    return g && g->focus_owner() == this;
 }
 
 std::optional<Rect2> Control::clip_rect() const {
@@ -337,7 +337,7 @@ void Control::on_exit_tree() {
 }
 
 void Control::on_visibility() {
-    if (SceneTree* t = tree(); t && !is_visible()) Gui::of(*t).control_hidden(this, true);
+    if (Gui* g = gui(); g && !is_visible()) g->control_hidden(this, true);
     if (placed_by_parent()) parent_control(this)->child_layout_changed();
 }
 

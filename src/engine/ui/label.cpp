@@ -65,7 +65,7 @@ int Label::font_size() const {
 }
 
 std::shared_ptr<Font> Label::font() const {
-    return theme().font(font_path_, font_size());
+    return theme().font(font_path_, font_size_);
 }
 
 Color Label::font_color() const {

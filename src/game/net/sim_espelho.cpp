@@ -1,6 +1,7 @@
 #include "game/net/sim_espelho.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/clock.hpp"
@@ -535,12 +536,16 @@ void SimEspelho::avancar_buffer() {
     } else if (n > MAX_BUFFER) {
         passos = 2;
     }
-    Snapshot u = buf_.back();
-    for (int i = 0; i < passos && !buf_.empty(); ++i) {
-        Snapshot s = std::move(buf_.front());
+    // The newest snapshot carries the local player's state; it leaves the buffer
+    // only when this step consumes it, and is never copied.
+    std::array<Snapshot, 2> tirados;
+    int k = 0;
+    for (; k < passos && !buf_.empty(); ++k) {
+        tirados[k] = std::move(buf_.front());
         buf_.pop_front();
-        aplicar_snap(s, u);
     }
+    const Snapshot& u = buf_.empty() ? tirados[k - 1] : buf_.back();
+    for (int i = 0; i < k; ++i) aplicar_snap(tirados[i], u);
 }
 
 void SimEspelho::extrapolar() {
@@ -745,7 +750,7 @@ void SimEspelho::reset() {
 
 void SimEspelho::sincronizar() {
     if (!buf_.empty()) {
-        Snapshot u = buf_.back();
+        Snapshot u = std::move(buf_.back());
         buf_.clear();
         hist_.clear();
         aplicar_snap(u, u);

@@ -5,6 +5,7 @@
 
 #include "engine/core/rounding.hpp"
 #include "game/sim/combat.hpp"
+#include "game/sim/distance.hpp"
 #include "game/sim/equipment.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/stats.hpp"
@@ -49,11 +50,7 @@ double first_number(const Dictionary& d, std::initializer_list<const char*> keys
 }
 
 double edge_distance(const Entity& from, const Entity& e) {
-    return static_cast<double>(from.pos.distance_to(e.pos)) - e.radius;
-}
-
-double centre_distance(const Entity& a, const Entity& b) {
-    return static_cast<double>(a.pos.distance_to(b.pos));
+    return dist(from.pos, e.pos) - e.radius;
 }
 
 bool is_boss(const Entity& e) {
@@ -101,7 +98,7 @@ Entity* nearest_in_cone(const std::vector<EntityPtr>& enemies, const Entity& p, 
     double best_d = 0.0;
     for (const EntityPtr& e : enemies) {
         if (!Combat::in_cone(p.pos, p.facing, *e, reach, cone)) continue;
-        double d = centre_distance(p, *e);
+        double d = dist(p.pos, e->pos);
         if (!best || d < best_d) {
             best = e.get();
             best_d = d;
@@ -134,7 +131,7 @@ void chain_from(WorldSim& w, Entity& p, const SkillDef& s, Entity& first, EventL
     double reach = chain.get_float("range");
     double decay = chain.get_float("decay", 1.0);
     double mult = s.get_float("mult", 1.0);
-    double dist0 = centre_distance(p, first);
+    double dist0 = dist(p.pos, first.pos);
     std::vector<int64_t> visited{first.id};
     Entity* cur = &first;
     for (int64_t hop = 1; hop <= jumps; ++hop) {
@@ -231,7 +228,7 @@ void run_warcry(WorldSim& w, Entity& p, int64_t n, const SkillDef& s, EventList&
     p.guard_tk = dur;
     int64_t count = 0;
     for (const EntityPtr& e : Combat::enemies_of(w, p)) {
-        if (is_boss(*e) || centre_distance(p, *e) > radius) continue;
+        if (is_boss(*e) || dist(p.pos, e->pos) > radius) continue;
         e->taunt_tk = dur;
         e->taunt_by = p.id;
         ++count;
@@ -312,7 +309,7 @@ bool run_heal(WorldSim& w, Entity& p, int64_t n, const SkillDef& s, EventList& e
     bool hurt = false;
     for (const EntityPtr& q : w.players()) {
         if (!q->alive) continue;
-        if (q.get() != &p && !(radius > 0.0 && centre_distance(p, *q) <= radius)) continue;
+        if (q.get() != &p && !(radius > 0.0 && dist(p.pos, q->pos) <= radius)) continue;
         targets.push_back(q.get());
         hurt = hurt || q->hp < q->hp_max;
     }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/rounding.hpp"
+#include "game/sim/distance.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/world_sim.hpp"
 
@@ -85,7 +86,7 @@ std::map<int64_t, int64_t> Death::party_shares(WorldSim& w, const Entity& e,
             if (p.get() == c) {
                 members.push_back(p->id);
             } else if (p->alive && p->grupo == c->grupo &&
-                       static_cast<double>(p->pos.distance_to(e.pos)) <= WorldSim::PARTY_ALCANCE) {
+                       dist(p->pos, e.pos) <= WorldSim::PARTY_ALCANCE) {
                 members.push_back(p->id);
             }
         }

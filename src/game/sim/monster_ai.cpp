@@ -48,12 +48,10 @@ void MonsterAi::update(WorldSim& w, Entity& m, EventList& ev) {
     bool boss = m.kind == "boss";
     if (boss) BossAi::pre(w, m, ev);
 
-    double aggro = def_or_table(m, "aggro");
-    double lose = def_or_table(m, "lose_aggro");
-    double leash = def_or_table(m, "leash");
-
+    // Each tuning value is read only by the state that uses it: this runs for
+    // every awake monster every tick.
     if (m.ai_state == AI_RETURN) {
-        return_step(w, m, leash);
+        return_step(w, m, def_or_table(m, "leash"));
         return;
     }
 
@@ -71,7 +69,7 @@ void MonsterAi::update(WorldSim& w, Entity& m, EventList& ev) {
     }
     bool calm = m.ai_state <= AI_PATROL;
     if (calm && !t) {
-        t = w.nearest_player(m.pos, aggro, true);
+        t = w.nearest_player(m.pos, def_or_table(m, "aggro"), true);
         if (t) m.target_id = t->id;
     }
     if (calm && t) {
@@ -82,7 +80,8 @@ void MonsterAi::update(WorldSim& w, Entity& m, EventList& ev) {
     }
 
     if (m.ai_state == AI_CHASE || m.ai_state == AI_ATTACK) {
-        if (!t || dist(t->pos, m.pos) > lose || dist(m.pos, m.spawn) > leash ||
+        if (!t || dist(t->pos, m.pos) > def_or_table(m, "lose_aggro") ||
+            dist(m.pos, m.spawn) > def_or_table(m, "leash") ||
             (t->is_player() && w.em_pz(t->pos))) {
             start_return(w, m, ev);
             return;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/sim/distance.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/world_sim.hpp"
 
@@ -15,7 +16,7 @@ constexpr int CANDIDATES = 16;
 
 bool player_within(const WorldSim& w, Vector2 pos, double d) {
     for (const EntityPtr& p : w.players()) {
-        if (p->alive && static_cast<double>(p->pos.distance_to(pos)) <= d) return true;
+        if (p->alive && dist(p->pos, pos) <= d) return true;
     }
     return false;
 }

@@ -72,8 +72,8 @@ std::vector<EntityPtr> SpellEngine::enemies_in_circle(const WorldSim& w, Vector2
     std::vector<EntityPtr> out;
     for (const EntityPtr& e : w.entities) {
         if (!e->alive || !e->is_enemy()) continue;
-        if (within(*e, centre, radius) && dist(e->pos, centre) + e->radius >= inner)
-            out.push_back(e);
+        double d = dist(e->pos, centre);
+        if (d - e->radius <= radius && d + e->radius >= inner) out.push_back(e);
     }
     return out;
 }

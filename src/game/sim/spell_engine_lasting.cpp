@@ -19,14 +19,6 @@ using engine::Variant;
 
 namespace {
 
-// The unit vector from a to b, or fallback when the points (nearly) coincide.
-Vector2 toward(Vector2 a, Vector2 b, Vector2 fallback) {
-    Vector2 v = b - a;
-    double len = static_cast<double>(v.length());
-    if (!(len >= 1e-4)) return fallback;
-    return v / static_cast<float>(len);
-}
-
 // A count of pulses: the whole part of a quotient, at least 1, kept finite.
 int64_t whole_pulses(double duration, double every) {
     double q = every > 0.0 ? std::floor(duration / every) : 1.0;

@@ -27,14 +27,6 @@ double safe_speed(double speed) {
     return speed >= SpellEngine::MIN_SPEED && std::isfinite(speed) ? speed : SpellEngine::MIN_SPEED;
 }
 
-// The unit vector from a to b, or fallback when the points (nearly) coincide.
-Vector2 toward(Vector2 a, Vector2 b, Vector2 fallback) {
-    Vector2 v = b - a;
-    double len = static_cast<double>(v.length());
-    if (!(len >= 1e-4)) return fallback;
-    return v / static_cast<float>(len);
-}
-
 // The alive enemy nearest to pt by centre distance below reach; the first of
 // equals wins.
 Entity* nearest_enemy(const WorldSim& w, Vector2 pt, double reach) {

@@ -11,6 +11,8 @@
 #include "engine/core/digest.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/log.hpp"
+#include "game/sim/sim_const.hpp"
+#include "game/world/ler_objeto_json.hpp"
 #include "game/world/mapa_semantica.hpp"
 #include "game/world/otbm_reader.hpp"
 #include "game/world/tile_record.hpp"
@@ -103,14 +105,9 @@ const Tabelas* tabelas() {
     if (!flags || flags->empty()) return nullptr;
     Tabelas t;
     t.flags = std::move(*flags);
-    if (auto txt = dados().read(std::string(MapaFonte::DIR_TILESET) + "tileset.json")) {
-        engine::JsonResult j = engine::json_parse(*txt);
-        if (j.ok && j.value.is_dict()) {
-            const Dictionary& d = *j.value.get_if<Dictionary>();
-            t.paginas = d.get_int("paginas", 1);
-            t.ids = d.get_dict("ids");
-        }
-    }
+    const Dictionary d = ler_objeto_json(std::string(MapaFonte::DIR_TILESET) + "tileset.json");
+    t.paginas = d.get_int("paginas", 1);
+    t.ids = d.get_dict("ids");
     e.tabelas = std::move(t);
     return &*e.tabelas;
 }
@@ -128,13 +125,8 @@ const std::vector<std::string>& tipos_chefe() {
     Estado& e = estado();
     if (!e.tipos_chefe) {
         std::vector<std::string> tipos;
-        if (auto txt = dados().read("game/sim/balance.json")) {
-            engine::JsonResult j = engine::json_parse(*txt);
-            if (j.ok && j.value.is_dict()) {
-                for (const auto& [k, v] : j.value.as_dict().get_dict("boss"))
-                    tipos.push_back(k.as_string());
-            }
-        }
+        for (const auto& [k, v] : ler_objeto_json(sim::BALANCE_PATH).get_dict("boss"))
+            tipos.push_back(k.as_string());
         e.tipos_chefe = std::move(tipos);
     }
     return *e.tipos_chefe;

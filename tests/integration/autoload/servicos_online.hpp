@@ -28,6 +28,7 @@
 #include "support/api_teste.hpp"
 #include "support/scene_harness.hpp"
 #include "support/servidor_jogo_teste.hpp"
+#include "unit/autoload/pasta_usuario.hpp"
 
 namespace online_teste {
 
@@ -42,24 +43,11 @@ inline autoload::Session::Ambiente ambiente_sessao(std::vector<std::string> args
 class ServicosOnline : public ::testing::Test {
   protected:
     void SetUp() override {
-        antes_ = engine::UserData::root();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("servicos_online_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        engine::UserData::set_root(dir_);
-        engine::GameData& g = engine::GameData::instance();
-        if (const char* d = std::getenv("CLIENTE_DATA"); d && g.root().empty()) g.set_root(d);
         ASSERT_TRUE(engine::UserData::write(autoload::Config::CONFIG_PATH,
                                             "{\"server_local\": \"" + web_.url() + "\"}")
                         .ok);
     }
-    void TearDown() override {
-        scope_.cancel_all();
-        engine::UserData::set_root(antes_);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { scope_.cancel_all(); }
 
     // Makes the services; `com_net` adds the connection service.
     void criar(autoload::Session::Ambiente amb = ambiente_sessao(), bool com_net = false) {
@@ -121,13 +109,13 @@ class ServicosOnline : public ::testing::Test {
         return out;
     }
 
+    // First, so that it outlives the services it holds the folder for.
+    autoload_teste::PastaUsuario pasta_{"servicos_online"};
     testing_support::ApiTeste web_;
     std::unique_ptr<support::ServidorJogoTeste> servidor_;
     engine::HttpClient http_;
     testing_support::SceneHarness h_;
     engine::TaskScope scope_;
-    std::filesystem::path antes_;
-    std::filesystem::path dir_;
     autoload::Config* config_ = nullptr;
     autoload::Api* api_ = nullptr;
     autoload::Session* session_ = nullptr;

@@ -244,61 +244,27 @@ TEST_F(ConfigInputTest, SevenTapsInTheCornerWithinThreeSeconds) {
         uint64_t apos_ms;
         float x, y;
     };
+    // `antes`, then `n` taps in the corner `apos_ms` apart, then `depois`.
+    auto serie = [](std::vector<Toque> antes, int n, uint64_t apos_ms,
+                    std::vector<Toque> depois = {}) {
+        for (int i = 0; i < n; ++i) antes.push_back({apos_ms, 10, 10});
+        antes.insert(antes.end(), depois.begin(), depois.end());
+        return antes;
+    };
     struct Caso {
         const char* nome;
         std::vector<Toque> toques;
         int trocas;
     } casos[] = {
         {"seven quick taps",
-         {{0, 10, 10},
-          {100, 10, 10},
-          {100, 139, 139},
-          {100, 0, 0},
-          {100, 10, 10},
-          {100, 10, 10},
-          {100, 10, 10}},
-         1},
-        {"six taps",
-         {{0, 10, 10}, {100, 10, 10}, {100, 10, 10}, {100, 10, 10}, {100, 10, 10}, {100, 10, 10}},
-         0},
+         serie({{0, 10, 10}, {100, 10, 10}, {100, 139, 139}, {100, 0, 0}}, 3, 100), 1},
+        {"six taps", serie({{0, 10, 10}}, 5, 100), 0},
         {"outside tap restarts",
-         {{0, 10, 10},
-          {100, 10, 10},
-          {100, 10, 10},
-          {100, 140, 10},
-          {100, 10, 10},
-          {100, 10, 10},
-          {100, 10, 10},
-          {100, 10, 10}},
-         0},
-        {"edge of the corner is outside",
-         {{0, 10, 10},
-          {100, 10, 140},
-          {100, 10, 10},
-          {100, 10, 10},
-          {100, 10, 10},
-          {100, 10, 10},
-          {100, 10, 10}},
-         0},
+         serie({{0, 10, 10}, {100, 10, 10}, {100, 10, 10}, {100, 140, 10}}, 4, 100), 0},
+        {"edge of the corner is outside", serie({{0, 10, 10}, {100, 10, 140}}, 5, 100), 0},
         // The seventh tap lands 3001 ms after the first: only six count.
-        {"first tap too old",
-         {{0, 10, 10},
-          {500, 10, 10},
-          {500, 10, 10},
-          {500, 10, 10},
-          {500, 10, 10},
-          {500, 10, 10},
-          {501, 10, 10}},
-         0},
-        {"exactly 3000 ms",
-         {{0, 10, 10},
-          {500, 10, 10},
-          {500, 10, 10},
-          {500, 10, 10},
-          {500, 10, 10},
-          {500, 10, 10},
-          {500, 10, 10}},
-         1},
+        {"first tap too old", serie({{0, 10, 10}}, 5, 500, {{501, 10, 10}}), 0},
+        {"exactly 3000 ms", serie({{0, 10, 10}}, 6, 500), 1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
