@@ -15,6 +15,7 @@
 #include "game/net/sim_espelho.hpp"
 #include "support/scene_harness.hpp"
 #include "support/servidor_jogo_teste.hpp"
+#include "support/shipped_data.hpp"
 
 namespace {
 
@@ -25,8 +26,7 @@ engine::Task<void> guardar(engine::Task<bool> t, std::shared_ptr<int> fim) {
 class EspelhoRede : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto& g = engine::GameData::instance();
-        if (const char* d = std::getenv("CLIENTE_DATA"); d && g.root().empty()) g.set_root(d);
+        support::use_built_data();
         ASSERT_TRUE(srv_.iniciar());
         autoload::Net::Ambiente amb;
         amb.args = {"--lag=60"};

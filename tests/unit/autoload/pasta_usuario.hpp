@@ -8,6 +8,7 @@
 
 #include "engine/core/game_data.hpp"
 #include "engine/core/user_data.hpp"
+#include "support/shipped_data.hpp"
 
 namespace autoload_teste {
 
@@ -22,8 +23,7 @@ class PastaUsuario {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         engine::UserData::set_root(dir_);
-        engine::GameData& g = engine::GameData::instance();
-        if (const char* d = std::getenv("CLIENTE_DATA"); d && g.root().empty()) g.set_root(d);
+        support::use_built_data();
     }
     ~PastaUsuario() {
         engine::UserData::set_root(antes_);

@@ -1,45 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "engine/render/font.hpp"
 #include "engine/render/recording_backend.hpp"
 #include "engine/render/text_cache.hpp"
 #include "engine/render/texture.hpp"
 #include "render_fixture.hpp"
+#include "support/shipped_data.hpp"
 
 using engine::Color;
 using engine::DrawList;
 
 namespace {
 
-// The checkout this file was built from, for runs that do not set CLIENTE_SOURCE.
-std::string source_root() {
-    return std::filesystem::path(__FILE__)
-        .parent_path()
-        .parent_path()
-        .parent_path()
-        .parent_path()
-        .string();
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string font_path(const char* name) {
-    const char* src = std::getenv("CLIENTE_SOURCE");
-    return (src ? std::string(src) : source_root()) + "/gamedata/assets/fonts/" + name;
+std::string font_bytes(const char* name) {
+    return engine::read_file(support::shipped_path(std::string("assets/fonts/") + name))
+        .value_or("");
 }
 
 std::shared_ptr<engine::Font> title_font(int size) {
-    return engine::Font::from_bytes(read_file(font_path("Cinzel-Bold.ttf")), size,
+    return engine::Font::from_bytes(font_bytes("Cinzel-Bold.ttf"), size,
                                     "cinzel@" + std::to_string(size));
 }
 
@@ -119,8 +100,7 @@ TEST(TextLayout, MetricsAndWrap) {
 
 TEST(TextLayout, BadFontsAreRefused) {
     EXPECT_EQ(engine::Font::from_bytes("not a font", 12, "bad"), nullptr);
-    EXPECT_EQ(engine::Font::from_bytes(read_file(font_path("Cinzel-Bold.ttf")), 0, "zero"),
-              nullptr);
+    EXPECT_EQ(engine::Font::from_bytes(font_bytes("Cinzel-Bold.ttf"), 0, "zero"), nullptr);
     EXPECT_EQ(engine::Font::load("assets/fonts/none.ttf", 12), nullptr);
 }
 

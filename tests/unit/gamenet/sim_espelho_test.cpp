@@ -7,6 +7,7 @@
 
 #include "engine/core/game_data.hpp"
 #include "espelho_fixture.hpp"
+#include "support/shipped_data.hpp"
 
 using namespace espelho_teste;
 
@@ -15,10 +16,7 @@ namespace {
 // The mirror's inner world reads the shipped tuning table.
 class DadosJogo : public ::testing::Environment {
   public:
-    void SetUp() override {
-        auto& g = engine::GameData::instance();
-        if (const char* d = std::getenv("CLIENTE_DATA"); d && g.root().empty()) g.set_root(d);
-    }
+    void SetUp() override { support::use_built_data(); }
 };
 [[maybe_unused]] auto* const dados_jogo = ::testing::AddGlobalTestEnvironment(new DadosJogo);
 

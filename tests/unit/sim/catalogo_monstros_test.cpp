@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_data.hpp"
+#include "support/shipped_data.hpp"
 
 namespace sim {
 namespace {
@@ -180,9 +179,7 @@ TEST_F(CatalogoDb, DefsAreIndependentCopies) {
 }
 
 TEST_F(CatalogoDb, ShippedFileConverts) {
-    const char* src = std::getenv("CLIENTE_SOURCE");
-    if (!src || !*src) GTEST_SKIP() << "CLIENTE_SOURCE not set";
-    engine::GameData::instance().set_root(std::filesystem::path(src) / "gamedata");
+    engine::GameData::instance().set_root(support::source_root() / "gamedata");
     CatalogoMonstros::reset();
     // The game data the tests run with holds a melee and a missile creature.
     ASSERT_TRUE(CatalogoMonstros::has("skeleton"));

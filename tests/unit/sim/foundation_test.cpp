@@ -12,6 +12,7 @@
 #include "game/sim/entity.hpp"
 #include "game/sim/rng.hpp"
 #include "game/sim/sim_const.hpp"
+#include "support/shipped_data.hpp"
 #include "world_fixture.hpp"
 
 using namespace sim;
@@ -255,13 +256,9 @@ TEST(BalanceValidation, NamesTheMissingKey) {
 }
 
 TEST(BalanceValidation, ShippedTableIsComplete) {
-    const char* src = std::getenv("CLIENTE_SOURCE");
-    std::filesystem::path root = src ? std::filesystem::path(src)
-                                     : std::filesystem::path(__FILE__).parent_path() / "../../..";
-    std::ifstream in(root / "gamedata" / BALANCE_PATH);
-    ASSERT_TRUE(in.good());
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    engine::JsonResult r = engine::json_parse(text);
+    auto text = engine::read_file(support::shipped_path(BALANCE_PATH));
+    ASSERT_TRUE(text.has_value());
+    engine::JsonResult r = engine::json_parse(*text);
     ASSERT_TRUE(r.ok);
     ASSERT_TRUE(r.value.is_dict());
     EXPECT_EQ(validate_balance(r.value.as_dict()), "");

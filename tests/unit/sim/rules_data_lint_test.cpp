@@ -4,35 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "engine/core/json.hpp"
 #include "game/sim/combat.hpp"
 #include "game/sim/equipment.hpp"
 #include "game/sim/sim_const.hpp"
+#include "support/shipped_data.hpp"
 
 using namespace sim;
 using engine::Dictionary;
 
 namespace {
 
-Dictionary shipped(const std::string& rel) {
-    const char* src = std::getenv("CLIENTE_SOURCE");
-    std::filesystem::path root = src ? std::filesystem::path(src)
-                                     : std::filesystem::path(__FILE__).parent_path() / "../../..";
-    std::ifstream in(root / "gamedata" / rel);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    engine::JsonResult r = engine::json_parse(text);
-    return r.ok ? r.value.as_dict() : Dictionary();
-}
-
 class ShippedRulesData : public ::testing::Test {
   protected:
     void SetUp() override {
-        table = shipped(BALANCE_PATH);
-        items = shipped(Equipment::ITENS_PATH).get_dict("itens");
+        table = support::shipped_dict(BALANCE_PATH);
+        items = support::shipped_dict(Equipment::ITENS_PATH).get_dict("itens");
         ASSERT_FALSE(table.empty());
         ASSERT_FALSE(items.empty());
         set_balance(table);

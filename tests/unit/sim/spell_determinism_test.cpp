@@ -3,18 +3,15 @@
 // slotted in turn: equal seeds must give equal events and states.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "engine/core/json.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/sim_event_kinds.hpp"
 #include "game/sim/spells.hpp"
 #include "game/sim/world_sim.hpp"
+#include "support/shipped_data.hpp"
 #include "world_fixture.hpp"
 
 namespace {
@@ -22,16 +19,6 @@ namespace {
 using engine::Array;
 using engine::Dictionary;
 using engine::Vector2;
-
-Dictionary shipped(const std::string& rel) {
-    const char* src = std::getenv("CLIENTE_SOURCE");
-    std::filesystem::path root = src ? std::filesystem::path(src)
-                                     : std::filesystem::path(__FILE__).parent_path() / "../../..";
-    std::ifstream in(root / "gamedata" / rel);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    engine::JsonResult r = engine::json_parse(text);
-    return r.ok && r.value.is_dict() ? r.value.as_dict() : Dictionary();
-}
 
 Dictionary arena() {
     std::vector<std::string> rows;
@@ -134,13 +121,13 @@ class Casting {
 class DeterminismSpells : public ::testing::Test {
   protected:
     void SetUp() override {
-        Dictionary table = shipped(sim::BALANCE_PATH);
-        Dictionary magias = shipped(sim::Spells::MAGIAS_PATH);
+        Dictionary table = support::shipped_dict(sim::BALANCE_PATH);
+        Dictionary magias = support::shipped_dict(sim::Spells::MAGIAS_PATH);
         ASSERT_FALSE(table.empty());
         ASSERT_FALSE(magias.empty());
         sim::set_balance(table);
         ASSERT_EQ(sim::balance_problem(), "");
-        sim::Spells::set_catalog(magias, shipped(sim::Spells::RUNAS_PATH));
+        sim::Spells::set_catalog(magias, support::shipped_dict(sim::Spells::RUNAS_PATH));
         for (const auto& [id, d] : magias) {
             (d.as_dict().get_string("forma") == "aura" ? auras : spells).push_back(id.as_string());
         }

@@ -14,6 +14,7 @@
 #include "game/sim/sim_const.hpp"
 #include "game/sim/stats.hpp"
 #include "game/sim/status.hpp"
+#include "support/json_text.hpp"
 
 using namespace sim;
 using engine::Array;
@@ -21,12 +22,6 @@ using engine::Dictionary;
 using engine::Variant;
 
 namespace {
-
-Dictionary parse(const std::string& text) {
-    engine::JsonResult r = engine::json_parse(text);
-    EXPECT_TRUE(r.ok) << r.error << " in " << text;
-    return r.value.as_dict();
-}
 
 class SpellEngineTest : public sim::testing::CombatWorld {
   protected:
@@ -98,7 +93,7 @@ class SpellEngineTest : public sim::testing::CombatWorld {
 };
 
 TEST_F(SpellEngineTest, HitExtraFromRecordIsCached) {
-    Dictionary d = parse(R"({
+    Dictionary d = support::json_dict(R"({
         "id": "s", "fator": 1.2, "elem": "fogo", "crit_extra": 5, "crit_mult_extra": 7,
         "leech_extra": 2, "cooldown": 4.0, "_slot": 3, "ls": {"pen_fogo": 15, "pen_gelo": 9},
         "efeitos": [{"t": "crit_bonus", "chance": 10}, {"t": "crit_bonus", "alvo": "self", "chance": 50},
@@ -185,7 +180,7 @@ TEST_F(SpellEngineTest, HitMultiplierTable) {
         Entity& p = caster();
         Entity& t = enemy({11, 10});
         r.setup(p, t);
-        Dictionary d = parse(r.rec);
+        Dictionary d = support::json_dict(r.rec);
         int64_t want = expected({r.want})[0];
         int64_t got = SpellEngine::hit(*w, p, d, t, r.scale, ev);
         EXPECT_EQ(got, want) << r.what;
@@ -199,7 +194,8 @@ TEST_F(SpellEngineTest, HitMultiplierTable) {
 TEST_F(SpellEngineTest, NoMultiplierRollsNothingButEffectsStillApply) {
     Entity& p = caster();
     Entity& t = enemy({11, 10});
-    Dictionary d = parse(R"({"id": "s", "efeitos": [{"t": "slow", "pct": 30, "dur": 1.0}]})");
+    Dictionary d =
+        support::json_dict(R"({"id": "s", "efeitos": [{"t": "slow", "pct": 30, "dur": 1.0}]})");
     uint32_t before = w->rng.state;
     EXPECT_EQ(SpellEngine::hit(*w, p, d, t, 1.0, ev), 0);
     EXPECT_EQ(w->rng.state, before);
@@ -223,7 +219,7 @@ TEST_F(SpellEngineTest, NoMultiplierRollsNothingButEffectsStillApply) {
 TEST_F(SpellEngineTest, ModifierAndCasterEffectsNeverReachTheTarget) {
     Entity& p = caster();
     Entity& t = enemy({11, 10});
-    Dictionary d = parse(R"({"id": "s", "mult": 0.1, "efeitos": [
+    Dictionary d = support::json_dict(R"({"id": "s", "mult": 0.1, "efeitos": [
         {"t": "leech", "pct": 1}, {"t": "crit_bonus", "chance": 1}, {"t": "execute"},
         {"t": "on_kill", "reset_cd": true}, {"t": "heal_aliados"}, {"t": "invuln"},
         {"t": "buff", "mods": {"x": 1}}, {"t": "bonus_por_morte"},
@@ -236,7 +232,8 @@ TEST_F(SpellEngineTest, ModifierAndCasterEffectsNeverReachTheTarget) {
 TEST_F(SpellEngineTest, MarkCarriesRefundOfTheRecord) {
     Entity& p = caster();
     Entity& t = enemy({11, 10});
-    Dictionary d = parse(R"({"id": "s", "mult": 0.1, "_slot": 2, "cooldown": 6.0, "efeitos": [
+    Dictionary d =
+        support::json_dict(R"({"id": "s", "mult": 0.1, "_slot": 2, "cooldown": 6.0, "efeitos": [
         {"t": "mark", "dur": 5.0, "inc_dano_recebido": 10}, {"t": "on_kill", "cd_refund_pct": 50}]})");
     SpellEngine::hit(*w, p, d, t, 1.0, ev);
     ASSERT_EQ(t.status.size(), 1u);
@@ -247,7 +244,8 @@ TEST_F(SpellEngineTest, MarkCarriesRefundOfTheRecord) {
     EXPECT_DOUBLE_EQ(refund.get_float("cooldown"), 6.0);
     // Without a refunding on-kill effect the mark is plain.
     Entity& u = enemy({11, 11});
-    Dictionary plain = parse(R"({"id": "s", "mult": 0.1, "efeitos": [{"t": "mark", "dur": 5.0}]})");
+    Dictionary plain =
+        support::json_dict(R"({"id": "s", "mult": 0.1, "efeitos": [{"t": "mark", "dur": 5.0}]})");
     SpellEngine::hit(*w, p, plain, u, 1.0, ev);
     ASSERT_EQ(u.status.size(), 1u);
     EXPECT_FALSE(u.status[0].has("refund"));
@@ -256,7 +254,8 @@ TEST_F(SpellEngineTest, MarkCarriesRefundOfTheRecord) {
 TEST_F(SpellEngineTest, FirstStrikeTwistForcesACritOnAnUnhurtTarget) {
     Entity& p = caster();
     Entity& t = enemy({11, 10});
-    Dictionary d = parse(R"({"id": "s", "mult": 0.01, "twist": {"t": "crit_primeiro"}})");
+    Dictionary d =
+        support::json_dict(R"({"id": "s", "mult": 0.01, "twist": {"t": "crit_primeiro"}})");
     SpellEngine::hit(*w, p, d, t, 1.0, ev);
     ASSERT_EQ(hits().size(), 1u);
     EXPECT_TRUE(hits()[0].get_bool("crit"));
@@ -273,15 +272,16 @@ TEST_F(SpellEngineTest, FirstStrikeTwistForcesACritOnAnUnhurtTarget) {
 
 TEST_F(SpellEngineTest, DispatchAndCastEvent) {
     Entity& p = caster();
-    SpellRec unknown = make_spell_rec(parse(R"({"forma": "estranha"})"));
+    SpellRec unknown = make_spell_rec(support::json_dict(R"({"forma": "estranha"})"));
     EXPECT_FALSE(cast(p, unknown));
     EXPECT_FALSE(cast(p, nullptr));
-    SpellRec aura = make_spell_rec(parse(R"({"forma": "aura"})"));
+    SpellRec aura = make_spell_rec(support::json_dict(R"({"forma": "aura"})"));
     EXPECT_TRUE(cast(p, aura, 101));
     EXPECT_TRUE(ev.empty());
     EXPECT_EQ(aura->get_int("_slot"), 101);
 
-    SpellRec cone = make_spell_rec(parse(R"({"id": "golpe", "nome": "Golpe", "forma": "cone",
+    SpellRec cone =
+        make_spell_rec(support::json_dict(R"({"id": "golpe", "nome": "Golpe", "forma": "cone",
         "range": 2.6, "cone_deg": 120, "mira": "frente", "fx": {"hit": 1, "part_hit": "sangue"}})"));
     EXPECT_TRUE(cast(p, cone, 4));
     auto casts = of_kind(ev, "cast");
@@ -322,13 +322,14 @@ TEST_F(SpellEngineTest, ConeHitsInsideItsAngleAndTheNearestUpToHitsMax) {
     Entity& wide = enemy({10.0f + 2.0f * std::cos(0.87f), 10.0f + 2.0f * std::sin(0.87f)});
     (void)behind;
     (void)wide;  // 50 degrees off the facing: outside a 90 degree cone
-    SpellRec all = make_spell_rec(parse(R"({"forma": "cone", "mult": 0.1, "range": 3.0})"));
+    SpellRec all =
+        make_spell_rec(support::json_dict(R"({"forma": "cone", "mult": 0.1, "range": 3.0})"));
     EXPECT_TRUE(cast(p, all));
     EXPECT_EQ(hit_ids(), (std::vector<int64_t>{a.id, b.id, c.id, d.id, e.id}));
 
     ev.clear();
-    SpellRec two =
-        make_spell_rec(parse(R"({"forma": "cone", "mult": 0.1, "range": 3.0, "hits_max": 2})"));
+    SpellRec two = make_spell_rec(
+        support::json_dict(R"({"forma": "cone", "mult": 0.1, "range": 3.0, "hits_max": 2})"));
     EXPECT_TRUE(cast(p, two));
     EXPECT_EQ(hit_ids(), (std::vector<int64_t>{b.id, e.id}));
 
@@ -336,8 +337,8 @@ TEST_F(SpellEngineTest, ConeHitsInsideItsAngleAndTheNearestUpToHitsMax) {
     ev.clear();
     Entity& twin1 = enemy({10, 10.5f});
     Entity& twin2 = enemy({10, 9.5f});
-    SpellRec one = make_spell_rec(
-        parse(R"({"forma": "cone", "mult": 0.1, "range": 1.0, "cone_deg": 360, "hits_max": 1})"));
+    SpellRec one = make_spell_rec(support::json_dict(
+        R"({"forma": "cone", "mult": 0.1, "range": 1.0, "cone_deg": 360, "hits_max": 1})"));
     EXPECT_TRUE(cast(p, one));
     EXPECT_EQ(hit_ids(), (std::vector<int64_t>{twin1.id}));
     (void)twin2;
@@ -346,8 +347,8 @@ TEST_F(SpellEngineTest, ConeHitsInsideItsAngleAndTheNearestUpToHitsMax) {
 TEST_F(SpellEngineTest, SingleWithoutTargetRefusesAndSetsNoCooldown) {
     Entity& p = caster();
     enemy({9, 10});  // behind
-    SpellRec d =
-        make_spell_rec(parse(R"({"forma": "single", "mult": 1.0, "range": 3.0, "cooldown": 5.0})"));
+    SpellRec d = make_spell_rec(
+        support::json_dict(R"({"forma": "single", "mult": 1.0, "range": 3.0, "cooldown": 5.0})"));
     w->cast_spell(p, 2, d, ev);
     auto fails = of_kind(ev, "cast_fail");
     ASSERT_EQ(fails.size(), 1u);
@@ -371,7 +372,7 @@ TEST_F(SpellEngineTest, ChainDecaysMarksItsJumpsAndStops) {
     Entity& c = enemy({15, 10});
     Entity& d = enemy({17, 10}, 1.0);  // dies on its jump
     enemy({30, 10});                   // out of every jump's reach
-    SpellRec rec = make_spell_rec(parse(
+    SpellRec rec = make_spell_rec(support::json_dict(
         R"({"forma": "chain", "mult": 1.0, "range": 2.0, "chain": {"jumps": 5, "range": 2.0, "decay": 0.85}})"));
     std::vector<int64_t> want = expected({1.0, 0.85, 0.7225, 0.614125});
     EXPECT_TRUE(cast(p, rec));
@@ -402,8 +403,8 @@ TEST_F(SpellEngineTest, ChainTieGoesToTheLaterEntity) {
     Entity& a = enemy({11, 10});
     Entity& up = enemy({11, 8});
     Entity& down = enemy({11, 12});
-    SpellRec rec = make_spell_rec(
-        parse(R"({"forma": "single", "mult": 0.1, "chain": {"jumps": 1, "range": 3.0}})"));
+    SpellRec rec = make_spell_rec(support::json_dict(
+        R"({"forma": "single", "mult": 0.1, "chain": {"jumps": 1, "range": 3.0}})"));
     EXPECT_TRUE(cast(p, rec));
     EXPECT_EQ(hit_ids(), (std::vector<int64_t>{a.id, down.id}));
     (void)up;
@@ -414,8 +415,8 @@ TEST_F(SpellEngineTest, NovaHitsTheRingAndDelaysLaterWaves) {
     Entity& in = enemy({12, 10});
     Entity& core = enemy({10.2f, 10});
     Entity& far = enemy({14, 10});  // beyond the first ring
-    SpellRec ring =
-        make_spell_rec(parse(R"({"forma": "nova", "mult": 0.1, "radius": 3.0, "inner": 1.0})"));
+    SpellRec ring = make_spell_rec(
+        support::json_dict(R"({"forma": "nova", "mult": 0.1, "radius": 3.0, "inner": 1.0})"));
     EXPECT_TRUE(cast(p, ring));
     EXPECT_EQ(hit_ids(), (std::vector<int64_t>{in.id}));
     EXPECT_DOUBLE_EQ(of_kind(ev, "cast")[0].get_float("alcance"), 3.0);
@@ -423,7 +424,8 @@ TEST_F(SpellEngineTest, NovaHitsTheRingAndDelaysLaterWaves) {
     (void)core;
 
     ev.clear();
-    SpellRec waves = make_spell_rec(parse(R"({"forma": "nova", "mult": 1.0, "fx": {"area": 4},
+    SpellRec waves =
+        make_spell_rec(support::json_dict(R"({"forma": "nova", "mult": 1.0, "fx": {"area": 4},
         "waves": [{"radius": 1.0, "mult": 0.5}, {"radius": 3.0, "inner": 1.0, "mult": 1.0, "delay": 0.4}]})"));
     std::vector<int64_t> want = expected({0.5});
     EXPECT_TRUE(cast(p, waves));
@@ -463,7 +465,7 @@ TEST_F(SpellEngineTest, LineHitsWithinItsWidthAndReach) {
     Entity& end = enemy({16.3f, 10});   // past the reach by less than its radius
     enemy({16.5f, 10});
     SpellRec rec = make_spell_rec(
-        parse(R"({"forma": "linha", "mult": 0.1, "range": 6.0, "half_width": 0.6})"));
+        support::json_dict(R"({"forma": "linha", "mult": 0.1, "range": 6.0, "half_width": 0.6})"));
     EXPECT_TRUE(cast(p, rec));
     EXPECT_EQ(hit_ids(), (std::vector<int64_t>{on.id, edge.id, end.id}));
     EXPECT_DOUBLE_EQ(of_kind(ev, "cast")[0].get_float("tiro"), 6.0);
@@ -492,13 +494,13 @@ TEST_F(SpellEngineTest, CircleQueryTouchesBodiesInclusively) {
 
 TEST_F(SpellEngineTest, GroundPointFollowsAimAndRange) {
     Entity& p = caster();
-    Dictionary d = parse(R"({"range": 5.0})");
+    Dictionary d = support::json_dict(R"({"range": 5.0})");
     EXPECT_EQ(SpellEngine::ground_point(p, d), Vector2(13, 10));
     p.aim_pt = {12, 14};
     EXPECT_EQ(SpellEngine::ground_point(p, d), Vector2(12, 14));
     p.aim_pt = {20, 10};
     EXPECT_EQ(SpellEngine::ground_point(p, d), Vector2(15, 10));
-    EXPECT_EQ(SpellEngine::ground_point(p, parse(R"({"range": 0})")), p.pos);
+    EXPECT_EQ(SpellEngine::ground_point(p, support::json_dict(R"({"range": 0})")), p.pos);
 }
 
 TEST_F(SpellEngineTest, GroundZonePulsesOverTime) {
@@ -506,7 +508,8 @@ TEST_F(SpellEngineTest, GroundZonePulsesOverTime) {
     p.aim_pt = {14, 10};
     Entity& a = enemy({14, 11});
     enemy({14, 13});
-    SpellRec rec = make_spell_rec(parse(R"({"id": "chuva", "forma": "ground", "mult": 0.1,
+    SpellRec rec =
+        make_spell_rec(support::json_dict(R"({"id": "chuva", "forma": "ground", "mult": 0.1,
         "radius": 1.5, "pulses": 3, "every": 0.5, "delay": 0.3, "fx": {"area": 2}})"));
     EXPECT_TRUE(cast(p, rec));
     SimEvent c = of_kind(ev, "cast")[0];
@@ -535,7 +538,8 @@ TEST_F(SpellEngineTest, GroundZonePulsesOverTime) {
     EXPECT_EQ(hit_ids(), (std::vector<int64_t>{a.id, a.id, a.id}));
     EXPECT_TRUE(w->zones.empty());
 
-    SpellRec ring = make_spell_rec(parse(R"({"forma": "ground", "shape": "ring", "inner": 1.0})"));
+    SpellRec ring =
+        make_spell_rec(support::json_dict(R"({"forma": "ground", "shape": "ring", "inner": 1.0})"));
     EXPECT_TRUE(cast(p, ring));
     EXPECT_DOUBLE_EQ(w->zones.back().spec.get_float("inner"), 1.0);
 }
@@ -543,8 +547,8 @@ TEST_F(SpellEngineTest, GroundZonePulsesOverTime) {
 TEST_F(SpellEngineTest, CorpseSpellConsumesTheCorpse) {
     Entity& p = caster();
     p.aim_pt = {14, 10};
-    SpellRec rec =
-        make_spell_rec(parse(R"({"forma": "ground", "range": 6.0, "corpse": {"pct_hp": 10}})"));
+    SpellRec rec = make_spell_rec(
+        support::json_dict(R"({"forma": "ground", "range": 6.0, "corpse": {"pct_hp": 10}})"));
     EXPECT_FALSE(cast(p, rec, 3));
     auto fails = of_kind(ev, "cast_fail");
     ASSERT_EQ(fails.size(), 1u);
@@ -565,8 +569,8 @@ TEST_F(SpellEngineTest, CorpseSpellConsumesTheCorpse) {
 
 TEST_F(SpellEngineTest, RandomZoneStrikesAndLeavesFields) {
     Entity& p = caster();
-    SpellRec rec =
-        make_spell_rec(parse(R"({"id": "met", "forma": "ground", "mult": 0.5, "random": true,
+    SpellRec rec = make_spell_rec(
+        support::json_dict(R"({"id": "met", "forma": "ground", "mult": 0.5, "random": true,
         "radius": 3.0, "strike_radius": 0.9, "pulses": 2, "every": 0.5, "delay": 0.05,
         "fx": {"area": 7, "cor": "#fff"},
         "strike_field": {"radius": 1.0, "pulses": 3, "every": 0.25, "mult": 0.2}})"));
@@ -607,7 +611,8 @@ TEST_F(SpellEngineTest, OrbitZoneHitsTheRingAroundItsOwner) {
     Entity& p = caster();
     Entity& ring = enemy({11.8f, 10});
     enemy({10.2f, 10});  // its body stays inside the inner radius 0.7: not touched
-    SpellRec rec = make_spell_rec(parse(R"({"forma": "orbit", "mult": 0.1, "radius": 1.6})"));
+    SpellRec rec =
+        make_spell_rec(support::json_dict(R"({"forma": "orbit", "mult": 0.1, "radius": 1.6})"));
     ZoneSpec z;
     z.spec =
         Dictionary{{"kind", "orbit"}, {"pos", Vector2(50, 50)}, {"radius", 1.6}, {"pulses", 1}};
@@ -625,7 +630,8 @@ TEST_F(SpellEngineTest, CastTimeEffects) {
     Entity& far = player({20, 10});
     far.hp = 10.0;
     enemy({11, 10});
-    SpellRec rec = make_spell_rec(parse(R"({"id": "s", "forma": "cone", "mult": 0.1, "range": 1.0,
+    SpellRec rec =
+        make_spell_rec(support::json_dict(R"({"id": "s", "forma": "cone", "mult": 0.1, "range": 1.0,
         "efeitos": [{"t": "heal_aliados", "pct": 5}, {"t": "invuln", "dur": 1.0},
                     {"t": "buff", "alvo": "self", "mods": {"inc_dano": 10}, "dur": 2.0},
                     {"t": "crit_bonus", "alvo": "self"},

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,8 @@
 #include "engine/core/json.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/stats.hpp"
+#include "support/json_text.hpp"
+#include "support/shipped_data.hpp"
 
 using namespace sim;
 using engine::Array;
@@ -19,12 +19,6 @@ using engine::Dictionary;
 using engine::Variant;
 
 namespace {
-
-Dictionary parse(const std::string& text) {
-    engine::JsonResult r = engine::json_parse(text);
-    EXPECT_TRUE(r.ok) << r.error << " in " << text;
-    return r.value.as_dict();
-}
 
 // Text form that tells integers from reals and keeps key order.
 std::string js(const Variant& v) {
@@ -74,14 +68,14 @@ TEST(SpellsApplyMods, Table) {
         {"map order", R"({"x": 1})", R"({"x": 5, "x.y": 2})", R"({"x": {"y": 2}})"},
     };
     for (const Case& c : cases) {
-        Dictionary rec = parse(c.rec);
-        Spells::apply_mods(rec, parse(c.mods));
-        EXPECT_EQ(js(rec), js(parse(c.want))) << c.name;
+        Dictionary rec = support::json_dict(c.rec);
+        Spells::apply_mods(rec, support::json_dict(c.mods));
+        EXPECT_EQ(js(rec), js(support::json_dict(c.want))) << c.name;
     }
 }
 
 TEST(SpellsApplyMods, AppendedEffectsAreCopies) {
-    Dictionary mods = parse(R"({"efeitos_add": [{"t": "dot", "dur": 3.0}]})");
+    Dictionary mods = support::json_dict(R"({"efeitos_add": [{"t": "dot", "dur": 3.0}]})");
     Dictionary a, b;
     Spells::apply_mods(a, mods);
     Spells::apply_mods(b, mods);
@@ -98,7 +92,7 @@ TEST(SpellsApplyMods, AppendedEffectsAreCopies) {
 class SpellsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Spells::set_catalog(parse(R"({
+        Spells::set_catalog(support::json_dict(R"({
             "raio": {"forma": "proj", "classes": ["sorcerer"], "elem": "energia",
                      "tags": ["energia", "projetil"], "mult": 1.0, "cooldown": 10.0},
             "gelido": {"forma": "cone", "classes": ["sorcerer"], "elem": "fisico",
@@ -111,7 +105,7 @@ class SpellsTest : public ::testing::Test {
             "dupla": {"forma": "nova", "classes": ["knight", "sorcerer"], "cooldown": 10.0},
             "livre": {"forma": "nova", "cooldown": 10.0}
         })"),
-                            parse(R"({
+                            support::json_dict(R"({
             "r_dano": {"tags_aceitas": ["*"], "mods": {"inc_dano": 10, "nome": "x"}},
             "r_cd": {"mods": {"cdr": 10}},
             "r_area": {"tags_aceitas": ["area"], "mods": {"inc_area": 20}},
@@ -120,7 +114,7 @@ class SpellsTest : public ::testing::Test {
             "r_fogo": {"conv": {"fogo": 100}, "efeitos_add": [{"t": "dot", "dur": 3.0}]},
             "r_zona": {"tags_aceitas": ["zona"]}
         })"));
-        Stats::set_tree(parse(R"({"nos": {
+        Stats::set_tree(support::json_dict(R"({"nos": {
             "m_area": {"tipo": "mod_magia", "magia": "raio", "mods": {"tags": ["area", "projetil"]}},
             "m_b": {"tipo": "mod_magia", "magia": "raio", "mods": {"count": {"add": 1}},
                     "stats": {"inc_dano": 5, "txt": "x"}, "efeitos_add": [{"t": "slow"}]},
@@ -132,7 +126,7 @@ class SpellsTest : public ::testing::Test {
             "leg3": {"tipo": "mod_magia", "magia": "sorcerer_3", "mods": {"mult": {"mult": 1.5}}},
             "legk": {"tipo": "mod_magia", "magia": "knight_1", "mods": {"mult": {"mult": 2}}}
         }})"));
-        set_balance(parse(R"({
+        set_balance(support::json_dict(R"({
             "classes": {"sorcerer": {"skills": {
                 "1": {"id": "sorcerer_1", "kind": "chain", "cooldown": 4.0, "mult": 1.0,
                       "tags": ["energia"], "elem": "energia", "conv": {"fogo": 1}}}},
@@ -237,13 +231,13 @@ TEST_F(SpellsTest, AffinityTable) {
 }
 
 TEST_F(SpellsTest, CooldownReductionClampAffinityAndFloor) {
-    Spells::set_catalog(parse(R"({
+    Spells::set_catalog(support::json_dict(R"({
         "own": {"forma": "nova", "classes": ["sorcerer"], "cooldown": 10.0},
         "off": {"forma": "nova", "classes": ["knight"], "cooldown": 10.0},
         "short": {"forma": "nova", "cooldown": 0.5},
         "slow": {"forma": "nova", "cooldown": 10.0}
     })"),
-                        parse(R"({"r_cd": {"mods": {"cdr": 60}}})"));
+                        support::json_dict(R"({"r_cd": {"mods": {"cdr": 60}}})"));
     p.stats["cdr"] = 90.0;  // read capped at 40, plus 60 local: clamped to 40
     EXPECT_NEAR(Spells::resolve(p, "own", {"r_cd"}).get_float("cooldown"), 6.0, 1e-12);
     Dictionary off = Spells::resolve(p, "off", {"r_cd"});
@@ -257,7 +251,7 @@ TEST_F(SpellsTest, CooldownReductionClampAffinityAndFloor) {
 }
 
 TEST_F(SpellsTest, AreaFactorIsSquareRoot) {
-    Spells::set_catalog(parse(R"({
+    Spells::set_catalog(support::json_dict(R"({
         "a": {"forma": "nova", "radius": 2.0, "inner": 1, "half_width": 0.5,
               "pulse_radius": 1.0, "strike_radius": 1.0, "explode": {"mult": 0.5}}
     })"));
@@ -301,7 +295,7 @@ TEST_F(SpellsTest, DurationScalesPulsesEffectsAndHasAFloor) {
 }
 
 TEST_F(SpellsTest, CountsTruncateTowardZero) {
-    Spells::set_catalog(parse(R"({
+    Spells::set_catalog(support::json_dict(R"({
         "p": {"forma": "proj"},
         "pp": {"forma": "proj", "pierce": -1, "count": 3},
         "c": {"forma": "cone", "chain": {"range": 2.0}},
@@ -325,10 +319,11 @@ TEST_F(SpellsTest, CountsTruncateTowardZero) {
 }
 
 TEST_F(SpellsTest, SummonAuraCritAndLeechExtras) {
-    Spells::set_catalog(parse(R"({
+    Spells::set_catalog(
+        support::json_dict(R"({
         "au": {"forma": "aura", "tags": ["fogo"], "mods": {"a": 10, "b": "x"}}
     })"),
-                        parse(R"({"r": {"mods": {"crit_chance": 10, "crit_mult": 20, "leech": 3,
+        support::json_dict(R"({"r": {"mods": {"crit_chance": 10, "crit_mult": 20, "leech": 3,
                                                   "inc_invocacao": 10}}})"));
     p.stats = {{"inc_invocacao", 15.0},
                {"inc_aura", 50.0},
@@ -374,16 +369,16 @@ TEST_F(SpellsTest, AimFieldsPerForm) {
         {R"({"forma": "estranha"})", "buff", R"({})"},
     };
     for (const Case& c : cases) {
-        Spells::set_catalog(Dictionary{{"s", parse(c.spell)}});
+        Spells::set_catalog(Dictionary{{"s", support::json_dict(c.spell)}});
         Dictionary r = Spells::resolve(p, "s");
         EXPECT_EQ(r.get_string("kind"), c.kind) << c.spell;
-        for (const auto& [k, v] : parse(c.want))
+        for (const auto& [k, v] : support::json_dict(c.want))
             EXPECT_EQ(js(r.get(k)), js(v)) << c.spell << k.to_string();
     }
     // A value filled in here is not area-scaled; a written one is.
     p.stats["inc_area"] = 60.0;
-    Spells::set_catalog(
-        parse(R"({"g": {"forma": "ground"}, "h": {"forma": "ground", "radius": 2.0}})"));
+    Spells::set_catalog(support::json_dict(
+        R"({"g": {"forma": "ground"}, "h": {"forma": "ground", "radius": 2.0}})"));
     EXPECT_DOUBLE_EQ(Spells::resolve(p, "g").get_float("radius"), 2.0);
     EXPECT_NEAR(Spells::resolve(p, "h").get_float("radius"), 2.0 * std::sqrt(1.6), 1e-12);
 }
@@ -452,9 +447,7 @@ class ShippedCatalogues : public ::testing::Test {
 };
 
 TEST_F(ShippedCatalogues, EveryOperationFindsItsKey) {
-    const char* src = std::getenv("CLIENTE_SOURCE");
-    if (!src || !*src) GTEST_SKIP() << "CLIENTE_SOURCE not set";
-    engine::GameData::instance().set_root(std::filesystem::path(src) / "gamedata");
+    engine::GameData::instance().set_root(support::source_root() / "gamedata");
     Dictionary magias = read(Spells::MAGIAS_PATH);
     Dictionary runas = read(Spells::RUNAS_PATH);
     Dictionary nos = read(Stats::TREE_PATH).get_dict("nos");

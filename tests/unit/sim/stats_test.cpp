@@ -2,22 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/json.hpp"
+#include "support/json_text.hpp"
 
 using namespace sim;
 
 namespace {
 
-engine::Dictionary parse(const char* text) {
-    engine::JsonResult r = engine::json_parse(text);
-    EXPECT_TRUE(r.ok) << r.error;
-    return r.value.as_dict();
-}
-
 class StatsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Stats::set_tree(parse(R"({
+        Stats::set_tree(support::json_dict(R"({
             "nos": {
                 "a": {"stats": {"hp_flat": 10, "flag_slot_d": 0, "crit_chance": 35, "nome": "x",
                                 "leech": true}},
@@ -26,7 +20,7 @@ class StatsTest : public ::testing::Test {
             },
             "arestas": []
         })"),
-                        parse(R"({"hp_flat": {"txt": "+{v} vida"}})"));
+                        support::json_dict(R"({"hp_flat": {"txt": "+{v} vida"}})"));
     }
 };
 
@@ -35,7 +29,8 @@ class StatsTest : public ::testing::Test {
 TEST_F(StatsTest, RefreshSumsNodesThenBuffsAndReadsWithCaps) {
     Entity p;
     p.arvore_nos = {"b", "a", "a", "c", "desconhecido"};
-    Stats::add_buff(p, "grito", parse(R"({"crit_chance": -60, "flag_aura2": 7, "cdr": 55})"), 10);
+    Stats::add_buff(p, "grito",
+                    support::json_dict(R"({"crit_chance": -60, "flag_aura2": 7, "cdr": 55})"), 10);
     Stats::refresh(p);
     EXPECT_FALSE(p.stats_dirty);
     // "a" is listed twice and counts twice; non-numbers are skipped.
@@ -97,9 +92,9 @@ TEST_F(StatsTest, AttackSpeedDivisorHasAFloor) {
 TEST_F(StatsTest, BuffsMergeByKeyAndRunOut) {
     Entity p;
     p.stats_dirty = false;
-    Stats::add_buff(p, "aura", parse(R"({"inc_dano": 5})"), 3, 7);
+    Stats::add_buff(p, "aura", support::json_dict(R"({"inc_dano": 5})"), 3, 7);
     EXPECT_TRUE(p.stats_dirty);
-    Stats::add_buff(p, "aura", parse(R"({"inc_dano": 9})"), 5, 8);
+    Stats::add_buff(p, "aura", support::json_dict(R"({"inc_dano": 9})"), 5, 8);
     ASSERT_EQ(p.buffs.size(), 1u);
     EXPECT_EQ(p.buffs[0].get_int("tk"), 5);
     EXPECT_EQ(p.buffs[0].get_int("src"), 7);  // the first giver stays

@@ -17,14 +17,14 @@
 #include "game/world/mundo.hpp"
 #include "game/world/npcs.hpp"
 #include "support/memory_source.hpp"
+#include "support/shipped_data.hpp"
 #include "support/variant_print.hpp"
 
 namespace mundo_teste {
 
 // The shipped game data (items, talent tree, tuning table) for the rules that read it.
 inline void dados_do_jogo() {
-    engine::GameData& g = engine::GameData::instance();
-    if (const char* d = std::getenv("CLIENTE_DATA"); d && g.root().empty()) g.set_root(d);
+    support::use_built_data();
 }
 
 inline engine::Dictionary json(const std::string& txt) {
