@@ -1,12 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../tests/support/shipped_data.hpp"
 #include "engine/render/canvas.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/font.hpp"
@@ -16,19 +16,9 @@
 
 namespace {
 
-// The checkout this file was built from, for runs that do not set CLIENTE_SOURCE.
-std::string source_root() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().string();
-}
-
 std::shared_ptr<engine::Font> bench_font() {
-    const char* src = std::getenv("CLIENTE_SOURCE");
-    std::ifstream in(
-        (src ? std::string(src) : source_root()) + "/gamedata/assets/fonts/LilitaOne-Regular.ttf",
-        std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return engine::Font::from_bytes(ss.str(), 18, "bench@18");
+    auto bytes = engine::read_file(support::shipped_path("assets/fonts/LilitaOne-Regular.ttf"));
+    return bytes ? engine::Font::from_bytes(std::move(*bytes), 18, "bench@18") : nullptr;
 }
 
 // One frame of a busy match on the software renderer: 2000 sprites taken from

@@ -1,11 +1,11 @@
 #include "autoload/api.hpp"
 
-#include <cctype>
 #include <cmath>
 
 #include "autoload/busca_servico.hpp"
 #include "autoload/config.hpp"
 #include "autoload/session.hpp"
+#include "engine/core/ascii_text.hpp"
 #include "engine/core/json.hpp"
 #include "engine/scene/wait.hpp"
 
@@ -14,19 +14,12 @@ namespace autoload {
 namespace {
 
 engine::HttpMethod metodo_de(const std::string& m) {
-    std::string u = m;
-    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (u == "POST") return engine::HttpMethod::POST;
-    if (u == "PUT") return engine::HttpMethod::PUT;
-    if (u == "PATCH") return engine::HttpMethod::PATCH;
-    if (u == "DELETE") return engine::HttpMethod::DEL;
+    const std::string u = engine::ascii_lower(m);
+    if (u == "post") return engine::HttpMethod::POST;
+    if (u == "put") return engine::HttpMethod::PUT;
+    if (u == "patch") return engine::HttpMethod::PATCH;
+    if (u == "delete") return engine::HttpMethod::DEL;
     return engine::HttpMethod::GET;
-}
-
-// Built outside the coroutines (GCC 12 cannot build an aggregate of text
-// literals in a coroutine body).
-ApiResult sem_rede() {
-    return ApiResult{false, 0, {}, "NETWORK_ERROR"};
 }
 
 }  // namespace
@@ -47,11 +40,8 @@ Session* Api::session() const {
 }
 
 ApiResult Api::resultado(const engine::HttpResponse& r) {
+    if (!r.ok) return ApiResult::sem_rede();
     ApiResult out;
-    if (!r.ok) {
-        out.error_code = "NETWORK_ERROR";
-        return out;
-    }
     out.status = r.status;
     out.ok = r.status >= 200 && r.status <= 299;
     if (!r.body.empty()) {
@@ -95,7 +85,7 @@ engine::Task<ApiResult> Api::enviar(std::string method, std::string path, engine
                                     std::string token) {
     Config* c = config();
     // Without Config there is no base address to send anything to.
-    if (!c) co_return sem_rede();
+    if (!c) co_return ApiResult::sem_rede();
     std::string url = c->server_url() + path;
     engine::HttpOptions opt;
     opt.headers.emplace_back("Accept", "application/json");

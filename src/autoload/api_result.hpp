@@ -14,6 +14,10 @@ struct ApiResult {
     int64_t status = 0;
     engine::Variant data;
     std::string error_code;
+
+    // No HTTP answer (nor any way to ask). Built outside the coroutines: GCC 12
+    // cannot build an aggregate of text literals in a coroutine body.
+    static ApiResult sem_rede() { return ApiResult{false, 0, {}, "NETWORK_ERROR"}; }
 };
 
 }  // namespace autoload

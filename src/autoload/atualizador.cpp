@@ -7,6 +7,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "autoload/como_texto.hpp"
 #include "engine/core/digest.hpp"
 #include "engine/core/game_data.hpp"
 #include "engine/core/json.hpp"
@@ -52,13 +53,6 @@ Dictionary ler_json_dados(const std::string& rel) {
     return r.ok && r.value.is_dict() ? r.value.as_dict() : Dictionary{};
 }
 
-// A value read "as text": itself for text, its text form otherwise, "" when absent.
-std::string como_texto(const Variant& v) {
-    if (v.is_nil()) return {};
-    if (v.is_string()) return v.as_string();
-    return v.to_string();
-}
-
 // The address of an installer entry: a plain address or {"url": ...}.
 std::string url_de(const Variant& entrada) {
     if (entrada.is_string()) return entrada.as_string();
@@ -76,7 +70,7 @@ int64_t inteiro(const Dictionary& d, const char* key) {
 bool confere(const fs::path& arquivo, int64_t size, const std::string& sha256) {
     std::error_code ec;
     auto tamanho = fs::file_size(arquivo, ec);
-    if (ec || size <= 0 || tamanho != static_cast<uintmax_t>(size)) return false;
+    if (ec || size <= 0 || tamanho != static_cast<uintmax_t>(size) || sha256.empty()) return false;
     auto hex = engine::Digest::file_hex(arquivo, engine::Digest::Algorithm::SHA256);
     return hex && *hex == sha256;
 }
@@ -265,19 +259,20 @@ std::optional<std::string> Atualizador::script_troca(const std::string& exe) {
     return out;
 }
 
-engine::Task<Atualizador::Baixa> Atualizador::baixar(std::string url, fs::path destino,
-                                                     const char* rotulo, int64_t limite) {
+engine::Task<Atualizador::Baixa> Atualizador::baixar(Alvo alvo, fs::path destino,
+                                                     const char* rotulo) {
     std::error_code ec;
     fs::create_directories(destino.parent_path(), ec);
     engine::HttpOptions opt;
     opt.low_speed_bytes = amb_.lento_bytes_s;
     opt.low_speed_seconds = amb_.lento_segundos;
-    std::shared_ptr<engine::HttpRequest> req = http_.download(url, destino, opt);
+    std::shared_ptr<engine::HttpRequest> req = http_.download(alvo.url, destino, opt);
     CancelaAoSair cancela{http_, req};
     for (;;) {
-        if (limite > 0 && req->bytes_received() > static_cast<uint64_t>(limite)) {
+        if (alvo.size > 0 && req->bytes_received() > static_cast<uint64_t>(alvo.size)) {
             http_.cancel(req);
-            co_return Baixa::EXCEDEU;
+            fs::remove(destino, ec);
+            co_return Baixa::INVALIDO;
         }
         if (req->done()) break;
         Progresso p = progresso_download(rotulo, req->bytes_received(), req->bytes_total());
@@ -285,11 +280,15 @@ engine::Task<Atualizador::Baixa> Atualizador::baixar(std::string url, fs::path d
         co_await engine::next_frame();
     }
     const engine::HttpResponse& resp = req->response();
-    if (resp.ok && resp.saved && resp.status != 200) {
-        fs::remove(destino, ec);
+    if (!resp.ok || !resp.saved || resp.status != 200) {
+        if (resp.ok && resp.saved) fs::remove(destino, ec);
+        co_return Baixa::FALHOU;
     }
-    const bool ok = resp.ok && resp.saved && resp.status == 200;
-    co_return ok ? Baixa::OK : Baixa::FALHOU;
+    if (!confere(destino, alvo.size, alvo.sha256)) {
+        fs::remove(destino, ec);
+        co_return Baixa::INVALIDO;
+    }
+    co_return Baixa::OK;
 }
 
 engine::Task<void> Atualizador::checar() {
@@ -336,7 +335,7 @@ engine::Task<void> Atualizador::checar() {
 
 engine::Task<void> Atualizador::baixar_pack(Alvo alvo) {
     fs::path part = caminho(NOVO_PART);
-    Baixa b = co_await baixar(alvo.url, part, "Baixando atualizacao...", alvo.size);
+    Baixa b = co_await baixar(alvo, part, "Baixando atualizacao...");
     if (b == Baixa::FALHOU) {
         falhar(MSG_BAIXAR_PACK);
         co_return;
@@ -345,8 +344,7 @@ engine::Task<void> Atualizador::baixar_pack(Alvo alvo) {
     // A pack that the next start would refuse (not an archive, unsafe member
     // names) is refused now: installing it would restart into a download of
     // the same pack, for ever.
-    if (b == Baixa::EXCEDEU || !confere(part, alvo.size, alvo.sha256) ||
-        !engine::ZipSource::open(part).ok) {
+    if (b == Baixa::INVALIDO || !engine::ZipSource::open(part).ok) {
         fs::remove(part, ec);
         falhar(MSG_CORROMPIDA);
         co_return;
@@ -409,21 +407,16 @@ engine::Task<void> Atualizador::instalar_windows() {
     const Variant entrada = manifesto_.get_dict("instalador").get("windows");
     std::string url = url_de(entrada);
     if (url.empty()) url = amb_.endpoint + "/downloads/Quelvar-Windows.zip";
-    Dictionary e = entrada.is_dict() ? entrada.as_dict() : Dictionary{};
+    Dictionary e = entrada.as_dict();
     Alvo alvo{url, inteiro(e, "size"), e.get_string("sha256")};
 
     fs::path zip_path = caminho(INST_ZIP);
-    Baixa b = co_await baixar(alvo.url, zip_path, "Baixando nova versao...", alvo.size);
-    if (b == Baixa::FALHOU) {
-        falhar(MSG_BAIXAR_INST);
+    Baixa b = co_await baixar(alvo, zip_path, "Baixando nova versao...");
+    if (b != Baixa::OK) {
+        falhar(b == Baixa::FALHOU ? MSG_BAIXAR_INST : MSG_INVALIDO);
         co_return;
     }
     std::error_code ec;
-    if (b == Baixa::EXCEDEU || alvo.sha256.empty() || !confere(zip_path, alvo.size, alvo.sha256)) {
-        fs::remove(zip_path, ec);
-        falhar(MSG_INVALIDO);
-        co_return;
-    }
     {
         engine::ZipArchive zip;
         if (!zip.open(zip_path).ok) {

@@ -87,7 +87,9 @@ class Atualizador : public engine::Trackable {
     static std::optional<std::string> script_troca(const std::string& exe);
 
   private:
-    enum class Baixa { OK, FALHOU, EXCEDEU };
+    // INVALIDO: more than the manifest's size came, or the file does not match
+    // its size and SHA-256; the file is gone.
+    enum class Baixa { OK, FALHOU, INVALIDO };
     struct Alvo {
         std::string url;
         int64_t size = 0;
@@ -101,8 +103,7 @@ class Atualizador : public engine::Trackable {
     std::string site() const;
     void falhar(const std::string& mensagem);
 
-    engine::Task<Baixa> baixar(std::string url, std::filesystem::path destino, const char* rotulo,
-                               int64_t limite);
+    engine::Task<Baixa> baixar(Alvo alvo, std::filesystem::path destino, const char* rotulo);
     engine::Task<void> baixar_pack(Alvo alvo);
     engine::Task<void> instalar_windows();
     void instalar_android();

@@ -298,7 +298,7 @@ engine::Task<Chars::ResultadoArvore> Chars::salvar_arvore(std::string cls, world
     Dictionary args{{"cls", cls}, {"arvore", t}};
     ResultadoReq r = co_await req("arvore.salvar", args);
     if (!r.ok) co_return ResultadoArvore{false, r.erro, texto_erro(r.erro), Dictionary{}};
-    Dictionary dd = r.dados.is_dict() ? r.dados.as_dict() : Dictionary{};
+    Dictionary dd = r.dados.as_dict();
     world::ClasseRecord rec = conta.info(cls);
     if (const Variant* g = dd.find("gold"); g && g->is_number()) rec.set("gold", g->as_int());
     conta.data.set(cls, rec);

@@ -6,6 +6,7 @@
 
 #include "autoload/autoridade_url.hpp"
 #include "autoload/busca_servico.hpp"
+#include "autoload/como_texto.hpp"
 #include "autoload/config.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
@@ -29,17 +30,6 @@ namespace {
 
 uint64_t agora_ms() {
     return Clock::ticks_msec();
-}
-
-// "as text": a text as it is, nothing as "", anything else in its text form.
-std::string texto(const Variant& v) {
-    if (v.is_string()) return v.as_string();
-    if (v.is_nil()) return {};
-    return v.to_string();
-}
-
-Dictionary como_dict(const Variant& v) {
-    return v.is_dict() ? v.as_dict() : Dictionary{};
 }
 
 // The payload when it is a list (packed integers turned into one), the list
@@ -418,16 +408,16 @@ void Net::ao_dados(int canal, const std::vector<uint8_t>& dados) {
 void Net::ao_controle(int op, const Variant& payload) {
     switch (op) {
         case Protocolo::WELCOME:
-            ao_welcome(como_dict(payload));
+            ao_welcome(payload.as_dict());
             break;
         case Protocolo::RESP:
-            ao_resp(como_dict(payload));
+            ao_resp(payload.as_dict());
             break;
         case Protocolo::SALA:
-            guardar_sala(como_dict(payload));
+            guardar_sala(payload.as_dict());
             break;
         case Protocolo::ZONA:
-            iniciar_transito(como_dict(payload));
+            iniciar_transito(payload.as_dict());
             break;
         case Protocolo::ENTER:
             entrou.emit(como_lista(payload, "regs"));
@@ -439,7 +429,7 @@ void Net::ao_controle(int op, const Variant& payload) {
             slow.emit(como_lista(payload, "regs"));
             break;
         case Protocolo::PRIV:
-            priv.emit(como_dict(payload));
+            priv.emit(payload.as_dict());
             break;
         case Protocolo::EVENTO:
             if (payload.is_array()) {
@@ -455,20 +445,20 @@ void Net::ao_controle(int op, const Variant& payload) {
             eventos_visuais.emit(como_lista(payload, "eventos"));
             break;
         case Protocolo::CHAT: {
-            Dictionary d = como_dict(payload);
-            chat_recebido.emit(texto(d.get("canal")), texto(d.get("autor")), d.get("pid").as_int(0),
-                               texto(d.get("texto")));
+            Dictionary d = payload.as_dict();
+            chat_recebido.emit(como_texto(d.get("canal")), como_texto(d.get("autor")),
+                               d.get("pid").as_int(0), como_texto(d.get("texto")));
             break;
         }
         case Protocolo::SOCIAL:
-            social_estado = como_dict(payload);
+            social_estado = payload.as_dict();
             social.emit(social_estado);
             break;
         case Protocolo::CONTA:
-            conta.emit(como_dict(payload));
+            conta.emit(payload.as_dict());
             break;
         case Protocolo::FASE_PROG:
-            fase_prog.emit(como_dict(payload));
+            fase_prog.emit(payload.as_dict());
             break;
         case Protocolo::KICK:
             ao_kick(payload);
@@ -486,13 +476,13 @@ void Net::ao_controle(int op, const Variant& payload) {
 
 void Net::ao_welcome(const Dictionary& w) {
     if (w.has("ok") && !w.get("ok").truthy()) {
-        std::string erro = texto(w.get("erro"));
+        std::string erro = como_texto(w.get("erro"));
         falha_ = erro.empty() ? "recusado" : erro;
         return;
     }
     pid = w.get("pid").as_int(0);
     const Variant& s = w.get("sala");
-    sala_id = s.is_dict() ? texto(s.as_dict().get("id")) : texto(s);
+    sala_id = s.is_dict() ? como_texto(s.as_dict().get("id")) : como_texto(s);
     welcome_ = true;
     const Variant& t = w.get("transito");
     if (!t.is_dict()) {
@@ -510,7 +500,7 @@ void Net::ao_welcome(const Dictionary& w) {
 }
 
 void Net::guardar_sala(const Dictionary& s) {
-    if (s.has("id")) sala_id = texto(s.get("id"));
+    if (s.has("id")) sala_id = como_texto(s.get("id"));
     int64_t p = s.get("pid").as_int(0);
     if (p > 0) pid = p;
     sala_info = s;
@@ -523,8 +513,8 @@ void Net::iniciar_transito(const Dictionary& t) {
     pausar_cmds = true;
     cmds_.clear();
     pid = 0;
-    std::string s = texto(t.get("sala_id"));
-    if (s.empty()) s = texto(t.get("zona"));
+    std::string s = como_texto(t.get("sala_id"));
+    if (s.empty()) s = como_texto(t.get("zona"));
     sala_id = s;
     sala_info = {};
     zona.emit(transito);
@@ -532,8 +522,8 @@ void Net::iniciar_transito(const Dictionary& t) {
 
 void Net::checar_mapa(const Dictionary& s) {
     mapa_aviso.clear();
-    std::string servidor = texto(s.get("mapa_hash"));
-    std::string mapa = texto(s.get("mapa"));
+    std::string servidor = como_texto(s.get("mapa_hash"));
+    std::string mapa = como_texto(s.get("mapa"));
     if (servidor.empty() || mapa.empty()) return;
     // The slug names files: one that breaks the rule is never looked up.
     std::string local = world::MapaFonte::slug_valido(mapa) ? amb_.hash_mapa(mapa) : "";
@@ -545,7 +535,7 @@ void Net::checar_mapa(const Dictionary& s) {
 
 void Net::ao_kick(const Variant& payload) {
     std::string motivo =
-        payload.is_dict() ? texto(payload.as_dict().get("motivo")) : texto(payload);
+        payload.is_dict() ? como_texto(payload.as_dict().get("motivo")) : como_texto(payload);
     desconexao_pedida_ = true;
     parar_reconexao();
     kick.emit(motivo);
@@ -575,7 +565,7 @@ void Net::ao_resp(const Dictionary& r) {
     Pendente& p = *it->second;
     p.terminado = true;
     p.resultado.ok = r.get("ok").as_bool(false);
-    p.resultado.erro = texto(r.get("erro"));
+    p.resultado.erro = como_texto(r.get("erro"));
     p.resultado.dados = r.has("dados") ? r.get("dados") : Variant(Dictionary{});
 }
 

@@ -47,9 +47,6 @@ TicketJogo falha_ticket(const char* tipo, const char* erro) {
 
 // Aggregates of text literals are built outside the coroutines (GCC 12 cannot
 // build them in a coroutine body).
-ApiResult sem_rede() {
-    return ApiResult{false, 0, {}, "NETWORK_ERROR"};
-}
 ApiResult ok_dev() {
     return ApiResult{true, 200, engine::Dictionary{}, ""};
 }
@@ -210,7 +207,7 @@ void Session::ler_argumentos(const std::vector<std::string>& args) {
 // --- Tokens and player ---
 
 void Session::_apply_auth(const Variant& data) {
-    Dictionary d = data.is_dict() ? data.as_dict() : Dictionary{};
+    Dictionary d = data.as_dict();
     if (const Variant* a = d.find("accessToken"); a && a->is_string())
         access_token = a->as_string();
     if (const Variant* r = d.find("refreshToken"); r && r->is_string() && !r->as_string().empty()) {
@@ -251,7 +248,7 @@ engine::Task<ApiResult> Session::autenticar(std::string path, std::string userna
         co_return ok_dev();
     }
     Api* a = api();
-    if (!a) co_return sem_rede();
+    if (!a) co_return ApiResult::sem_rede();
     // Braced lists stay out of co_await expressions (GCC 12 rejects them there).
     Dictionary corpo{{"username", username}, {"password", password}};
     ApiResult r = co_await a->request("POST", path, corpo, false);
@@ -362,7 +359,7 @@ engine::Task<TicketJogo> Session::pedir_ticket() {
         co_return falha_ticket("servidor",
                                "Não foi possível falar com o servidor. Verifique a conexão.");
     }
-    Dictionary d = r.data.is_dict() ? r.data.as_dict() : Dictionary{};
+    Dictionary d = r.data.as_dict();
     std::string host = engine::strip_ascii_space(d.get_string("host"));
     if (host.empty() || host == "0.0.0.0" || host == "*") host = api_host();
     const Variant* porta = d.find("port");

@@ -1,18 +1,13 @@
 #include "support/api_teste.hpp"
 
-#include <cctype>
 #include <chrono>
 
+#include "engine/core/ascii_text.hpp"
 #include "engine/core/json.hpp"
 
 namespace testing_support {
 
 namespace {
-
-std::string minusculo(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 engine::Dictionary corpo_json(const httplib::Request& req) {
     auto r = engine::json_parse(req.body);
@@ -22,7 +17,7 @@ engine::Dictionary corpo_json(const httplib::Request& req) {
 }  // namespace
 
 std::string ApiTeste::Pedido::header(const std::string& nome) const {
-    auto it = headers.find(minusculo(nome));
+    auto it = headers.find(engine::ascii_lower(nome));
     return it == headers.end() ? std::string() : it->second;
 }
 
@@ -111,7 +106,7 @@ void ApiTeste::rota(const std::string& metodo, const std::string& path,
         {
             std::lock_guard<std::mutex> lock(mu_);
             Pedido p{req.method, req.path, {}, req.body};
-            for (const auto& [k, v] : req.headers) p.headers.emplace(minusculo(k), v);
+            for (const auto& [k, v] : req.headers) p.headers.emplace(engine::ascii_lower(k), v);
             pedidos_.push_back(std::move(p));
         }
         if (aplicar_regras(req.path, res)) return;

@@ -6,13 +6,9 @@ namespace tools::tileset {
 
 namespace {
 
-bool parse_int(std::string_view s, int& out) {
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-
-bool parse_real(std::string_view s, double& out) {
+// The whole text as one number of the type.
+template <typename T>
+bool parse_number(std::string_view s, T& out) {
     if (s.empty()) return false;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
@@ -78,7 +74,7 @@ ItemTable::Result ItemTable::parse(std::string_view text) {
         if (w.size() < 3) return fail("expected <id> <name> <kind>");
 
         Item it;
-        if (!parse_int(w[0], it.id) || it.id < 0 || it.id > 0xFFFF) {
+        if (!parse_number(w[0], it.id) || it.id < 0 || it.id > 0xFFFF) {
             return fail("bad item id '" + std::string(w[0]) + "'");
         }
         if (items_.count(it.id)) return fail("item id " + std::to_string(it.id) + " repeats");
@@ -141,22 +137,22 @@ ItemTable::Result ItemTable::parse(std::string_view text) {
                 }
                 if (it.andar == 0) return fail("unknown floor change '" + std::string(val) + "'");
             } else if (key == "ordem") {
-                if (!parse_int(val, it.ordem) || it.ordem < 0 || it.ordem > 3) return fail(bad);
+                if (!parse_number(val, it.ordem) || it.ordem < 0 || it.ordem > 3) return fail(bad);
             } else if (key == "s") {
                 size_t x = val.find('x');
-                if (x == std::string_view::npos || !parse_int(val.substr(0, x), it.w) ||
-                    !parse_int(val.substr(x + 1), it.h) || it.w < 1 || it.h < 1 || it.w > 4 ||
+                if (x == std::string_view::npos || !parse_number(val.substr(0, x), it.w) ||
+                    !parse_number(val.substr(x + 1), it.h) || it.w < 1 || it.h < 1 || it.w > 4 ||
                     it.h > 4) {
                     return fail(bad);
                 }
             } else if (key == "cob") {
-                if (!parse_real(val, it.cob) || it.cob < 0.0 || it.cob > 1.0) return fail(bad);
+                if (!parse_number(val, it.cob) || it.cob < 0.0 || it.cob > 1.0) return fail(bad);
                 it.has_cob = true;
             } else if (key == "quadros") {
-                if (!parse_int(val, it.quadros) || it.quadros < 1 || it.quadros > 8)
+                if (!parse_number(val, it.quadros) || it.quadros < 1 || it.quadros > 8)
                     return fail(bad);
             } else if (key == "dur") {
-                if (!parse_real(val, it.dur) || !(it.dur > 0.0)) return fail(bad);
+                if (!parse_number(val, it.dur) || !(it.dur > 0.0)) return fail(bad);
             } else {
                 return fail(bad);
             }

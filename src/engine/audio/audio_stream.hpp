@@ -19,17 +19,15 @@ class AudioStream {
 
     int channels() const { return channels_; }
     int rate() const { return rate_; }
-    size_t frames() const {
-        return channels_ > 0 ? samples_.size() / static_cast<size_t>(channels_) : 0;
-    }
+    size_t frames() const { return samples_.size() / static_cast<size_t>(channels_); }
     const std::vector<int16_t>& samples() const { return samples_; }
     // Seconds at normal pitch.
-    double length() const { return rate_ > 0 ? static_cast<double>(frames()) / rate_ : 0.0; }
+    double length() const { return static_cast<double>(frames()) / rate_; }
 
   private:
     std::vector<int16_t> samples_;
-    int channels_;
-    int rate_;
+    int channels_;  // 1 or 2
+    int rate_;      // at least 1
 };
 
 struct AudioLoadResult {

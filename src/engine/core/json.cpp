@@ -85,7 +85,9 @@ private:
 
 // JSON text must be UTF-8; strings kept as raw bytes (map files, the wire) may not be.
 void write_string(std::string& out, std::string_view raw) {
-    const std::string s = utf8_valid(raw) ? std::string(raw) : utf8_sanitize(raw);
+    std::string sanitized;
+    std::string_view s = raw;
+    if (!utf8_valid(raw)) s = sanitized = utf8_sanitize(raw);
     out += '"';
     for (unsigned char c : s) {
         switch (c) {

@@ -56,6 +56,16 @@ bool derive(std::string_view pass, const unsigned char* salt, uint8_t log2n, uin
                           key.bytes.data(), key.bytes.size()) == 1;
 }
 
+// Sets up AES-256-GCM either way, with the header as authenticated data.
+bool begin_gcm(EVP_CIPHER_CTX* c, int encrypt, const Key& key, const unsigned char* nonce,
+               const unsigned char* header) {
+    int len = 0;
+    return c && EVP_CipherInit_ex(c, EVP_aes_256_gcm(), nullptr, nullptr, nullptr, encrypt) == 1 &&
+           EVP_CIPHER_CTX_ctrl(c, EVP_CTRL_GCM_SET_IVLEN, kNonceLen, nullptr) == 1 &&
+           EVP_CipherInit_ex(c, nullptr, nullptr, key.bytes.data(), nonce, encrypt) == 1 &&
+           EVP_CipherUpdate(c, nullptr, &len, header, kHeaderLen) == 1;
+}
+
 }  // namespace
 
 bool SecretBox::looks_sealed(std::string_view bytes) {
@@ -80,12 +90,7 @@ std::optional<std::string> SecretBox::seal(std::string_view plain, std::string_v
     CipherCtx ctx;
     int len = 0;
     unsigned char* ct = o + kHeaderLen;
-    if (!ctx.c || EVP_EncryptInit_ex(ctx.c, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.c, EVP_CTRL_GCM_SET_IVLEN, kNonceLen, nullptr) != 1 ||
-        EVP_EncryptInit_ex(ctx.c, nullptr, nullptr, key.bytes.data(), nonce) != 1 ||
-        EVP_EncryptUpdate(ctx.c, nullptr, &len, o, kHeaderLen) != 1) {
-        return std::nullopt;
-    }
+    if (!begin_gcm(ctx.c, 1, key, nonce, o)) return std::nullopt;
     if (!plain.empty() &&
         EVP_EncryptUpdate(ctx.c, ct, &len, reinterpret_cast<const unsigned char*>(plain.data()),
                           static_cast<int>(plain.size())) != 1) {
@@ -118,12 +123,7 @@ std::optional<std::string> SecretBox::open(std::string_view sealed, std::string_
     std::string plain(ct_len, '\0');
     auto* pt = reinterpret_cast<unsigned char*>(plain.data());
     int len = 0;
-    if (!ctx.c || EVP_DecryptInit_ex(ctx.c, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.c, EVP_CTRL_GCM_SET_IVLEN, kNonceLen, nullptr) != 1 ||
-        EVP_DecryptInit_ex(ctx.c, nullptr, nullptr, key.bytes.data(), nonce) != 1 ||
-        EVP_DecryptUpdate(ctx.c, nullptr, &len, s, kHeaderLen) != 1) {
-        return std::nullopt;
-    }
+    if (!begin_gcm(ctx.c, 0, key, nonce, s)) return std::nullopt;
     if (ct_len > 0 && EVP_DecryptUpdate(ctx.c, pt, &len, ct, static_cast<int>(ct_len)) != 1) {
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 #include "engine/core/file_source.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/secret_box.hpp"
+#include "engine/core/utf8.hpp"
 
 namespace engine {
 
@@ -23,43 +24,18 @@ SettingsFile::Result fail(std::string error) {
     return {false, std::move(error)};
 }
 
-// The JSON reader refuses malformed UTF-8, so such a text would make the whole
-// file unreadable on the next start.
-bool valid_utf8(std::string_view s) {
-    static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t n = 0;
-        uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c >> 5) == 0x6) {
-            n = 1, cp = c & 0x1F;
-        } else if ((c >> 4) == 0xE) {
-            n = 2, cp = c & 0x0F;
-        } else if ((c >> 3) == 0x1E) {
-            n = 3, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (s.size() - i <= n) return false;
-        for (size_t k = 1; k <= n; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += n + 1;
-    }
-    return true;
+// A parse failure names the file it came from.
+SettingsFile::Result parse_file_text(SettingsFile& file, const std::filesystem::path& path,
+                                     std::string_view text) {
+    SettingsFile::Result r = file.parse(text);
+    if (!r.ok) r.error = path.string() + ": " + r.error;
+    return r;
 }
 
 }  // namespace
 
 bool SettingsFile::is_valid_name(std::string_view name) {
-    if (name.empty() || trim(name).size() != name.size() || !valid_utf8(name)) return false;
+    if (name.empty() || trim(name).size() != name.size() || !utf8_valid(name)) return false;
     if (name.front() == ';' || name.front() == '#') return false;
     for (char c : name) {
         auto u = static_cast<unsigned char>(c);
@@ -76,7 +52,8 @@ bool SettingsFile::is_storable(const Variant& v) {
             return true;
         case Variant::Type::STRING:
         case Variant::Type::STRING_NAME:
-            return valid_utf8(v.as_string());
+            // Malformed UTF-8 would not read back as it was written.
+            return utf8_valid(v.as_string());
         case Variant::Type::FLOAT:
             return std::isfinite(v.as_float());
         case Variant::Type::ARRAY:
@@ -86,7 +63,7 @@ bool SettingsFile::is_storable(const Variant& v) {
             return true;
         case Variant::Type::DICTIONARY:
             for (const auto& [k, item] : *v.get_if<Dictionary>()) {
-                if (!k.is_string() || !valid_utf8(k.as_string()) || !is_storable(item))
+                if (!k.is_string() || !utf8_valid(k.as_string()) || !is_storable(item))
                     return false;
             }
             return true;
@@ -113,23 +90,23 @@ bool SettingsFile::has_section(std::string_view section) const {
     return find(section) != nullptr;
 }
 
-bool SettingsFile::has_section_key(std::string_view section, std::string_view key) const {
+const Variant* SettingsFile::find_value(std::string_view section, std::string_view key) const {
     const Section* s = find(section);
-    if (!s) return false;
+    if (!s) return nullptr;
     for (const auto& [k, v] : s->keys) {
-        if (k == key) return true;
+        if (k == key) return &v;
     }
-    return false;
+    return nullptr;
+}
+
+bool SettingsFile::has_section_key(std::string_view section, std::string_view key) const {
+    return find_value(section, key) != nullptr;
 }
 
 Variant SettingsFile::get_value(std::string_view section, std::string_view key,
                                 const Variant& def) const {
-    const Section* s = find(section);
-    if (!s) return def;
-    for (const auto& [k, v] : s->keys) {
-        if (k == key) return v;
-    }
-    return def;
+    const Variant* v = find_value(section, key);
+    return v ? *v : def;
 }
 
 bool SettingsFile::set_value(std::string_view section, std::string_view key, const Variant& value) {
@@ -232,9 +209,7 @@ SettingsFile::Result SettingsFile::load(const std::filesystem::path& path) {
     sections_.clear();
     auto bytes = read_file(path);
     if (!bytes) return fail("cannot read " + path.string());
-    Result r = parse(*bytes);
-    if (!r.ok) r.error = path.string() + ": " + r.error;
-    return r;
+    return parse_file_text(*this, path, *bytes);
 }
 
 SettingsFile::Result SettingsFile::load_encrypted(const std::filesystem::path& path,
@@ -243,16 +218,13 @@ SettingsFile::Result SettingsFile::load_encrypted(const std::filesystem::path& p
     auto bytes = read_file(path);
     if (!bytes) return fail("cannot read " + path.string());
     if (accept_plain && !SecretBox::looks_sealed(*bytes)) {
-        Result r = parse(*bytes);
-        if (!r.ok) r.error = path.string() + ": " + r.error;
+        Result r = parse_file_text(*this, path, *bytes);
         r.plain = r.ok;
         return r;
     }
     auto plain = SecretBox::open(*bytes, pass_phrase);
     if (!plain) return fail(path.string() + ": cannot be opened (wrong pass phrase or damaged)");
-    Result r = parse(*plain);
-    if (!r.ok) r.error = path.string() + ": " + r.error;
-    return r;
+    return parse_file_text(*this, path, *plain);
 }
 
 WriteResult SettingsFile::save(const std::filesystem::path& path) const {

@@ -72,6 +72,7 @@ class SettingsFile {
     };
     Section* find(std::string_view section);
     const Section* find(std::string_view section) const;
+    const Variant* find_value(std::string_view section, std::string_view key) const;
 
     std::vector<Section> sections_;
 };

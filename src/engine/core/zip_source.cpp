@@ -13,13 +13,16 @@ ZipSource::OpenResult ZipSource::open(const std::filesystem::path& path) {
     ZipArchive::Result r = s->zip_.open_bytes(std::move(*bytes));
     if (!r.ok) return {false, nullptr, path.string() + ": " + r.error};
     s->dirs_.insert("");
-    for (const ZipArchive::Entry& e : s->zip_.entries()) {
+    const std::vector<ZipArchive::Entry>& entries = s->zip_.entries();
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const ZipArchive::Entry& e = entries[index];
         std::string name = e.name;
         if (e.is_directory) name.pop_back();
         if (!GameData::is_safe_relative(name)) {
             return {false, nullptr, path.string() + ": unsafe member name \"" + e.name + "\""};
         }
-        if (!e.is_directory) s->files_.insert(name);
+        // The first member of a name is the one read, as `ZipArchive::find` gives.
+        if (!e.is_directory) s->files_.emplace(name, index);
         for (size_t slash = name.find('/'); slash != std::string::npos;
              slash = name.find('/', slash + 1)) {
             s->dirs_.insert(name.substr(0, slash));
@@ -34,10 +37,9 @@ bool ZipSource::exists(const std::string& rel) const {
 }
 
 std::optional<std::string> ZipSource::read(const std::string& rel) const {
-    if (!files_.count(rel)) return std::nullopt;
-    int64_t index = zip_.find(rel);
-    if (index < 0) return std::nullopt;
-    ZipArchive::ReadResult r = zip_.read(static_cast<size_t>(index));
+    auto it = files_.find(rel);
+    if (it == files_.end()) return std::nullopt;
+    ZipArchive::ReadResult r = zip_.read(it->second);
     if (!r.ok) return std::nullopt;
     return std::move(r.data);
 }
@@ -54,7 +56,7 @@ std::vector<std::string> ZipSource::list(const std::string& rel_dir) const {
         if (rest.find('/') != std::string::npos) return std::nullopt;
         return rest;
     };
-    for (const auto& f : files_) {
+    for (const auto& [f, index] : files_) {
         if (auto n = direct_child(f)) out.push_back(*n);
     }
     for (const auto& d : dirs_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -35,7 +36,7 @@ class ZipSource : public FileSource {
     ZipSource() = default;
 
     ZipArchive zip_;
-    std::set<std::string> files_;
+    std::map<std::string, size_t> files_;  // member name to its index in zip_
     std::set<std::string> dirs_;  // every folder that holds a member, "" included
 };
 

@@ -1,12 +1,11 @@
 #include "engine/net/http_client.hpp"
-#include "engine/core/ascii_text.hpp"
 
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
+#include "engine/core/ascii_text.hpp"
 #include "engine/core/atomic_file.hpp"
 #include "engine/core/json.hpp"
 
@@ -188,20 +187,19 @@ std::shared_ptr<HttpRequest> HttpClient::start(HttpMethod method, const std::str
     if (method != HttpMethod::POST && (has_body || method != HttpMethod::GET)) {
         curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method_name(method));
     }
+    auto add_header = [&t](const std::string& line) {
+        curl_slist* next = curl_slist_append(t->headers, line.c_str());
+        if (next) t->headers = next;
+        return next != nullptr;
+    };
     for (const auto& [name, value] : options.headers) {
         // "Name;" is curl's way of sending a header with an empty value.
-        std::string line = value.empty() ? name + ";" : name + ": " + value;
-        curl_slist* next = curl_slist_append(t->headers, line.c_str());
-        if (!next) return refuse(HttpError::NETWORK, "out of memory");
-        t->headers = next;
+        if (!add_header(value.empty() ? name + ";" : name + ": " + value))
+            return refuse(HttpError::NETWORK, "out of memory");
     }
-    if (has_body) {
-        // Without this curl asks larger bodies to wait for "100 Continue", which
-        // many servers never send: a second lost per request.
-        curl_slist* next = curl_slist_append(t->headers, "Expect:");
-        if (!next) return refuse(HttpError::NETWORK, "out of memory");
-        t->headers = next;
-    }
+    // Without this curl asks larger bodies to wait for "100 Continue", which
+    // many servers never send: a second lost per request.
+    if (has_body && !add_header("Expect:")) return refuse(HttpError::NETWORK, "out of memory");
     if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
     if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
         return refuse(HttpError::NETWORK, "cannot start a transfer");

@@ -97,8 +97,7 @@ ContentScale Display::content_scale() const {
 }
 
 Transform2D Display::canvas_transform() const {
-    ContentScale s = content_scale();
-    float k = scale_mode_ == ScaleMode::CANVAS ? s.factor : 1.0f;
+    const float k = content_scale().raster_scale;
     return Transform2D{{k, 0.0f}, {0.0f, k}, {}};
 }
 

@@ -41,12 +41,15 @@ Font::~Font() {
 }
 
 std::shared_ptr<Font> Font::from_bytes(std::string bytes, int size, std::string key) {
+    return open(std::make_shared<std::string>(std::move(bytes)), size, std::move(key));
+}
+
+std::shared_ptr<Font> Font::open(std::shared_ptr<std::string> shared, int size, std::string key) {
     // SDL reads memory sizes as int.
-    if (!ensure_ttf() || bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX) ||
+    if (!ensure_ttf() || shared->empty() || shared->size() > static_cast<size_t>(INT_MAX) ||
         size <= 0) {
         return nullptr;
     }
-    auto shared = std::make_shared<std::string>(std::move(bytes));
     SDL_RWops* rw = SDL_RWFromConstMem(shared->data(), static_cast<int>(shared->size()));
     TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
     if (!f) {
@@ -73,7 +76,8 @@ std::shared_ptr<Font> Font::load(const std::string& rel_path, int size) {
         }
         fit = files.emplace(rel_path, data).first;
     }
-    if (fit->second) font = from_bytes(*fit->second, size, rel_path + "@" + std::to_string(size));
+    // Every size of a file reads the same bytes.
+    if (fit->second) font = open(fit->second, size, rel_path + "@" + std::to_string(size));
     cache[key] = font;
     return font;
 }

@@ -52,6 +52,8 @@ class Font {
 
   private:
     Font(std::shared_ptr<std::string> bytes, TTF_Font* f, int size, std::string key);
+    static std::shared_ptr<Font> open(std::shared_ptr<std::string> bytes, int size,
+                                      std::string key);
 
     std::shared_ptr<std::string> bytes_;  // TTF reads from this for the font's lifetime
     TTF_Font* font_ = nullptr;

@@ -71,11 +71,16 @@ std::vector<float> make_seamless_noise(int width, int height, const NoiseParams&
             // back, so the right edge continues into the left one.
             float wx = bw > 0.0f ? std::clamp((x - (width - bw)) / bw, 0.0f, 1.0f) : 0.0f;
             float wy = bh > 0.0f ? std::clamp((y - (height - bh)) / bh, 0.0f, 1.0f) : 0.0f;
+            // Outside those stretches the samples one period back weigh nothing.
             float fx = static_cast<float>(x), fy = static_cast<float>(y);
-            float a = fbm(fx, fy), b = fbm(fx - width, fy);
-            float c = fbm(fx, fy - height), d = fbm(fx - width, fy - height);
-            float top = a + (b - a) * wx, bottom = c + (d - c) * wx;
-            float v = top + (bottom - top) * wy;
+            float top = fbm(fx, fy);
+            if (wx > 0.0f) top += (fbm(fx - width, fy) - top) * wx;
+            float v = top;
+            if (wy > 0.0f) {
+                float bottom = fbm(fx, fy - height);
+                if (wx > 0.0f) bottom += (fbm(fx - width, fy - height) - bottom) * wx;
+                v += (bottom - top) * wy;
+            }
             out[static_cast<size_t>(y) * width + x] = std::clamp(v * 0.5f + 0.5f, 0.0f, 1.0f);
         }
     }

@@ -87,8 +87,7 @@ struct Walker {
 
     struct Sorted {
         CanvasItem* item;
-        Inherited parent;
-        float y;
+        Inherited mine;
         bool flattened;  // a y-sorted child: only itself here, its children sort alongside
     };
 
@@ -96,13 +95,15 @@ struct Walker {
         each_item(container, in, [&](CanvasItem* ci) {
             Inherited mine = own(ci, in);
             bool nested = ci->is_y_sort_enabled();
-            items.push_back(Sorted{ci, in, mine.xf.origin.y, nested});
+            items.push_back(Sorted{ci, mine, nested});
             if (nested) gather(ci, mine, items);
         });
     }
 
-    void visit(CanvasItem* ci, const Inherited& in) {
-        Inherited mine = own(ci, in);
+    void visit(CanvasItem* ci, const Inherited& in) { visit_own(ci, own(ci, in)); }
+
+    // `mine` is what the item has once its own properties apply.
+    void visit_own(CanvasItem* ci, const Inherited& mine) {
         emit_self(ci, mine);
         if (!ci->is_y_sort_enabled()) {
             visit_children(ci, mine);
@@ -110,13 +111,14 @@ struct Walker {
         }
         std::vector<Sorted> items;
         gather(ci, mine, items);
-        std::stable_sort(items.begin(), items.end(),
-                         [](const Sorted& a, const Sorted& b) { return a.y < b.y; });
+        std::stable_sort(items.begin(), items.end(), [](const Sorted& a, const Sorted& b) {
+            return a.mine.xf.origin.y < b.mine.xf.origin.y;
+        });
         for (auto& s : items) {
             if (s.flattened) {
-                emit_self(s.item, own(s.item, s.parent));
+                emit_self(s.item, s.mine);
             } else {
-                visit(s.item, s.parent);
+                visit_own(s.item, s.mine);
             }
         }
     }

@@ -38,11 +38,7 @@ bool SceneTimer::step(double dt) {
 }
 
 PollWait SceneTimer::wait_timeout() const {
-    std::weak_ptr<char> st = state_;
-    return wait_until([st] {
-        auto s = st.lock();
-        return !s || *s != 0;
-    });
+    return wait_flag(state_);
 }
 
 }  // namespace engine

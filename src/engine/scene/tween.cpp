@@ -134,11 +134,7 @@ bool Tween::step(double dt) {
 }
 
 PollWait Tween::wait_finished() const {
-    std::weak_ptr<char> st = state_;
-    return wait_until([st] {
-        auto s = st.lock();
-        return !s || *s != 0;
-    });
+    return wait_flag(state_);
 }
 
 }  // namespace engine

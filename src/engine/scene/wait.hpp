@@ -91,6 +91,14 @@ inline PollWait wait_until(std::function<bool()> ready) {
     return {std::move(ready)};
 }
 
+// Waits until `*flag` turns non-zero, or until its holder is gone.
+inline PollWait wait_flag(std::weak_ptr<char> flag) {
+    return wait_until([flag = std::move(flag)] {
+        auto f = flag.lock();
+        return !f || *f != 0;
+    });
+}
+
 // Waits for the next emission of a signal and gives its arguments: nothing
 // for a signal without any, the value for one, a tuple for more.
 template <class... Args>

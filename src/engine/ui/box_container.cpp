@@ -44,6 +44,7 @@ void BoxContainer::sort_children() {
     float total = vertical_ ? size().y : size().x;
     float across = vertical_ ? size().x : size().y;
     std::vector<float> len(kids.size());
+    std::vector<bool> expands(kids.size());
     float used = sep * static_cast<float>(kids.size() - 1);
     float ratio_sum = 0.0f;
     for (size_t i = 0; i < kids.size(); ++i) {
@@ -51,7 +52,8 @@ void BoxContainer::sort_children() {
         len[i] = vertical_ ? m.y : m.x;
         used += len[i];
         int flags = vertical_ ? kids[i]->size_flags_vertical() : kids[i]->size_flags_horizontal();
-        if (flags & SIZE_EXPAND) ratio_sum += kids[i]->size_flags_stretch_ratio();
+        expands[i] = (flags & SIZE_EXPAND) != 0;
+        if (expands[i]) ratio_sum += kids[i]->size_flags_stretch_ratio();
     }
     float spare = std::max(0.0f, total - used);
     // Expanding children share the spare room by ratio; one that would get
@@ -59,26 +61,18 @@ void BoxContainer::sort_children() {
     if (ratio_sum > 0.0f) {
         std::vector<bool> fixed(kids.size(), false);
         float pool = 0.0f;
-        for (size_t i = 0; i < kids.size(); ++i) {
-            int flags =
-                vertical_ ? kids[i]->size_flags_vertical() : kids[i]->size_flags_horizontal();
-            if (flags & SIZE_EXPAND) pool += len[i];
-        }
+        for (size_t i = 0; i < kids.size(); ++i)
+            if (expands[i]) pool += len[i];
         pool += spare;
         bool again = true;
         while (again) {
             again = false;
             float sum = 0.0f;
-            for (size_t i = 0; i < kids.size(); ++i) {
-                int flags =
-                    vertical_ ? kids[i]->size_flags_vertical() : kids[i]->size_flags_horizontal();
-                if ((flags & SIZE_EXPAND) && !fixed[i]) sum += kids[i]->size_flags_stretch_ratio();
-            }
+            for (size_t i = 0; i < kids.size(); ++i)
+                if (expands[i] && !fixed[i]) sum += kids[i]->size_flags_stretch_ratio();
             if (sum <= 0.0f) break;
             for (size_t i = 0; i < kids.size(); ++i) {
-                int flags =
-                    vertical_ ? kids[i]->size_flags_vertical() : kids[i]->size_flags_horizontal();
-                if (!(flags & SIZE_EXPAND) || fixed[i]) continue;
+                if (!expands[i] || fixed[i]) continue;
                 float share = pool * kids[i]->size_flags_stretch_ratio() / sum;
                 if (share < len[i]) {
                     fixed[i] = true;
@@ -88,12 +82,9 @@ void BoxContainer::sort_children() {
                 }
             }
             if (again) continue;
-            for (size_t i = 0; i < kids.size(); ++i) {
-                int flags =
-                    vertical_ ? kids[i]->size_flags_vertical() : kids[i]->size_flags_horizontal();
-                if ((flags & SIZE_EXPAND) && !fixed[i])
+            for (size_t i = 0; i < kids.size(); ++i)
+                if (expands[i] && !fixed[i])
                     len[i] = std::floor(pool * kids[i]->size_flags_stretch_ratio() / sum);
-            }
         }
         spare = 0.0f;
     }

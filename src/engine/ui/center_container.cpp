@@ -1,6 +1,5 @@
 #include "engine/ui/center_container.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -8,12 +7,7 @@ namespace engine {
 CenterContainer::CenterContainer(std::string name) : Container(std::move(name)) {}
 
 Vector2 CenterContainer::get_minimum_size() const {
-    Vector2 out;
-    for (Control* c : placed_children()) {
-        Vector2 m = c->combined_minimum_size();
-        out = {std::max(out.x, m.x), std::max(out.y, m.y)};
-    }
-    return out;
+    return placed_children_minimum_size();
 }
 
 void CenterContainer::sort_children() {

@@ -18,6 +18,15 @@ std::vector<Control*> Container::placed_children() const {
     return out;
 }
 
+Vector2 Container::placed_children_minimum_size() const {
+    Vector2 out;
+    for (Control* c : placed_children()) {
+        Vector2 m = c->combined_minimum_size();
+        out = {std::max(out.x, m.x), std::max(out.y, m.y)};
+    }
+    return out;
+}
+
 void Container::layout_children() {
     sort_children();
     queue_redraw();

@@ -24,6 +24,8 @@ class Container : public Control {
     static void place_child(Control* child, Rect2 r);
     // The visible children that are placed (top-level ones are not).
     std::vector<Control*> placed_children() const;
+    // The largest minimum width and height among them.
+    Vector2 placed_children_minimum_size() const;
 };
 
 }  // namespace engine

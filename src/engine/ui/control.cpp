@@ -52,6 +52,20 @@ PresetAnchors anchors_of(LayoutPreset p) {
     return {0, 0, 0, 0};
 }
 
+void copy_anchors(const PresetAnchors& a, float (&anchors)[4]) {
+    anchors[0] = a.l;
+    anchors[1] = a.t;
+    anchors[2] = a.r;
+    anchors[3] = a.b;
+}
+
+// A centred control grows both ways, one on an edge away from it.
+GrowDirection grow_away_from(float anchor) {
+    return anchor == 0.5f   ? GrowDirection::Both
+           : anchor == 1.0f ? GrowDirection::Begin
+                            : GrowDirection::End;
+}
+
 // One axis of a preset: where the control sits given its anchors.
 void place_axis(float a0, float a1, float len, float margin, float& o0, float& o1) {
     if (a0 == a1) {
@@ -165,33 +179,19 @@ void Control::set_offset(Side side, float value) {
 }
 
 void Control::set_anchors_preset(LayoutPreset preset) {
-    PresetAnchors a = anchors_of(preset);
-    anchors_[0] = a.l;
-    anchors_[1] = a.t;
-    anchors_[2] = a.r;
-    anchors_[3] = a.b;
+    copy_anchors(anchors_of(preset), anchors_);
     apply_anchors();
 }
 
 void Control::set_anchors_and_offsets_preset(LayoutPreset preset, float margin) {
     PresetAnchors a = anchors_of(preset);
-    anchors_[0] = a.l;
-    anchors_[1] = a.t;
-    anchors_[2] = a.r;
-    anchors_[3] = a.b;
+    copy_anchors(a, anchors_);
     Vector2 min = combined_minimum_size();
     Vector2 len{std::max(size_.x, min.x), std::max(size_.y, min.y)};
     place_axis(a.l, a.r, len.x, margin, offsets_[0], offsets_[2]);
     place_axis(a.t, a.b, len.y, margin, offsets_[1], offsets_[3]);
-    // A centred control grows both ways, one on an edge away from it.
-    if (a.l == a.r)
-        grow_h_ = a.l == 0.5f   ? GrowDirection::Both
-                  : a.l == 1.0f ? GrowDirection::Begin
-                                : GrowDirection::End;
-    if (a.t == a.b)
-        grow_v_ = a.t == 0.5f   ? GrowDirection::Both
-                  : a.t == 1.0f ? GrowDirection::Begin
-                                : GrowDirection::End;
+    if (a.l == a.r) grow_h_ = grow_away_from(a.l);
+    if (a.t == a.b) grow_v_ = grow_away_from(a.t);
     apply_anchors();
 }
 

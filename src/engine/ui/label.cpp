@@ -81,18 +81,16 @@ Color Label::outline_color() const {
 }
 
 std::vector<std::string> Label::lines() const {
-    auto f = font();
-    if (!f) return Font::split_lines(text_);
-    if (wrap_) return f->wrap(text_, std::max(1.0f, size().x));
+    if (auto f = wrap_ ? font() : nullptr) return f->wrap(text_, std::max(1.0f, size().x));
     return Font::split_lines(text_);
 }
 
 Vector2 Label::get_minimum_size() const {
     auto f = font();
     if (!f) return {};
+    if (clip_text_) return {0.0f, static_cast<float>(f->height())};
     std::vector<std::string> ls = lines();
     float h = f->block_height(ls.size());
-    if (clip_text_) return {0.0f, static_cast<float>(f->height())};
     if (wrap_) return {0.0f, h};
     float w = 0.0f;
     for (const auto& l : ls) w = std::max(w, f->string_width(l));

@@ -155,9 +155,10 @@ void LineEdit::erase_selection() {
     sel_from_ = sel_to_ = a;
 }
 
-void LineEdit::set_text_changed(std::string text) {
-    if (text == text_) return;
-    text_ = std::move(text);
+void LineEdit::delete_selection() {
+    std::string before = text_;
+    erase_selection();
+    if (text_ == before) return;
     queue_redraw();
     text_changed.emit(text_);
 }
@@ -279,11 +280,7 @@ bool LineEdit::key(const KeyEvent& k) {
             case SDL_SCANCODE_X:
                 if (!secret_ && editable_ && has_selection() && gui()) {
                     gui()->set_clipboard(selected_text());
-                    std::string before = text_;
-                    erase_selection();
-                    std::string after = text_;
-                    text_ = before;
-                    set_text_changed(after);
+                    delete_selection();
                 }
                 return true;
             case SDL_SCANCODE_V:
@@ -295,17 +292,13 @@ bool LineEdit::key(const KeyEvent& k) {
     }
     if (!editable_) return true;
     if (k.physical == SDL_SCANCODE_BACKSPACE || k.physical == SDL_SCANCODE_DELETE) {
-        std::string before = text_;
         if (!has_selection()) {
             int from = k.physical == SDL_SCANCODE_BACKSPACE ? caret_ - 1 : caret_;
             if (from < 0 || from >= length()) return true;
             sel_from_ = from;
             sel_to_ = from + 1;
         }
-        erase_selection();
-        std::string after = text_;
-        text_ = before;
-        set_text_changed(after);
+        delete_selection();
         return true;
     }
     // Keys that type arrive again as text input: taken here so the game does not see them.

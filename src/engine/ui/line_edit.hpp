@@ -70,7 +70,8 @@ class LineEdit : public Control {
   private:
     int length() const;
     void erase_selection();
-    void set_text_changed(std::string text);
+    // `erase_selection` as an edit: redrawn and told through `text_changed`.
+    void delete_selection();
     int column_at(float x) const;
     std::shared_ptr<StyleBox> box(const std::string& state) const;
     bool key(const KeyEvent& k);

@@ -1,7 +1,5 @@
 #include "engine/ui/margin_container.hpp"
 
-#include <algorithm>
-
 namespace engine {
 
 MarginContainer::MarginContainer(std::string name) : Container(std::move(name)) {}
@@ -19,11 +17,7 @@ void MarginContainer::set_margin_all(float px) {
 }
 
 Vector2 MarginContainer::get_minimum_size() const {
-    Vector2 inner;
-    for (Control* c : placed_children()) {
-        Vector2 m = c->combined_minimum_size();
-        inner = {std::max(inner.x, m.x), std::max(inner.y, m.y)};
-    }
+    Vector2 inner = placed_children_minimum_size();
     return {inner.x + margins_[0] + margins_[2], inner.y + margins_[1] + margins_[3]};
 }
 

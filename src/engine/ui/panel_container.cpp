@@ -1,7 +1,5 @@
 #include "engine/ui/panel_container.hpp"
 
-#include <algorithm>
-
 #include "engine/ui/theme.hpp"
 
 namespace engine {
@@ -12,16 +10,13 @@ PanelContainer::PanelContainer(std::string name) : Container(std::move(name)) {
 
 void PanelContainer::set_style_box(std::shared_ptr<StyleBox> box) {
     box_ = std::move(box);
-    box_conn_ = box_ ? box_->changed.connect(*this,
-                                             [this] {
-                                                 queue_redraw();
-                                                 update_minimum_size();
-                                                 layout_children();
-                                             })
-                     : Connection();
-    queue_redraw();
-    update_minimum_size();
-    layout_children();
+    auto refresh = [this] {
+        queue_redraw();
+        update_minimum_size();
+        layout_children();
+    };
+    box_conn_ = box_ ? box_->changed.connect(*this, refresh) : Connection();
+    refresh();
 }
 
 std::shared_ptr<StyleBox> PanelContainer::style_box() const {
@@ -29,11 +24,7 @@ std::shared_ptr<StyleBox> PanelContainer::style_box() const {
 }
 
 Vector2 PanelContainer::get_minimum_size() const {
-    Vector2 inner;
-    for (Control* c : placed_children()) {
-        Vector2 m = c->combined_minimum_size();
-        inner = {std::max(inner.x, m.x), std::max(inner.y, m.y)};
-    }
+    Vector2 inner = placed_children_minimum_size();
     if (auto b = style_box()) inner += b->minimum_size();
     return inner;
 }

@@ -291,7 +291,7 @@ void RichTextLabel::on_draw(DrawList& list) {
     auto f = font();
     if (!f || markup_.empty()) return;
     std::vector<Line> lines = layout();
-    float h = content_height();
+    float h = f->block_height(lines.size());
     float y = 0.0f;
     if (follow_ && h > size().y) y = size().y - h;
     TextStyle style;

@@ -40,6 +40,12 @@ bool como_real(const Variant& v, double& out) {
     return true;
 }
 
+// The value under `chave`, else under its other name; null when neither is there.
+const Variant* um_de(const Dictionary& r, const char* chave, const char* outra) {
+    const Variant* v = r.find(chave);
+    return v ? v : r.find(outra);
+}
+
 std::vector<std::string> textos(const Array& a) {
     std::vector<std::string> out;
     for (const Variant& v : a) {
@@ -71,6 +77,14 @@ bool por_campo(Entity& p, std::string_view campo, const Variant& v) {
         f = std::move(novo);
         return mudou;
     };
+    // A list of fixed length: what the message lacks reads as 0.
+    auto inteiros_fixos = [&](auto& f) {
+        if (!v.is_array()) return false;
+        Array a = v.as_array();
+        auto antes = f;
+        for (size_t i = 0; i < f.size(); ++i) f[i] = a.at_or_nil(i).as_int();
+        return antes != f;
+    };
     if (campo == "gold") return inteiro(p.gold);
     if (campo == "level") return inteiro(p.level);
     if (campo == "xp") return inteiro(p.xp);
@@ -93,21 +107,8 @@ bool por_campo(Entity& p, std::string_view campo, const Variant& v) {
     if (campo == "inventory") return lista_textos(p.inventory);
     if (campo == "arvore_nos") return lista_textos(p.arvore_nos);
     if (campo == "auras") return lista_textos(p.auras);
-    if (campo == "potions") {
-        if (!v.is_array()) return false;
-        Array a = v.as_array();
-        auto antes = p.potions;
-        for (size_t i = 0; i < p.potions.size(); ++i) p.potions[i] = a.at_or_nil(i).as_int();
-        return antes != p.potions;
-    }
-    if (campo == "skill_cd_tk") {
-        if (!v.is_array()) return false;
-        Array a = v.as_array();
-        auto antes = p.skill_cd_tk;
-        for (size_t i = 0; i < p.skill_cd_tk.size(); ++i)
-            p.skill_cd_tk[i] = a.at_or_nil(i).as_int();
-        return antes != p.skill_cd_tk;
-    }
+    if (campo == "potions") return inteiros_fixos(p.potions);
+    if (campo == "skill_cd_tk") return inteiros_fixos(p.skill_cd_tk);
     if (campo == "pocoes_t") {
         if (!v.is_dict()) return false;
         std::map<std::string, int64_t> novo;
@@ -369,19 +370,16 @@ void SimEspelho::ingerir_leave(const Array& ids) {
 void SimEspelho::aplicar_reg(Entity& e, const RegistroEntidade& r, bool completo) {
     bool eu = &e == local;
     if (const Variant& k = r.get("kind"); k.is_string() && !eu) e.kind = k.as_string();
-    const Variant* tv = r.find("type");
-    if (!tv) tv = r.find("tipo");
+    const Variant* tv = um_de(r, "type", "tipo");
     if (tv && tv->is_string() && !tv->as_string().empty()) {
         std::string t = tv->as_string();
         if (!(eu && !e.type.empty() && t == "player")) e.type = t;
     }
     if (const Variant& v = r.get("nome"); v.is_string()) e.nome = v.as_string();
     if (const Variant& v = r.get("look"); v.is_dict()) e.look = v.as_dict();
-    const Variant* nv = r.find("nivel");
-    if (!nv) nv = r.find("level");
+    const Variant* nv = um_de(r, "nivel", "level");
     if (nv && nv->is_number()) e.level = engine::trunc_to_int(nv->as_float());
-    const Variant* rv = r.find("radius");
-    if (!rv) rv = r.find("raio");
+    const Variant* rv = um_de(r, "radius", "raio");
     if (rv && rv->is_number()) e.radius = rv->as_float();
     if (const Variant& v = r.get("hp_max"); v.is_number()) {
         double frac = e.hp / std::max(e.hp_max, 0.001);
@@ -394,8 +392,7 @@ void SimEspelho::aplicar_reg(Entity& e, const RegistroEntidade& r, bool completo
             if (s.is_dict()) e.status.push_back(s.as_dict());
         }
     }
-    const Variant* fv = r.find("fase");
-    if (!fv) fv = r.find("phase");
+    const Variant* fv = um_de(r, "fase", "phase");
     if (fv && fv->is_int()) e.phase = fv->as_int();
     if (const Variant& v = r.get("owner"); v.is_int()) e.owner = v.as_int();
     if (const Variant& v = r.get("summoned"); v.is_bool()) e.summoned = v.as_bool();

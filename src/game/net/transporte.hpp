@@ -7,6 +7,7 @@
 
 #include "engine/net/net_error.hpp"
 #include "game/net/evento_transporte.hpp"
+#include "game/net/protocolo.hpp"
 
 namespace net {
 
@@ -45,6 +46,19 @@ class Transporte {
     }
 
   protected:
+    // A channel of the protocol and a packet within its size limit.
+    static bool pacote_valido(int canal, size_t tamanho) {
+        return canal >= 0 && canal < Protocolo::NUM_CANAIS && tamanho <= Protocolo::MAX_PACOTE;
+    }
+    // A WebSocket message: the channel byte followed by the packet.
+    static std::vector<uint8_t> mensagem_ws(int canal, const std::vector<uint8_t>& bytes) {
+        std::vector<uint8_t> msg;
+        msg.reserve(bytes.size() + 1);
+        msg.push_back(static_cast<uint8_t>(canal));
+        msg.insert(msg.end(), bytes.begin(), bytes.end());
+        return msg;
+    }
+
     void contar_envio(size_t bytes) {
         bytes_enviados_ += bytes;
         ++pacotes_enviados_;

@@ -6,14 +6,6 @@ namespace net {
 
 using engine::NetError;
 
-namespace {
-
-bool pacote_valido(int canal, size_t tamanho) {
-    return canal >= 0 && canal < Protocolo::NUM_CANAIS && tamanho <= Protocolo::MAX_PACOTE;
-}
-
-}  // namespace
-
 TransporteEnet::~TransporteEnet() {
     fechar();
 }
@@ -88,10 +80,7 @@ NetError TransporteEnet::enviar_ws(PeerWs& peer, int canal, const std::vector<ui
     if (!peer.conectado()) return NetError::CONNECTION_ERROR;
     if (!pacote_valido(canal, bytes.size())) return NetError::INVALID_PARAMETER;
     if (!confiavel && peer.socket().queued_bytes() > WS_LIMITE_NAO_CONFIAVEL) return NetError::OK;
-    std::vector<uint8_t> msg;
-    msg.reserve(bytes.size() + 1);
-    msg.push_back(static_cast<uint8_t>(canal));
-    msg.insert(msg.end(), bytes.begin(), bytes.end());
+    std::vector<uint8_t> msg = mensagem_ws(canal, bytes);
     NetError e = peer.socket().send(msg.data(), msg.size());
     if (e == NetError::OK) contar_envio(bytes.size());
     return e;

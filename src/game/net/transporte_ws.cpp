@@ -37,16 +37,11 @@ NetError TransporteWs::conectar(const std::string&, int, int) {
 
 NetError TransporteWs::enviar(const Peer&, int canal, const std::vector<uint8_t>& bytes, bool) {
     if (!socket_ || !aberto_) return NetError::CONNECTION_ERROR;
-    if (canal < 0 || canal >= Protocolo::NUM_CANAIS || bytes.size() > Protocolo::MAX_PACOTE) {
-        return NetError::INVALID_PARAMETER;
-    }
+    if (!pacote_valido(canal, bytes.size())) return NetError::INVALID_PARAMETER;
     if (canal == Protocolo::CANAL_CONTROLE && envio_ms_ == 0) {
         envio_ms_ = std::max<uint64_t>(1, engine::Clock::ticks_msec());
     }
-    std::vector<uint8_t> msg;
-    msg.reserve(bytes.size() + 1);
-    msg.push_back(static_cast<uint8_t>(canal));
-    msg.insert(msg.end(), bytes.begin(), bytes.end());
+    std::vector<uint8_t> msg = mensagem_ws(canal, bytes);
     NetError e = socket_->send(msg.data(), msg.size());
     if (e == NetError::OK) contar_envio(bytes.size());
     return e;

@@ -7,9 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/core/game_data.hpp"
-#include "engine/core/json.hpp"
 #include "engine/core/rounding.hpp"
+#include "game/sim/sim_const.hpp"
 
 namespace sim {
 
@@ -46,13 +45,7 @@ const engine::Dictionary& records() {
     if (!s.loaded) {
         // Set before the attempt: a missing or broken file is not retried.
         s.loaded = true;
-        if (auto text = engine::GameData::instance().read(CatalogoMonstros::PATH)) {
-            engine::JsonResult r = engine::json_parse(*text);
-            if (r.ok && r.value.is_dict()) {
-                const engine::Variant& m = r.value.as_dict().get("monstros");
-                if (m.is_dict()) s.records = m.as_dict();
-            }
-        }
+        s.records = read_data_object(CatalogoMonstros::PATH).get_dict("monstros");
     }
     return s.records;
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/game_data.hpp"
-#include "engine/core/json.hpp"
 #include "game/sim/combat.hpp"
 #include "game/sim/sim_const.hpp"
 
@@ -27,10 +25,7 @@ std::string worn(const Entity& p, const std::string& slot) {
 const engine::Dictionary& Equipment::catalog() {
     engine::Dictionary& c = cached();
     if (!c.empty()) return c;
-    if (auto text = engine::GameData::instance().read(ITENS_PATH)) {
-        engine::JsonResult r = engine::json_parse(*text);
-        if (r.ok && r.value.is_dict()) c = r.value.as_dict().get_dict("itens");
-    }
+    c = read_data_object(ITENS_PATH).get_dict("itens");
     return c;
 }
 

@@ -59,9 +59,7 @@ RuleHooks RuleHooks::substitutes() {
     h.xp_value = [](const Entity&) { return int64_t{0}; };
     h.roll = [](WorldSim&, const Entity&, const Entity*) { return engine::Dictionary(); };
     h.give = [](Entity&, const Entity&, engine::Dictionary&, EventList&) {};
-    h.idle_ticks = [](WorldSim& w) {
-        return tk(w.rng.rangef(bal_real("ai", "idle_min"), bal_real("ai", "idle_max")));
-    };
+    h.idle_ticks = MonsterAi::idle_ticks;
     h.monster_update = [](WorldSim&, Entity&, EventList&) {};
     h.monster_def = [](const std::string&) { return engine::Dictionary(); };
     h.fail = [](Entity& p, int64_t slot, const std::string& motivo, EventList& ev) {
@@ -134,7 +132,6 @@ RuleHooks& RuleHooks::defaults() {
         h.echo_skill = [](WorldSim& w, Entity& p, int64_t slot, const SpellRec& d, EventList& ev) {
             if (d) Combat::echo_skill(w, p, slot, *d, ev);
         };
-        h.idle_ticks = MonsterAi::idle_ticks;
         h.monster_update = MonsterAi::update;
         h.monster_def = CatalogoMonstros::def;
         h.on_death = Death::on_death;

@@ -36,6 +36,8 @@ void Separation::run(WorldSim& w) {
         w.push_.resize(n);
         w.prad_.resize(n);
         w.pfac_.resize(n);
+        w.pcx_.resize(n);
+        w.pcy_.resize(n);
     }
     std::fill(w.head_.begin(), w.head_.end(), -1);
 
@@ -47,7 +49,9 @@ void Separation::run(WorldSim& w) {
         w.push_[i] = Vector2();
         w.next_[i] = -1;
         if (!e.alive) continue;
-        size_t c = static_cast<size_t>(cell_index(e.pos.y, gh) * gw + cell_index(e.pos.x, gw));
+        w.pcx_[i] = cell_index(e.pos.x, gw);
+        w.pcy_[i] = cell_index(e.pos.y, gh);
+        size_t c = static_cast<size_t>(w.pcy_[i] * gw + w.pcx_[i]);
         w.next_[i] = w.head_[c];
         w.head_[c] = static_cast<int64_t>(i);
     }
@@ -56,7 +60,7 @@ void Separation::run(WorldSim& w) {
     for (size_t i = 0; i < n; ++i) {
         if (!w.entities[i]->alive) continue;
         Vector2 pi = w.ppos_[i];
-        int64_t cx = cell_index(pi.x, gw), cy = cell_index(pi.y, gh);
+        int64_t cx = w.pcx_[i], cy = w.pcy_[i];
         for (int64_t y = cy - 1; y <= cy + 1; ++y) {
             if (y < 0 || y >= gh) continue;
             for (int64_t x = cx - 1; x <= cx + 1; ++x) {

@@ -1,5 +1,7 @@
 #include "game/sim/sim_const.hpp"
 
+#include <functional>
+#include <map>
 #include <optional>
 
 #include "engine/core/game_data.hpp"
@@ -10,9 +12,17 @@ namespace sim {
 
 namespace {
 
+// Section -> key -> the number there (none when absent or not a number).
+// Looked up by views of the names, so a read builds no text.
+using NumberCache =
+    std::map<std::string, std::map<std::string, std::optional<double>, std::less<>>, std::less<>>;
+
 struct BalanceCache {
     engine::Dictionary table;
     std::optional<std::string> problem;  // unset until checked
+    // Tuning numbers already read: the step reads the same few for every
+    // entity every tick. Emptied whenever the table changes.
+    NumberCache numbers;
 };
 
 BalanceCache& cache() {
@@ -74,21 +84,34 @@ std::string check_bodies(const engine::Dictionary& table, const char* section) {
     return {};
 }
 
+// The section as a dictionary, without copying it; none when it is absent or
+// not one.
+const engine::Dictionary* section_of(const engine::Dictionary& t, std::string_view section) {
+    const engine::Variant* v = t.find(section);
+    return v ? v->get_if<engine::Dictionary>() : nullptr;
+}
+
 }  // namespace
 
 int64_t tk(double seconds) {
     return engine::round_half_away(seconds / DT);
 }
 
+engine::Dictionary read_data_object(const std::string& path) {
+    if (auto text = engine::GameData::instance().read(path)) {
+        engine::JsonResult r = engine::json_parse(*text);
+        if (r.ok && r.value.is_dict()) return r.value.as_dict();
+    }
+    return {};
+}
+
 const engine::Dictionary& bal() {
     BalanceCache& c = cache();
     if (!c.table.empty()) return c.table;
-    if (auto text = engine::GameData::instance().read(BALANCE_PATH)) {
-        engine::JsonResult r = engine::json_parse(*text);
-        if (r.ok && r.value.is_dict()) {
-            c.table = r.value.as_dict();
-            c.problem.reset();
-        }
+    if (engine::Dictionary t = read_data_object(BALANCE_PATH); !t.empty()) {
+        c.table = std::move(t);
+        c.problem.reset();
+        c.numbers.clear();
     }
     return c.table;
 }
@@ -96,6 +119,7 @@ const engine::Dictionary& bal() {
 void set_balance(engine::Dictionary table) {
     cache().table = std::move(table);
     cache().problem.reset();
+    cache().numbers.clear();
 }
 
 std::string validate_balance(const engine::Dictionary& table) {
@@ -148,11 +172,24 @@ engine::Dictionary bal_section(std::string_view section) {
 }
 
 double bal_real(std::string_view section, std::string_view key, double def) {
-    return bal().get_dict(section).get_float(key, def);
+    const engine::Dictionary& t = bal();
+    NumberCache& numbers = cache().numbers;
+    auto s = numbers.find(section);
+    if (s == numbers.end()) s = numbers.try_emplace(std::string(section)).first;
+    auto k = s->second.find(key);
+    if (k == s->second.end()) {
+        std::optional<double> n;
+        const engine::Dictionary* d = section_of(t, section);
+        const engine::Variant* v = d ? d->find(key) : nullptr;
+        if (v && v->is_number()) n = v->as_float();
+        k = s->second.try_emplace(std::string(key), n).first;
+    }
+    return k->second.value_or(def);
 }
 
 int64_t bal_int(std::string_view section, std::string_view key, int64_t def) {
-    return bal().get_dict(section).get_int(key, def);
+    const engine::Dictionary* d = section_of(bal(), section);
+    return d ? d->get_int(key, def) : def;
 }
 
 }  // namespace sim

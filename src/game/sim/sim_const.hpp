@@ -27,6 +27,10 @@ inline constexpr std::array<const char*, 5> AI_NAMES = {"IDLE", "PATRULHA", "PER
 // (not multiplying by 20) matters: 0.075 s is 1 tick, not 2.
 int64_t tk(double seconds);
 
+// A JSON object of the game data (a path under its root); empty when the file
+// is missing, unreadable or not an object.
+engine::Dictionary read_data_object(const std::string& path);
+
 // The tuning table, shared by every world, the HUD and the screens. Read from
 // the game data on first use; a missing, unreadable or non-object file gives an
 // empty table that is not remembered, so the next call reads the file again.

@@ -115,9 +115,9 @@ void SpellEngine::totem_fire(WorldSim& w, Entity& totem, const Entity& target, E
 
 void SpellEngine::update_allies(WorldSim& w, EventList& ev) {
     for (size_t i = 0; i < w.entities.size(); ++i) {
+        if (w.entities[i]->kind != "ally" || !w.entities[i]->alive) continue;
         EntityPtr ap = w.entities[i];
         Entity& a = *ap;
-        if (a.kind != "ally" || !a.alive) continue;
         Entity* owner = w.get_entity(a.owner);
         if (!owner || !owner->alive) {
             w.remove_ally(a, ev);

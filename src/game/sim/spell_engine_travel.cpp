@@ -163,7 +163,8 @@ void SpellEngine::update_projectiles(WorldSim& w, EventList& ev) {
     std::vector<SpellProjectile> kept;
     // By index: forks join the list during the pass and move in it too.
     for (size_t idx = 0; idx < w.pprojs.size(); ++idx) {
-        SpellProjectile pr = w.pprojs[idx];
+        // Moved out: the list is rebuilt from `kept` at the end of the pass.
+        SpellProjectile pr = std::move(w.pprojs[idx]);
         Entity* owner = w.get_entity(pr.owner);
         if (!owner || !pr.d) continue;
         if (pr.delay > 0) {
@@ -231,10 +232,11 @@ void SpellEngine::update_projectiles(WorldSim& w, EventList& ev) {
                 break;
             }
             for (size_t i = 0; i < w.entities.size(); ++i) {
+                const Entity& c = *w.entities[i];
+                if (!c.alive || !c.is_enemy()) continue;
+                if (std::find(pr.hits.begin(), pr.hits.end(), c.id) != pr.hits.end()) continue;
+                if (!(dist(c.pos, pr.pos) < hit_r + c.radius)) continue;
                 EntityPtr e = w.entities[i];
-                if (!e->alive || !e->is_enemy()) continue;
-                if (std::find(pr.hits.begin(), pr.hits.end(), e->id) != pr.hits.end()) continue;
-                if (!(dist(e->pos, pr.pos) < hit_r + e->radius)) continue;
                 pr.hits.push_back(e->id);
                 acertou = true;
                 hit(w, *owner, d, *e, 1.0, ev);

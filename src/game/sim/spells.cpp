@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_data.hpp"
-#include "engine/core/json.hpp"
 #include "engine/core/rounding.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/stats.hpp"
@@ -28,21 +26,13 @@ Catalogues& cat() {
     return c;
 }
 
-Dictionary read_object(const char* path) {
-    if (auto text = engine::GameData::instance().read(path)) {
-        engine::JsonResult r = engine::json_parse(*text);
-        if (r.ok && r.value.is_dict()) return r.value.as_dict();
-    }
-    return {};
-}
-
 void load() {
     Catalogues& c = cat();
     if (c.loaded) return;
     // Marked first: a failed read is not retried during the run.
     c.loaded = true;
-    c.magias = read_object(Spells::MAGIAS_PATH);
-    c.runas = read_object(Spells::RUNAS_PATH);
+    c.magias = read_data_object(Spells::MAGIAS_PATH);
+    c.runas = read_data_object(Spells::RUNAS_PATH);
 }
 
 // An integer when the value it replaces was one (or missing) and the result

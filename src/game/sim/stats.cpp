@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/game_data.hpp"
-#include "engine/core/json.hpp"
+#include "game/sim/sim_const.hpp"
 
 namespace sim {
 
@@ -22,19 +21,11 @@ Catalogues& cat() {
     return c;
 }
 
-engine::Dictionary read_object(const char* path) {
-    if (auto text = engine::GameData::instance().read(path)) {
-        engine::JsonResult r = engine::json_parse(*text);
-        if (r.ok && r.value.is_dict()) return r.value.as_dict();
-    }
-    return {};
-}
-
 void load_tree() {
     Catalogues& c = cat();
     if (c.tree_loaded) return;
     c.tree_loaded = true;
-    c.tree = read_object(Stats::TREE_PATH);
+    c.tree = read_data_object(Stats::TREE_PATH);
     ++c.version;
 }
 
@@ -42,7 +33,7 @@ void load_defs() {
     Catalogues& c = cat();
     if (c.defs_loaded) return;
     c.defs_loaded = true;
-    c.defs = read_object(Stats::DEFS_PATH);
+    c.defs = read_data_object(Stats::DEFS_PATH);
 }
 
 void add_map(std::map<std::string, double>& out, const engine::Dictionary& m) {

@@ -151,7 +151,7 @@ class WorldSim {
     std::vector<int64_t> removidos_;
     std::optional<BossSpawn> boss_def_;
     // Scratch buffers of the separation pass, reused every tick.
-    std::vector<int64_t> head_, next_;
+    std::vector<int64_t> head_, next_, pcx_, pcy_;
     std::vector<Vector2> ppos_, push_;
     std::vector<double> prad_, pfac_;
 

@@ -174,9 +174,10 @@ void WorldStep::zones(WorldSim& w, EventList& ev) {
                 double mult = z.spec.get_float("mult", 1.0);
                 double slow = z.spec.get_float("slow");
                 for (size_t k = 0; k < w.entities.size(); ++k) {
+                    const Entity& c = *w.entities[k];
+                    if (!c.alive || c.is_ally()) continue;
+                    if (dist(c.pos, pos) - c.radius > radius) continue;
                     EntityPtr t = w.entities[k];
-                    if (!t->alive || t->is_ally()) continue;
-                    if (dist(t->pos, pos) - t->radius > radius) continue;
                     w.rules.hit(w, *owner, *t, mult, ev);
                     if (slow > 0.0 && t->kind != "boss" && t->alive)
                         t->slow_tk = std::max(t->slow_tk, tk(slow));
@@ -224,8 +225,9 @@ void WorldStep::echoes(WorldSim& w, EventList& ev) {
 
 void WorldStep::statuses(WorldSim& w, EventList& ev) {
     for (size_t i = 0; i < w.entities.size(); ++i) {
+        if (!w.entities[i]->alive || !needs_status_update(*w.entities[i])) continue;
         EntityPtr e = w.entities[i];
-        if (e->alive && needs_status_update(*e)) w.rules.status_update(w, *e, ev);
+        w.rules.status_update(w, *e, ev);
     }
 }
 
@@ -234,9 +236,10 @@ void WorldStep::monsters(WorldSim& w, EventList& ev) {
     // Entities added during this stage (a boss's summons) think next tick.
     size_t n = w.entities.size();
     for (size_t i = 0; i < n && i < w.entities.size(); ++i) {
+        const Entity& c = *w.entities[i];
+        if ((c.kind != "monster" && c.kind != "boss") || !c.alive) continue;
         EntityPtr e = w.entities[i];
         Entity& m = *e;
-        if ((m.kind != "monster" && m.kind != "boss") || !m.alive) continue;
         if (m.pull_tk > 0) {
             pull_step(w, m);
             continue;

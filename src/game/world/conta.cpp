@@ -30,13 +30,6 @@ int64_t numero_inteiro(const Variant& v, int64_t def) {
     return v.is_number() ? v.as_int(def) : def;
 }
 
-Array textos(const Variant& v) {
-    Array out;
-    for (const Variant& e : v.as_array())
-        if (e.is_string()) out.push_back(e.as_string());
-    return out;
-}
-
 std::vector<std::string> lista(const Variant& v) {
     std::vector<std::string> out;
     for (const Variant& e : v.as_array())
@@ -55,6 +48,10 @@ Array ids(const std::vector<std::string>& v) {
     Array out;
     for (const auto& s : v) out.push_back(s);
     return out;
+}
+
+Array textos(const Variant& v) {
+    return ids(lista(v));
 }
 
 ClasseRecord padrao() {
@@ -121,11 +118,9 @@ int64_t Conta::slot_de(const Variant& chave) {
 }
 
 ContaDict Conta::to_dict() const {
-    Array v;
-    for (const auto& s : vip) v.push_back(s);
-    return ContaDict{
-        {"selected", selected}, {"chars", data},  {"mundo", progress}, {"avatar", avatar},
-        {"grimorio", grimorio}, {"flags", flags}, {"vip", v}};
+    return ContaDict{{"selected", selected}, {"chars", data},        {"mundo", progress},
+                     {"avatar", avatar},     {"grimorio", grimorio}, {"flags", flags},
+                     {"vip", ids(vip)}};
 }
 
 void Conta::from_dict(const ContaDict& d) {

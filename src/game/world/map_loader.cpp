@@ -28,6 +28,17 @@ bool inteiro(double d) {
     return std::floor(d) == d;
 }
 
+int64_t lado(int64_t v) {
+    return std::clamp<int64_t>(v, 0, LADO_MAXIMO);
+}
+
+// The rows a grid over the cell limit is cut to; nothing when it is within it.
+std::optional<int64_t> corte(int64_t cols, int64_t rows) {
+    if (cols > 0 && cols * rows > MapaFonte::limite_celulas)
+        return MapaFonte::limite_celulas / cols;
+    return std::nullopt;
+}
+
 // A point as a dictionary {x, y}, an array of at least two numbers or a vector;
 // a whole cell becomes its centre. Anything else gives the default as it is.
 Vector2 ponto(const Variant& v, Vector2 def) {
@@ -109,14 +120,13 @@ SimMap MapLoader::parse(const Dictionary& map) {
     int64_t cols = 0, rows = 0;
     if (const Variant* v = primeira(map, {"cols", "width"})) cols = v->as_int();
     if (const Variant* v = primeira(map, {"rows", "height"})) rows = v->as_int();
-    cols = std::clamp<int64_t>(cols, 0, LADO_MAXIMO);
-    rows = std::clamp<int64_t>(rows, 0, LADO_MAXIMO);
-    if (cols > 0 && cols * rows > MapaFonte::limite_celulas) {
-        int64_t r = MapaFonte::limite_celulas / cols;
+    cols = lado(cols);
+    rows = lado(rows);
+    if (const std::optional<int64_t> r = corte(cols, rows)) {
         engine::log_warning("MapLoader",
                             "mapa de {}x{} passa do limite de celulas: cortado em {} linhas", cols,
-                            rows, r);
-        rows = r;
+                            rows, *r);
+        rows = *r;
     }
     const size_t n = static_cast<size_t>(cols * rows);
     out.set("cols", cols);
@@ -261,10 +271,9 @@ SimMap MapLoader::load_file(const std::string& path) {
 }
 
 SimMap MapLoader::synthetic(int64_t cols, int64_t rows, const Array& walls) {
-    cols = std::clamp<int64_t>(cols, 0, LADO_MAXIMO);
-    rows = std::clamp<int64_t>(rows, 0, LADO_MAXIMO);
-    if (cols > 0 && cols * rows > MapaFonte::limite_celulas)
-        rows = MapaFonte::limite_celulas / cols;
+    cols = lado(cols);
+    rows = lado(rows);
+    if (const std::optional<int64_t> r = corte(cols, rows)) rows = *r;
     const size_t n = static_cast<size_t>(cols * rows);
     std::vector<uint8_t> s(n, 0);
     for (int64_t y = 0; y < rows; ++y)

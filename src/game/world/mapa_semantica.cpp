@@ -59,6 +59,13 @@ std::optional<std::array<int64_t, 2>> par(const Variant* v) {
     return std::array<int64_t, 2>{inteiro(a[0]), inteiro(a[1])};
 }
 
+// The entry of a per-id table; 0 for an id past its end.
+uint8_t byte_de(std::string_view tabela, int32_t id) {
+    return id >= 0 && static_cast<size_t>(id) < tabela.size()
+               ? static_cast<uint8_t>(tabela[static_cast<size_t>(id)])
+               : 0;
+}
+
 Array area_vazia() {
     return Array();
 }
@@ -567,16 +574,8 @@ uint64_t MapaSemantica::chave(int64_t x, int64_t y, int64_t z) {
 MapaSemantica::TabelaCelulas MapaSemantica::tabela_celulas(const LeituraRecord& r,
                                                            std::string_view flags,
                                                            std::string_view andar) {
-    auto flag = [&](int32_t id) -> uint8_t {
-        return id >= 0 && static_cast<size_t>(id) < flags.size()
-                   ? static_cast<uint8_t>(flags[static_cast<size_t>(id)])
-                   : 0;
-    };
-    auto tipo = [&](int32_t id) -> int {
-        return id >= 0 && static_cast<size_t>(id) < andar.size()
-                   ? static_cast<uint8_t>(andar[static_cast<size_t>(id)])
-                   : 0;
-    };
+    auto flag = [&](int32_t id) { return byte_de(flags, id); };
+    auto tipo = [&](int32_t id) -> int { return byte_de(andar, id); };
     TabelaCelulas tab;
     tab.reserve(static_cast<size_t>(std::max(r.ntiles, 0)));
     for (size_t i = 0; i < static_cast<size_t>(std::max(r.ntiles, 0)); ++i) {

@@ -54,6 +54,14 @@ class Cursor {
         std::string ignored;
         return str(ignored);
     }
+    // A map position: x and y of 16 bits, z of 8.
+    bool pos(uint32_t& x, uint32_t& y, uint32_t& z) {
+        if (left() < 5) return false;
+        u16(x);
+        u16(y);
+        u8(z);
+        return true;
+    }
 
   private:
     const uint8_t* d_;
@@ -376,10 +384,7 @@ class Leitor {
                     break;
                 case 8: {
                     uint32_t x = 0, y = 0, z = 0;
-                    if (c.left() < 5) return;
-                    c.u16(x);
-                    c.u16(y);
-                    c.u8(z);
+                    if (!c.pos(x, y, z)) return;
                     r_.it_tp[idx] = {int32_t(x), int32_t(y), int32_t(z)};
                     break;
                 }
@@ -418,13 +423,10 @@ class Leitor {
         LeituraRecord::Town t;
         uint32_t id = 0, x = 0, y = 0, z = 0;
         c.u32(id);
-        if (!c.str(t.nome) || c.left() < 5) {
+        if (!c.str(t.nome) || !c.pos(x, y, z)) {
             r_.erros.push_back("TOWN truncada");
             return;
         }
-        c.u16(x);
-        c.u16(y);
-        c.u8(z);
         t.id = id;
         t.x = int32_t(x);
         t.y = int32_t(y);
@@ -436,13 +438,10 @@ class Leitor {
         Cursor c(d, len);
         LeituraRecord::Waypoint w;
         uint32_t x = 0, y = 0, z = 0;
-        if (!c.str(w.nome) || c.left() < 5) {
+        if (!c.str(w.nome) || !c.pos(x, y, z)) {
             r_.erros.push_back("WAYPOINT truncado");
             return;
         }
-        c.u16(x);
-        c.u16(y);
-        c.u8(z);
         w.x = int32_t(x);
         w.y = int32_t(y);
         w.z = int32_t(z);

@@ -325,12 +325,17 @@ Vector2i tile_de(Vector2 p) {
     return Vector2i(static_cast<int32_t>(std::floor(p.x)), static_cast<int32_t>(std::floor(p.y)));
 }
 
-bool em_alguma_saida(const Array& saidas, Vector2 p) {
+// The first exit whose area holds the point, or null.
+const Variant* saida_no_ponto(const Array& saidas, Vector2 p) {
     for (const Variant& s : saidas) {
         const Rect2 r = s.as_dict().get("rect").as_rect2();
-        if (r.size.x > 0 && r.has_point(p)) return true;
+        if (r.size.x > 0 && r.has_point(p)) return &s;
     }
-    return false;
+    return nullptr;
+}
+
+bool em_alguma_saida(const Array& saidas, Vector2 p) {
+    return saida_no_ponto(saidas, p) != nullptr;
 }
 
 bool solido(const SimMap& m, int64_t x, int64_t y) {
@@ -607,11 +612,9 @@ bool Zonas::aceita_entrada(const std::string& id_bruto) {
 }
 
 SaidaRecord Zonas::saida_em(const std::string& id, Vector2 pos) {
-    for (const Variant& s : def(id).get_array("saidas")) {
-        const Rect2 r = s.as_dict().get("rect").as_rect2();
-        if (r.size.x > 0 && r.has_point(pos)) return s.as_dict();
-    }
-    return {};
+    const Array saidas = def(id).get_array("saidas");
+    const Variant* s = saida_no_ponto(saidas, pos);
+    return s ? s->as_dict() : SaidaRecord();
 }
 
 SaidaRecord Zonas::saida_por_nome(const std::string& id, const std::string& nome) {
@@ -646,7 +649,8 @@ Vector2 Zonas::chegada_em(const std::string& destino, Vector2i tile,
 Dictionary Zonas::validar() {
     std::vector<std::string> erros, avisos;
     for (const std::string& zona : lista()) {
-        for (const std::string& id : ids_andares(zona)) {
+        const std::vector<std::string> andares = ids_andares(zona);
+        for (const std::string& id : andares) {
             const ZonaDef d = def(id);
             const SimMap m = d.empty() ? SimMap() : montar_mapa(id);
             if (d.empty() || m.empty()) {
@@ -768,7 +772,6 @@ Dictionary Zonas::validar() {
             }
         }
 
-        const std::vector<std::string> andares = ids_andares(zona);
         if (andares.size() < 2) continue;
         std::set<std::string> visto{normalizar(zona)};
         std::deque<std::string> fila{normalizar(zona)};

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "autoload/net.hpp"
-#include "engine/core/log.hpp"
 #include "engine/scene/task_scope.hpp"
 #include "game/net/protocolo.hpp"
 #include "game/net/transporte_enet.hpp"
+#include "support/log_capturado.hpp"
 #include "support/scene_harness.hpp"
 #include "support/servidor_jogo_completo.hpp"
 
@@ -50,16 +50,7 @@ class TransporteGravado : public net::TransporteEnet {
     std::shared_ptr<std::vector<Envio>> log_;
 };
 
-// Captures the log while it lives.
-class LogCapturado {
-  public:
-    LogCapturado() {
-        engine::set_log_sink(
-            [this](engine::LogLevel, const std::string& l) { linhas.push_back(l); });
-    }
-    ~LogCapturado() { engine::set_log_sink({}); }
-    std::vector<std::string> linhas;
-};
+using support::LogCapturado;
 
 // Net in a scene tree on a hand-driven clock, against the test game server on
 // loopback. Each frame serves the server, then advances the clock 16 ms and

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.hpp"
 #include "servicos_online.hpp"
+#include "support/log_capturado.hpp"
 
 using autoload::Net;
 using engine::Dictionary;
@@ -20,17 +20,13 @@ class PontaAPonta : public online_teste::ServicosOnline {
         servidor_ = std::make_unique<ServidorJogoTeste>(std::move(o));
         ASSERT_TRUE(servidor_->iniciar());
     }
-    void TearDown() override {
-        engine::set_log_sink({});
-        online_teste::ServicosOnline::TearDown();
-    }
 };
 
 // Sign up on the web API, get a ticket, connect to the game server with it
 // and hold the account that WELCOME brings.
 TEST_F(PontaAPonta, RegisterTicketConnectAndHoldTheAccount) {
-    std::vector<std::string> linhas;
-    engine::set_log_sink([&](engine::LogLevel, const std::string& l) { linhas.push_back(l); });
+    support::LogCapturado log;
+    const std::vector<std::string>& linhas = log.linhas;
 
     ServidorJogoTeste::Opcoes o;
     // The web API and the game server share the ticket: only it gets in.

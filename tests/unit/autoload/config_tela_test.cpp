@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "autoload/config.hpp"
-#include "engine/core/user_data.hpp"
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/ui/label.hpp"
+#include "pasta_usuario.hpp"
 #include "unit/engine_ui/ui_fixture.hpp"
 
 namespace {
@@ -17,20 +15,10 @@ class ConfigTelaTest : public ui_test::UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        antes_ = engine::UserData::root();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("config_tela_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(dir_);
-        engine::UserData::set_root(dir_);
         cfg = add<Config>(false, std::vector<std::string>{});
         Config::Servicos s;
         s.versao_texto = [] { return std::string("v0.1"); };
         cfg->set_servicos(s);
-    }
-    void TearDown() override {
-        engine::UserData::set_root(antes_);
-        std::filesystem::remove_all(dir_);
     }
     size_t avisos_na_camada() {
         size_t n = 0;
@@ -41,9 +29,8 @@ class ConfigTelaTest : public ui_test::UiTest {
         return n;
     }
 
+    autoload_teste::PastaUsuario pasta_{"config_tela"};
     Config* cfg = nullptr;
-    std::filesystem::path antes_;
-    std::filesystem::path dir_;
 };
 
 TEST_F(ConfigTelaTest, VersionLabelAppearsBottomRightAfterTheFirstFrame) {

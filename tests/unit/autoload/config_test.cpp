@@ -11,6 +11,7 @@
 #include "engine/core/json.hpp"
 #include "engine/core/user_data.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "pasta_usuario.hpp"
 
 namespace {
 
@@ -19,26 +20,12 @@ using autoload::Config;
 // A user data folder of the test's own.
 class ConfigTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        antes_ = engine::UserData::root();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("config_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        engine::UserData::set_root(dir_);
-    }
-    void TearDown() override {
-        engine::UserData::set_root(antes_);
-        std::filesystem::remove_all(dir_);
-    }
     void arquivo(const std::string& texto) {
         ASSERT_TRUE(engine::UserData::write(Config::CONFIG_PATH, texto).ok);
     }
     std::string lido() { return engine::UserData::read(Config::CONFIG_PATH).value_or(""); }
 
-    std::filesystem::path antes_;
-    std::filesystem::path dir_;
+    autoload_teste::PastaUsuario pasta_{"config_test"};
 };
 
 TEST_F(ConfigTest, StartTable) {
@@ -112,7 +99,7 @@ TEST_F(ConfigTest, StartTable) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        std::filesystem::remove(dir_ / Config::CONFIG_PATH);
+        std::filesystem::remove(pasta_.dir() / Config::CONFIG_PATH);
         if (c.arquivo) arquivo(*c.arquivo);
         Config cfg(c.release, c.args);
         EXPECT_EQ(cfg.modo(), c.modo);

@@ -10,6 +10,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/rounding.hpp"
 #include "engine/core/user_data.hpp"
+#include "support/memory_source.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -22,18 +23,6 @@ fs::path fresh_dir(const std::string& name) {
     fs::create_directories(p);
     return p;
 }
-
-class MemorySource : public FileSource {
-public:
-    std::map<std::string, std::string> files;
-    bool exists(const std::string& rel) const override { return files.count(rel) > 0; }
-    std::optional<std::string> read(const std::string& rel) const override {
-        auto it = files.find(rel);
-        if (it == files.end()) return std::nullopt;
-        return it->second;
-    }
-    std::vector<std::string> list(const std::string&) const override { return {}; }
-};
 
 }  // namespace
 
@@ -96,7 +85,7 @@ TEST(GameData, OverlayWinsAndPathsAreChecked) {
     write_file_atomic(dir / "data" / "b.json", "base b");
     GameData g;
     g.set_root(dir);
-    auto pack = std::make_shared<MemorySource>();
+    auto pack = std::make_shared<support::MemorySource>();
     pack->files["data/a.json"] = "pack a";
     g.mount(pack);
     EXPECT_EQ(g.read("data/a.json").value(), "pack a");

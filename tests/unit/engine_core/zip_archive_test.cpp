@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <filesystem>
 
 #include "engine/core/file_source.hpp"
+#include "support/zip_writer.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -26,21 +26,10 @@ class ZipArchiveTest : public ::testing::Test {
             big_ += static_cast<char>('a' + (x >> 16) % 26);
         }
         // Added out of alphabetical order: the listing must keep archive order.
-        write_zip(dir_ / "pack.zip", {{"zeta/b.txt", big_}, {"alfa.json", "{\"a\":1}"}});
+        ASSERT_TRUE(testing_support::write_zip(dir_ / "pack.zip",
+                                               {{"zeta/b.txt", big_}, {"alfa.json", "{\"a\":1}"}}));
     }
     void TearDown() override { fs::remove_all(dir_); }
-
-    static void write_zip(const fs::path& p,
-                          std::vector<std::pair<std::string, std::string>> members) {
-        int err = 0;
-        zip_t* z = zip_open(p.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-        ASSERT_NE(z, nullptr);
-        for (auto& [name, data] : members) {
-            zip_source_t* s = zip_source_buffer(z, data.data(), data.size(), 0);
-            ASSERT_GE(zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8), 0);
-        }
-        ASSERT_EQ(zip_close(z), 0);
-    }
 
     fs::path dir_;
     std::string big_;
