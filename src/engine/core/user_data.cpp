@@ -1,6 +1,9 @@
 #include "engine/core/user_data.hpp"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "engine/core/file_source.hpp"
 #include "engine/core/game_data.hpp"
@@ -17,6 +20,13 @@ fs::path default_root() {
         return fs::path(home) / ".local" / "share" / "cliente";
     }
     return fs::temp_directory_path() / "cliente";
+}
+
+// Another instance of the program may be writing right now: its temporary
+// files stay. Our own id counts as gone, since nothing of ours is open yet.
+bool writer_running(long pid) {
+    if (pid <= 0 || pid == static_cast<long>(::getpid())) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 fs::path& root_ref() {
@@ -57,6 +67,20 @@ bool UserData::remove(const std::string& rel) {
     auto p = path_of(rel);
     std::error_code ec;
     return p && fs::remove(*p, ec);
+}
+
+int UserData::remove_leftover_temps() {
+    int removed = 0;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(root(), fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        auto owner = atomic_temp_owner(it->path().filename().string());
+        if (!owner || writer_running(*owner)) continue;
+        std::error_code rm;
+        if (fs::remove(it->path(), rm)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace engine

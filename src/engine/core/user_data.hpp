@@ -25,6 +25,10 @@ public:
     static std::optional<std::string> read(const std::string& rel);
     static WriteResult write(const std::string& rel, std::string_view bytes);
     static bool remove(const std::string& rel);
+    // Removes, anywhere in the folder, the temporary files that atomic writes
+    // of a process no longer running left behind; call at start, before any
+    // write. Returns how many went.
+    static int remove_leftover_temps();
 };
 
 }  // namespace engine
