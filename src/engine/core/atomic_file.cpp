@@ -1,9 +1,10 @@
 #include "engine/core/atomic_file.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -54,7 +55,8 @@ AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
     std::error_code ec;
     if (target_.has_parent_path()) fs::create_directories(target_.parent_path(), ec);
     temp_ = target_;
-    temp_ += std::string(TEMP_MARK) + std::to_string(::getpid()) + "_" + std::to_string(Random::randi());
+    temp_ +=
+        std::string(TEMP_MARK) + std::to_string(::getpid()) + "_" + std::to_string(Random::randi());
     file_ = std::fopen(temp_.c_str(), "wb");
     if (!file_) fail("cannot create " + temp_.string());
 }

@@ -12,7 +12,7 @@ namespace engine {
 // temporary file beside it, which replaces the target only on `commit`. Dropping
 // the writer before `commit` removes the temporary file and keeps the old one.
 class AtomicFile {
-public:
+  public:
     explicit AtomicFile(std::filesystem::path target);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -26,7 +26,7 @@ public:
     bool commit();
     const std::string& error() const { return error_; }
 
-private:
+  private:
     void fail(const std::string& what);
 
     std::filesystem::path target_;

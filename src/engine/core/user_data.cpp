@@ -1,9 +1,10 @@
 #include "engine/core/user_data.hpp"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "engine/core/file_source.hpp"
 #include "engine/core/game_data.hpp"
@@ -15,7 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path default_root() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "cliente";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "cliente";
     if (const char* home = std::getenv("HOME"); home && *home) {
         return fs::path(home) / ".local" / "share" / "cliente";
     }
@@ -36,9 +38,13 @@ fs::path& root_ref() {
 
 }  // namespace
 
-const fs::path& UserData::root() { return root_ref(); }
+const fs::path& UserData::root() {
+    return root_ref();
+}
 
-void UserData::set_root(const fs::path& root) { root_ref() = root; }
+void UserData::set_root(const fs::path& root) {
+    root_ref() = root;
+}
 
 std::optional<fs::path> UserData::path_of(const std::string& rel) {
     if (!GameData::is_safe_relative(rel)) return std::nullopt;

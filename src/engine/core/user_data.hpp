@@ -14,7 +14,7 @@ namespace engine {
 // ($XDG_DATA_HOME/cliente, else ~/.local/share/cliente); tests point it at a
 // folder of their own.
 class UserData {
-public:
+  public:
     static const std::filesystem::path& root();
     static void set_root(const std::filesystem::path& root);
 

@@ -87,6 +87,11 @@ class SimEspelho : public engine::Trackable {
     static constexpr double SNAP_PRED = 1.5;
     static constexpr int64_t PRED_VALIDADE = 60;
     static constexpr const char* META_PENDENTE = "espelho_pendente";
+    // The largest speed (tiles per second), radius (tiles) and hp_max taken
+    // from the server.
+    static constexpr double VELOCIDADE_MAX = 50.0;
+    static constexpr double RAIO_MAX = 8.0;
+    static constexpr double HP_MAX_MAX = 1e9;
 
     // A predicted move: the command number and the displacement asked for.
     struct Movimento {

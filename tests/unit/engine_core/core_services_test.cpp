@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,7 +32,8 @@ TEST(Rounding, HalvesAwayFromZeroAndTruncation) {
     struct Case {
         double v;
         int64_t rounded, truncated;
-    } cases[] = {{2.5, 3, 2}, {-2.5, -3, -2}, {0.49, 0, 0}, {-0.5, -1, 0}, {1.5, 2, 1}, {-7.9, -8, -7}};
+    } cases[] = {{2.5, 3, 2},   {-2.5, -3, -2}, {0.49, 0, 0},
+                 {-0.5, -1, 0}, {1.5, 2, 1},    {-7.9, -8, -7}};
     for (auto c : cases) {
         EXPECT_EQ(round_half_away(c.v), c.rounded) << c.v;
         EXPECT_EQ(trunc_to_int(c.v), c.truncated) << c.v;
