@@ -163,8 +163,10 @@ engine::Task<bool> Net::tentativa() {
                                                  {"vista_w", static_cast<int64_t>(vista_.x)},
                                                  {"vista_h", static_cast<int64_t>(vista_.y)}});
     while (true) {
+        // A WELCOME read in the frame the deadline passes still counts; a
+        // failure reason read with it does not.
+        if (welcome_ && falha_.empty() && geracao_ == minha) break;
         if (auto r = parar("tempo esgotado no handshake")) co_return *r;
-        if (welcome_) break;
         co_await engine::next_frame();
     }
     estado = ONLINE;
@@ -477,7 +479,13 @@ void Net::ao_controle(int op, const Variant& payload) {
 void Net::ao_welcome(const Dictionary& w) {
     if (w.has("ok") && !w.get("ok").truthy()) {
         std::string erro = como_texto(w.get("erro"));
-        falha_ = erro.empty() ? "recusado" : erro;
+        if (erro.empty()) {
+            // A refusal without a reason text may still carry the server's code.
+            std::string codigo = como_texto(w.get("codigo"));
+            if (codigo.empty()) codigo = como_texto(w.get("code"));
+            erro = codigo.empty() ? "recusado" : "recusado (" + codigo + ")";
+        }
+        falha_ = erro;
         return;
     }
     pid = w.get("pid").as_int(0);

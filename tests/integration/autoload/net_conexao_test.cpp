@@ -82,6 +82,23 @@ TEST_F(NetConexao, FalhasDeConexaoEHandshake) {
     }
 }
 
+TEST_F(NetConexao, RecusaSemTextoGuardaOCodigoDoServidor) {
+    const std::pair<Dictionary, const char*> casos[] = {
+        {Dictionary{{"ok", false}, {"erro", ""}}, "recusado"},
+        {Dictionary{{"ok", false}, {"erro", ""}, {"codigo", "lotado"}}, "recusado (lotado)"},
+        {Dictionary{{"ok", false}, {"code", 409}}, "recusado (409)"},
+        {Dictionary{{"ok", false}, {"erro", "versao"}, {"codigo", "v1"}}, "versao"},
+    };
+    for (const auto& [welcome, erro] : casos) {
+        SCOPED_TRACE(erro);
+        srv_.welcome = [w = welcome](const Dictionary&, int64_t) { return w; };
+        auto fim = iniciar_conexao();
+        ASSERT_TRUE(ate([&] { return fim->pronto; }));
+        EXPECT_FALSE(fim->valor);
+        EXPECT_EQ(net_->ultimo_erro, erro);
+    }
+}
+
 TEST_F(NetConexao, TransporteQueNaoIniciaFalhaAoIniciar) {
     h_.root()->remove_child(net_);
     Net::Ambiente amb;
@@ -124,6 +141,30 @@ TEST_F(NetConexao, HandshakeContaNoMesmoPrazoDeOitoSegundos) {
     EXPECT_GE(agora_ms() - inicio, 8000u);
     EXPECT_LE(agora_ms() - inicio, 8000u + 3 * 16);
     ASSERT_EQ(srv_.base().hellos().size(), 1u);
+}
+
+TEST_F(NetConexao, WelcomeLidoNoQuadroDoPrazoVence) {
+    srv_.base().opcoes().handshake = ServidorJogoTeste::Handshake::SILENCIO;
+    uint64_t inicio = agora_ms();
+    auto fim = iniciar_conexao();
+    ASSERT_TRUE(ate([&] { return srv_.base().hellos().size() == 1; }, 200));
+    // The last frame before the deadline...
+    while (agora_ms() - inicio + 16 < 8000) frame();
+    ASSERT_FALSE(fim->pronto);
+    auto clientes = srv_.base().transporte().clientes();
+    ASSERT_EQ(clientes.size(), 1u);
+    srv_.base().enviar_controle(clientes[0], Protocolo::WELCOME,
+                                Dictionary{{"pid", 7}, {"sala", "s"}});
+    srv_.base().transporte().descarregar();
+    // ...then the frame that passes it reads the WELCOME (loopback delivers
+    // during the send).
+    h_.clock().advance_us((inicio + 8000 - 16 - agora_ms()) * 1000);
+    h_.step(DT);
+    ASSERT_GE(agora_ms() - inicio, 8000u);
+    ASSERT_TRUE(ate([&] { return fim->pronto; }, 5));
+    EXPECT_TRUE(fim->valor) << net_->ultimo_erro;
+    EXPECT_EQ(net_->estado, Net::ONLINE);
+    EXPECT_EQ(net_->pid, 7);
 }
 
 TEST_F(NetConexao, WelcomeSeguidoDeQuedaNaMesmaLeituraFalha) {
