@@ -508,9 +508,19 @@ void SimEspelho::ingerir_snapshot(const Snapshot& s) {
         }
     }
     if (ult_tick_ >= 0 && s.tick <= ult_tick_ && ult_tick_ - s.tick < RECOMECO_TICKS) {
-        ++snaps_descartados;
-        return;
+        // Stale snapshots in a row whose own ticks keep rising mean that the
+        // last one accepted carried a garbled tick: the stream goes on from
+        // them, and what was buffered beyond them goes.
+        velhos_ = velhos_ > 0 && s.tick > tick_velho_ ? velhos_ + 1 : 1;
+        tick_velho_ = s.tick;
+        if (velhos_ < VELHOS_SEGUIDOS) {
+            ++snaps_descartados;
+            return;
+        }
+        snaps_descartados += static_cast<int64_t>(
+            std::erase_if(buf_, [&](const Snapshot& b) { return b.tick > s.tick; }));
     }
+    velhos_ = 0;
     ult_tick_ = s.tick;
     if (net) {
         uint64_t agora = engine::Clock::ticks_msec();
@@ -780,6 +790,7 @@ void SimEspelho::reset() {
     local_confirmado = false;
     pronto_ = false;
     ult_tick_ = -1;
+    velhos_ = 0;
 }
 
 void SimEspelho::sincronizar() {
