@@ -172,6 +172,7 @@ engine::Task<bool> Net::tentativa() {
     estado = ONLINE;
     online = true;
     cmds_.clear();
+    ultimo_snap_us_.reset();
     taxa_tempo_ = 0;
     base_rx_ = base_tx_ = 0;
     base_snaps_ = snaps_total;
@@ -344,7 +345,25 @@ void Net::ao_evento(const net::EventoTransporte& ev) {
     }
 }
 
+bool Net::esperando_snapshots() const {
+    return !sala_id.empty() && !pausar_cmds && snapshot.connection_count() > 0;
+}
+
 void Net::atualizar_online(double dt) {
+    // In a room the server streams a snapshot every tick: a connection that
+    // has delivered none for as long as a connect may take is as good as gone,
+    // whatever the transport still says.
+    const uint64_t agora = Clock::ticks_usec();
+    if (!esperando_snapshots()) {
+        ultimo_snap_us_.reset();
+    } else if (!ultimo_snap_us_) {
+        ultimo_snap_us_ = agora;
+    } else if (agora - *ultimo_snap_us_ >= static_cast<uint64_t>(TIMEOUT_CONECTAR_S * 1e6)) {
+        engine::log_warning("Net", "nenhum snapshot em {} s: conexao tratada como perdida",
+                            TIMEOUT_CONECTAR_S);
+        perdeu("conexao encerrada");
+        return;
+    }
     ping_ms =
         pong_suave_ > 0 ? pong_suave_ : std::max<int>(1, static_cast<int>(transporte_->rtt()));
     ping_contagem_ -= dt;
@@ -375,6 +394,7 @@ void Net::ao_dados(int canal, const std::vector<uint8_t>& dados) {
             if (!decodificar_completo) {
                 auto s = net::Codec::ler_snapshot_proprio(dados, pid);
                 if (!s.ok) return;
+                ultimo_snap_us_ = Clock::ticks_usec();
                 ++snaps_total;
                 tick_servidor = s.tick;
                 ultimo_ack = s.ack;
@@ -382,6 +402,7 @@ void Net::ao_dados(int canal, const std::vector<uint8_t>& dados) {
             }
             net::Snapshot s = net::Codec::ler_snapshot(dados);
             if (!s.ok) return;
+            ultimo_snap_us_ = Clock::ticks_usec();
             ++snaps_total;
             tick_servidor = s.tick;
             ultimo_ack = s.ack;

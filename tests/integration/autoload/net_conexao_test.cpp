@@ -99,6 +99,42 @@ TEST_F(NetConexao, RecusaSemTextoGuardaOCodigoDoServidor) {
     }
 }
 
+TEST_F(NetConexao, EmSalaSemSnapshotPorOitoSegundosAConexaoEstaPerdida) {
+    ASSERT_TRUE(conectar());
+    ASSERT_FALSE(net_->sala_id.empty());
+    std::vector<std::string> caiu;
+    int voltou = 0;
+    net_->caiu.connect([&](const std::string& m) { caiu.push_back(m); });
+    net_->voltou.connect([&] { ++voltou; });
+    int snaps = 0;
+    engine::Connection espelho = net_->snapshot.connect([&](const net::Snapshot&) { ++snaps; });
+
+    for (int i = 0; i < 700; ++i) {
+        srv_.base().enviar_snapshots();
+        frame();
+    }
+    EXPECT_TRUE(caiu.empty());
+    EXPECT_GT(snaps, 650);
+    // The stream stops while the connection itself stays up (pings still flow).
+    uint64_t ultimo = agora_ms();
+    ASSERT_TRUE(ate([&] { return !caiu.empty(); }, 600));
+    EXPECT_EQ(caiu, (std::vector<std::string>{"conexao encerrada"}));
+    EXPECT_GE(agora_ms() - ultimo, 8000u - 2 * 16);
+    EXPECT_LE(agora_ms() - ultimo, 8000u + 3 * 16);
+    EXPECT_EQ(net_->estado, Net::RECONECTANDO);
+    ASSERT_TRUE(ate([&] { return voltou > 0; }, 2000));
+
+    // No mirror listening, or a zone transit under way: silence is expected.
+    espelho.disconnect();
+    frame(600);
+    espelho = net_->snapshot.connect([&](const net::Snapshot&) { ++snaps; });
+    srv_.enviar_zona(srv_.primeiro(), Dictionary{{"zona", "z"}});
+    frame(600);
+    EXPECT_TRUE(net_->pausar_cmds);
+    EXPECT_EQ(caiu.size(), 1u);
+    EXPECT_EQ(net_->estado, Net::ONLINE);
+}
+
 TEST_F(NetConexao, TransporteQueNaoIniciaFalhaAoIniciar) {
     h_.root()->remove_child(net_);
     Net::Ambiente amb;
