@@ -75,6 +75,14 @@ bool UserData::remove(const std::string& rel) {
     return p && fs::remove(*p, ec);
 }
 
+bool UserData::rename(const std::string& from, const std::string& to) {
+    auto a = path_of(from), b = path_of(to);
+    if (!a || !b) return false;
+    std::error_code ec;
+    fs::rename(*a, *b, ec);
+    return !ec;
+}
+
 int UserData::remove_leftover_temps() {
     int removed = 0;
     std::error_code ec;

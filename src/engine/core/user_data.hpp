@@ -25,6 +25,8 @@ class UserData {
     static std::optional<std::string> read(const std::string& rel);
     static WriteResult write(const std::string& rel, std::string_view bytes);
     static bool remove(const std::string& rel);
+    // Gives a file another name inside the folder, replacing what had it.
+    static bool rename(const std::string& from, const std::string& to);
     // Removes, anywhere in the folder, the temporary files that atomic writes
     // of a process no longer running left behind; call at start, before any
     // write. Returns how many went.
