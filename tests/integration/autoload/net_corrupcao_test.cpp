@@ -100,6 +100,7 @@ TEST_F(NetCorrupcao, DatagramaQueNaoSeLeComoOEnetEscreveSePerde) {
         EXPECT_TRUE(net_->online);
         EXPECT_EQ(net_->estado, Net::ONLINE);
         EXPECT_EQ(net_->snaps_total - antes, 19);
+        rele_.ao_cliente = {};
     }
 }
 
