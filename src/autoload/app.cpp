@@ -5,11 +5,14 @@
 
 #include "autoload/api.hpp"
 #include "autoload/atualizador.hpp"
+#include "autoload/audio.hpp"
 #include "autoload/chars.hpp"
 #include "autoload/config.hpp"
 #include "autoload/net.hpp"
 #include "autoload/session.hpp"
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/core/clock.hpp"
+#include "engine/core/log.hpp"
 #include "engine/os/os_services.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/gui.hpp"
@@ -59,6 +62,9 @@ App::Aberto App::abrir(const engine::DisplayOptions& opcoes) {
     session_ = raiz->add(std::make_unique<Session>(config_));
     net_ = raiz->add(std::make_unique<Net>());
     chars_ = raiz->add(std::make_unique<Chars>());
+    audio_ = raiz->add(std::make_unique<Audio>());
+    engine::AudioOutput::Result som = saida_som_.open(engine::AudioMixer::of(*tree_));
+    if (!som.ok) engine::log_warning("Audio", "sem dispositivo de som: {}", som.error);
 
     // The router's hooks stay empty until that service exists.
     Config::Servicos s;
@@ -87,6 +93,7 @@ bool App::quadro() {
     double dt = static_cast<double>(agora - ultimo_us_) / 1e6;
     ultimo_us_ = agora;
     tree_->frame(dt);
+    saida_som_.update();
 
     if (engine::OsServices::get().quit_requested()) return false;
     uint64_t espera = display_->frame_wait_us(engine::Clock::ticks_usec());
