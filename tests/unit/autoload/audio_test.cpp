@@ -57,17 +57,17 @@ const std::string& ogg_curto() {
 }
 
 // A tree on a hand-driven clock with the service in it, a user folder of its
-// own and a game data folder holding only the sounds a test puts there.
+// own and the sounds a test puts there, laid over the shipped data (which the
+// controls read their fonts from).
 class AudioTeste : public ::testing::Test {
   protected:
     AudioTeste() : pasta_("audio") {
         dados_ = pasta_.dir() / "dados";
         fs::create_directories(dados_ / "assets/sfx");
-        raiz_antes_ = engine::GameData::instance().root();
-        engine::GameData::instance().set_root(dados_);
+        engine::GameData::instance().mount(std::make_shared<engine::DirectorySource>(dados_));
         engine::Random::seed(7);
     }
-    ~AudioTeste() override { engine::GameData::instance().set_root(raiz_antes_); }
+    ~AudioTeste() override { engine::GameData::instance().unmount_all(); }
 
     void SetUp() override {
         if (ogg_curto().empty()) GTEST_SKIP() << "oggenc (vorbis-tools) is not installed";
@@ -97,7 +97,6 @@ class AudioTeste : public ::testing::Test {
 
     autoload_teste::PastaUsuario pasta_;
     fs::path dados_;
-    fs::path raiz_antes_;
     testing_support::SceneHarness h_;
     Audio* audio_ = nullptr;
 };
