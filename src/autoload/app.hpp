@@ -31,7 +31,8 @@ class App {
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Opens the display, then makes the services in the order their start
+    // Opens the display and hands it to the graphics settings and the skin
+    // cache, then makes the services in the order their start
     // needs: Config, Atualizador (its pack is mounted before anything reads
     // the game data), Api, Session (reads the mode of Config), Net, Chars.
     Aberto abrir(const engine::DisplayOptions& opcoes = opcoes_padrao());

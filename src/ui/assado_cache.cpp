@@ -12,6 +12,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/render_target.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/scene/canvas_item.hpp"
 #include "engine/scene/scene_tree.hpp"
 
@@ -32,6 +33,8 @@ struct Entrada {
     bool recusado = false;
     uint64_t pedido_em = 0;
     std::vector<Aviso> avisos;
+    // A caller was turned away from a full list: it is not told when ready.
+    bool avisos_cheios = false;
     engine::Vector2 tam;
     float esc = 1.0f;
     AssadoCache::Desenhar desenhar;
@@ -120,6 +123,10 @@ bool assar(Entrada& en, engine::Renderer& r) {
 
 }  // namespace
 
+void AssadoCache::Assado::desenhar(engine::DrawList& list, engine::Rect2 rect) const {
+    if (textura) list.draw_texture_rect(textura, engine::Rect2{rect.position, tamanho});
+}
+
 void AssadoCache::ligar(Ambiente amb) {
     Estado& e = estado();
     e.conexao.disconnect();
@@ -168,8 +175,8 @@ AssadoCache::Assado AssadoCache::rid(std::string_view chave, engine::Vector2 tam
 
     auto it = e.entradas.find(completa);
     if (it != e.entradas.end() && it->second.pronto) {
-        engine::Vector2 px{it->second.tam.x * s, it->second.tam.y * s};
-        return {it->second.vp->texture(), engine::Rect2{{0, 0}, px}};
+        const auto& t = it->second.vp->texture();
+        return {t, t->size() / s};
     }
 
     auto tok = dono.life_token().lock();
@@ -195,7 +202,13 @@ AssadoCache::Assado AssadoCache::rid(std::string_view chave, engine::Vector2 tam
     if (en.recusado) return {};
     bool ja = std::any_of(en.avisos.begin(), en.avisos.end(),
                           [&](const Aviso& a) { return a.quem == &dono && !a.dono.expired(); });
-    if (!ja && en.avisos.size() < AVISOS_MAX) en.avisos.push_back({tok, &dono, std::move(avisar)});
+    if (!ja) {
+        if (en.avisos.size() < AVISOS_MAX) {
+            en.avisos.push_back({tok, &dono, std::move(avisar)});
+        } else {
+            en.avisos_cheios = true;
+        }
+    }
     return {};
 }
 
@@ -215,6 +228,7 @@ void AssadoCache::passo() {
     std::vector<std::string> lista;
     lista.swap(e.espera);
     std::vector<Aviso> avisos;
+    bool todos = false;
     for (std::string& chave : lista) {
         auto it = e.entradas.find(chave);
         if (it == e.entradas.end() || it->second.pronto || it->second.recusado) continue;
@@ -231,11 +245,14 @@ void AssadoCache::passo() {
             en.recusado = true;
         }
         en.desenhar = {};
+        todos = todos || (en.pronto && en.avisos_cheios);
         for (Aviso& a : en.avisos) avisos.push_back(std::move(a));
         en.avisos.clear();
     }
     for (Aviso& a : avisos)
         if (!a.dono.expired() && a.fn) a.fn();
+    // Those turned away would draw directly until something redraws them.
+    if (todos && e.amb.tree) redesenhar_tudo(e.amb.tree->root());
 }
 
 size_t AssadoCache::tamanho_cache() {

@@ -27,7 +27,8 @@ namespace ui {
 // A request makes an entry; the entry is drawn at the start of the frame after
 // the next one, unless its owner has meanwhile asked for the same look at
 // another size (a size that changes from frame to frame is never baked). Then
-// the owners' callbacks run, and their next request gets the texture. Memory is
+// the callbacks of the first eight owners run (every item of the tree redraws
+// when more asked), and their next request gets the texture. Memory is
 // bounded by a count and by bytes; a render-target or device reset empties the
 // cache and redraws every item of the tree, whose controls then ask again.
 class AssadoCache {
@@ -49,12 +50,15 @@ class AssadoCache {
         size_t bytes_max = BYTES_MAX;
     };
 
-    // A baked texture and the part of it that holds the skin, to be drawn
-    // stretched over the caller's rectangle.
+    // A baked texture and the size, in the caller's units, to draw the whole of
+    // it at the top-left corner of the caller's rectangle: one pixel more than
+    // the rectangle each way, which holds the antialiased rim, so that at a
+    // screen scale of 1 it is copied pixel for pixel.
     struct Assado {
         std::shared_ptr<engine::Texture> textura;
-        engine::Rect2 regiao;
+        engine::Vector2 tamanho;
         explicit operator bool() const { return textura != nullptr; }
+        void desenhar(engine::DrawList& list, engine::Rect2 rect) const;
     };
 
     // Starts afresh on that tree and renderer (the cache is emptied).

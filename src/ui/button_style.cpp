@@ -196,7 +196,7 @@ void ButtonStyle::draw(engine::DrawList& list, engine::Rect2 rect) const {
         },
         *this, [this] { const_cast<ButtonStyle*>(this)->emit_changed(); });
     if (assado) {
-        list.draw_texture_rect_region(assado.textura, rect, assado.regiao);
+        assado.desenhar(list, rect);
         return;
     }
     draw_direct(list, rect);
