@@ -50,6 +50,8 @@ struct UltimoPedido {
 
 struct Estado {
     AssadoCache::Ambiente amb;
+    // The tree's root: a tree gone without `desligar` leaves the cache unbound.
+    std::weak_ptr<void> arvore_viva;
     uint64_t renderer_id = 0;
     uint64_t geracao = 0;
     std::unordered_map<std::string, Entrada> entradas;
@@ -65,15 +67,20 @@ Estado& estado() {
     return e;
 }
 
+engine::SceneTree* arvore() {
+    Estado& e = estado();
+    return e.arvore_viva.expired() ? nullptr : e.amb.tree;
+}
+
 engine::Renderer* renderer_vivo() {
     Estado& e = estado();
-    if (!e.amb.renderer || !engine::Renderer::is_alive(e.renderer_id)) return nullptr;
+    if (!arvore() || !e.amb.renderer || !engine::Renderer::is_alive(e.renderer_id)) return nullptr;
     return e.amb.renderer;
 }
 
 uint64_t quadro_atual() {
-    Estado& e = estado();
-    return e.amb.tree ? e.amb.tree->frame_count() : 0;
+    engine::SceneTree* t = arvore();
+    return t ? t->frame_count() : 0;
 }
 
 void esvaziar() {
@@ -134,7 +141,10 @@ void AssadoCache::ligar(Ambiente amb) {
     e.amb = std::move(amb);
     e.renderer_id = e.amb.renderer ? e.amb.renderer->id() : 0;
     e.geracao = e.amb.renderer ? e.amb.renderer->generation() : 0;
-    if (e.amb.tree) e.conexao = e.amb.tree->frame_started.connect([] { passo(); });
+    if (e.amb.tree) {
+        e.arvore_viva = e.amb.tree->root()->life_token();
+        e.conexao = e.amb.tree->frame_started.connect([] { passo(); });
+    }
 }
 
 void AssadoCache::desligar() {
@@ -142,6 +152,7 @@ void AssadoCache::desligar() {
     e.conexao.disconnect();
     esvaziar();
     e.amb = {};
+    e.arvore_viva.reset();
     e.renderer_id = 0;
 }
 
@@ -153,7 +164,7 @@ float AssadoCache::arredondar_escala(float bruta) {
 
 float AssadoCache::escala_tela() {
     Estado& e = estado();
-    if (!e.amb.tree || !e.amb.escala) return 1.0f;
+    if (!arvore() || !e.amb.escala) return 1.0f;
     return arredondar_escala(e.amb.escala());
 }
 
@@ -220,7 +231,7 @@ void AssadoCache::passo() {
         // The targets' pictures are gone with the device: bake again on request.
         esvaziar();
         e.geracao = r->generation();
-        if (e.amb.tree) redesenhar_tudo(e.amb.tree->root());
+        redesenhar_tudo(e.amb.tree->root());
         return;
     }
     if (e.espera.empty()) return;
@@ -252,7 +263,7 @@ void AssadoCache::passo() {
     for (Aviso& a : avisos)
         if (!a.dono.expired() && a.fn) a.fn();
     // Those turned away would draw directly until something redraws them.
-    if (todos && e.amb.tree) redesenhar_tudo(e.amb.tree->root());
+    if (todos) redesenhar_tudo(e.amb.tree->root());
 }
 
 size_t AssadoCache::tamanho_cache() {

@@ -219,3 +219,18 @@ TEST_F(AssadoCacheTest, ADeviceResetEmptiesTheCacheAndRedrawsEverything) {
     EXPECT_TRUE(pedir("k", {40, 40}, d));
     EXPECT_EQ(desenhos, 2);
 }
+
+TEST_F(AssadoCacheTest, ATreeGoneWithoutUnbindingLeavesTheCacheUnbound) {
+    auto outra = std::make_unique<engine::SceneTree>();
+    AssadoCache::Ambiente amb;
+    amb.tree = outra.get();
+    amb.renderer = renderer.get();
+    amb.escala = [] { return 2.0f; };
+    AssadoCache::ligar(std::move(amb));
+    Dono d;
+    EXPECT_FALSE(pedir("k", {40, 40}, d));
+    EXPECT_EQ(AssadoCache::escala_tela(), 2.0f);
+    outra.reset();
+    EXPECT_FALSE(pedir("k", {40, 40}, d));
+    EXPECT_EQ(AssadoCache::escala_tela(), 1.0f);
+}
