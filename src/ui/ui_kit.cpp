@@ -13,7 +13,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/style_box_flat.hpp"
 #include "ui/button_style.hpp"
-#include "ui/som_ui.hpp"
+#include "ui/servico_som.hpp"
 
 namespace ui {
 
@@ -111,10 +111,7 @@ const char* UIKit::som_de(std::string_view variant) {
     return "ui_click";
 }
 
-SomUi* UIKit::_audio(const engine::Node& from) {
-    if (!from.tree() || !from.tree()->root()) return nullptr;
-    return dynamic_cast<SomUi*>(from.tree()->root()->find_child(SomUi::NOME));
-}
+ServicoSom* UIKit::_audio(const engine::Node& from) { return ServicoSom::de(from); }
 
 std::unique_ptr<Button> UIKit::make_button(std::string_view variant, std::string_view size,
                                            std::string text) {
@@ -161,7 +158,7 @@ void ligar_animacao(Button& b) {
 }
 
 void tocar(const Button& b, const std::string& nome) {
-    if (SomUi* a = UIKit::_audio(b)) a->ui(nome);
+    if (ServicoSom* a = UIKit::_audio(b)) a->ui(nome);
 }
 
 void ligar_sons(Button& b) {

@@ -20,7 +20,7 @@ class StyleBoxFlat;
 
 namespace ui {
 
-class SomUi;
+class ServicoSom;
 
 // 0xRRGGBB as an opaque colour.
 constexpr engine::Color rgb(uint32_t hex) {
@@ -159,7 +159,7 @@ class UIKit {
     static const char* som_de(std::string_view variant);
 
     // The sound service of the tree `from` is in, or null.
-    static SomUi* _audio(const engine::Node& from);
+    static ServicoSom* _audio(const engine::Node& from);
 };
 
 }  // namespace ui
