@@ -19,9 +19,8 @@ constexpr int P = AvatarAtlas::CELL / AvatarAtlas::SCALE;  // portrait size befo
 constexpr uint32_t OUTLINE = 0x120D08;
 
 // The tables every portrait draws from; the colour tables hold rrggbb values.
-const char* const COLOUR_TABLES[] = {"skin_human", "skin_elf", "skin_orc", "skin_dwarf",
-                                     "hair",       "eyes",     "cloth",    "trim",
-                                     "back",       "metal"};
+const char* const COLOUR_TABLES[] = {"skin_human", "skin_elf", "skin_orc", "skin_dwarf", "hair",
+                                     "eyes",       "cloth",    "trim",     "back",       "metal"};
 const char* const WORD_TABLES[] = {"race", "style_m", "style_f", "beard", "hat", "mark", "brow"};
 
 uint32_t pick(int i, int salt, size_t n) {
@@ -74,7 +73,8 @@ void paint_face(Painter& p, const Traits& t) {
     if (!hood) {
         for (int s : {-1, 1}) {
             if (elf)
-                p.poly({{cx + s * (hr - 1), 26}, {cx + s * (hr + 7), 20}, {cx + s * (hr - 1), 32}}, t.skin);
+                p.poly({{cx + s * (hr - 1), 26}, {cx + s * (hr + 7), 20}, {cx + s * (hr - 1), 32}},
+                       t.skin);
             else
                 p.ellipse(cx + s * hr, 29, 2.6, 3.6, t.skin);
         }
@@ -118,7 +118,8 @@ void paint_face(Painter& p, const Traits& t) {
         p.dot(int(cx) + 2, 35, lip);
     }
     if (orc)
-        for (int s : {-1, 1}) p.limb(cx + s * 4, 37, cx + s * 4.5, 33.5, 0.9, Material::of(0xE8E0C8), false);
+        for (int s : {-1, 1})
+            p.limb(cx + s * 4, 37, cx + s * 4.5, 33.5, 0.9, Material::of(0xE8E0C8), false);
 
     // Beard.
     if (t.beard == "full" || dwarf) {
@@ -145,7 +146,8 @@ void paint_face(Painter& p, const Traits& t) {
         for (int s : {-1, 1}) p.limb(cx + s * 5, 31, cx + s * 8, 33.5, 0.7, flat(0xC0392B), false);
     if (t.mark == "freckles")
         for (int s : {-1, 1})
-            for (int j = 0; j < 3; ++j) p.dot(int(cx) + s * (4 + j * 2) - 1, 32 + j % 2, t.skin.dark);
+            for (int j = 0; j < 3; ++j)
+                p.dot(int(cx) + s * (4 + j * 2) - 1, 32 + j % 2, t.skin.dark);
 
     // Hair in front, unless the headwear hides it.
     if (!hood && t.hat != "helmet") {
@@ -155,18 +157,23 @@ void paint_face(Painter& p, const Traits& t) {
                 p.limb(cx, 10, cx, 22, 3.2, t.hair);
             } else {
                 p.ellipse(cx, 19, hr + 0.8, 8.5, t.hair);
-                for (int s : {-1, 1}) p.limb(cx + s * (hr - 1), 20, cx + s * (hr - 0.5), 29, 1.6, t.hair);
+                for (int s : {-1, 1})
+                    p.limb(cx + s * (hr - 1), 20, cx + s * (hr - 0.5), 29, 1.6, t.hair);
             }
             if (st == "long")
                 for (int s : {-1, 1}) p.ellipse(cx + s * (hr - 0.5), 33, 3.6, 12, t.hair);
             if (st == "spiky")
                 for (int j = -2; j <= 2; ++j)
-                    p.poly({{cx + j * 5 - 3.5, 15}, {cx + j * 5 + 3.5, 15}, {cx + j * 6, j == 0 ? 3.0 : 6.0}},
+                    p.poly({{cx + j * 5 - 3.5, 15},
+                            {cx + j * 5 + 3.5, 15},
+                            {cx + j * 6, j == 0 ? 3.0 : 6.0}},
                            t.hair);
             if (st == "curly")
-                for (int j = -3; j <= 3; ++j) p.ellipse(cx + j * 3.8, 14 + (j % 2 ? 2 : 0), 3.4, 3.4, t.hair);
+                for (int j = -3; j <= 3; ++j)
+                    p.ellipse(cx + j * 3.8, 14 + (j % 2 ? 2 : 0), 3.4, 3.4, t.hair);
             if (st == "bun") p.ellipse(cx, 9, 5.5, 4.6, t.hair);
-            if (st == "short" || st == "ponytail") p.limb(cx - 8, 18.5, cx + 3, 15.5, 1.3, t.hair, false);
+            if (st == "short" || st == "ponytail")
+                p.limb(cx - 8, 18.5, cx + 3, 15.5, 1.3, t.hair, false);
         }
     }
     if (t.mark == "earring" && !hood) p.dot(int(cx - hr), 33, 0xF0D488);
@@ -227,8 +234,9 @@ AvatarAtlas::Output AvatarAtlas::build(std::string_view tables) {
             }
         }
     }
-    for (const auto& group : {std::vector<const char*>(std::begin(COLOUR_TABLES), std::end(COLOUR_TABLES)),
-                              std::vector<const char*>(std::begin(WORD_TABLES), std::end(WORD_TABLES))}) {
+    for (const auto& group :
+         {std::vector<const char*>(std::begin(COLOUR_TABLES), std::end(COLOUR_TABLES)),
+          std::vector<const char*>(std::begin(WORD_TABLES), std::end(WORD_TABLES))}) {
         for (const char* name : group) {
             if (tab[name].empty()) {
                 out.error = std::string("table ") + name + " is missing";
@@ -277,8 +285,8 @@ AvatarAtlas::Output AvatarAtlas::build(std::string_view tables) {
         // A backdrop that glows behind the head, from the top left.
         pb.ellipse(P / 2.0, P / 2.0, P, P, flat(t.back.dark), false);
         pb.ellipse(P * 0.46, P * 0.42, P * 0.62, P * 0.62, flat(t.back.mid), false);
-        pb.ellipse(P * 0.4, P * 0.34, P * 0.3, P * 0.3, flat(sprites::mix(t.back.mid, t.back.light, 45)),
-                   false);
+        pb.ellipse(P * 0.4, P * 0.34, P * 0.3, P * 0.3,
+                   flat(sprites::mix(t.back.mid, t.back.light, 45)), false);
         Painter pf(fig, nullptr);
         pf.cell(0, 0, P, P);
         paint_face(pf, t);
@@ -289,7 +297,8 @@ AvatarAtlas::Output AvatarAtlas::build(std::string_view tables) {
                 const bool edge = x == 0 || y == 0 || x == P - 1 || y == P - 1;
                 const Image& src = fig.alpha(x, y) > 0 && !edge ? fig : bg;
                 const uint8_t* px = &src.rgba[(size_t(y) * P + size_t(x)) * 4];
-                uint32_t rgb = edge ? t.back.rim : uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2];
+                uint32_t rgb =
+                    edge ? t.back.rim : uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2];
                 for (int dy = 0; dy < SCALE; ++dy)
                     for (int dx = 0; dx < SCALE; ++dx)
                         out.atlas.set(ox + x * SCALE + dx, oy + y * SCALE + dy, rgb);

@@ -65,7 +65,8 @@ CreatureSheet::Output CreatureSheet::build(std::string_view table) {
             } else if (key == "idle" || key == "walk") {
                 if (!parse_int(value, 1, 4, key == "idle" ? s.idle : s.walk))
                     return fail("bad " + key + " '" + value + "' (1 to 4 frames)");
-            } else if (plan == "humanoid" ? !fig.set(key, value, err) : !beast.set(key, value, err)) {
+            } else if (plan == "humanoid" ? !fig.set(key, value, err)
+                                          : !beast.set(key, value, err)) {
                 return fail(s.type + ": " + err);
             }
         }
@@ -89,7 +90,8 @@ CreatureSheet::Output CreatureSheet::build(std::string_view table) {
                 else
                     beast.paint(p, fx, fy, pose);
                 p.outline(OUTLINE);
-                s.used = sprites::unite(s.used, sprites::used_box(s.image, c * s.fw, row * s.fh, s.fw, s.fh));
+                s.used = sprites::unite(
+                    s.used, sprites::used_box(s.image, c * s.fw, row * s.fh, s.fw, s.fh));
             }
         }
         sprites::Box first = sprites::used_box(s.image, 0, 0, s.fw, s.fh);

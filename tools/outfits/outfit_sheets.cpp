@@ -122,9 +122,14 @@ OutfitSheets::Output OutfitSheets::build(std::string_view table) {
             m.ay = bottom_row(sheet, 0, 0, m.w, m.h) - HALF_TILE;
             // A rider without a mounted pose is lifted until the hips meet the saddle.
             m.rdy = int(m.beast.saddle_height()) - 12;
-            out.files.push_back({"assets/mounts/" + m.id + ".png", tileset::PngFile::encode(sheet)});
-            mounts_json.set(m.id, engine::Dictionary{{"w", m.w}, {"h", m.h}, {"wf", m.wf},
-                                                     {"ax", m.ax}, {"ay", m.ay}, {"rdy", m.rdy}});
+            out.files.push_back(
+                {"assets/mounts/" + m.id + ".png", tileset::PngFile::encode(sheet)});
+            mounts_json.set(m.id, engine::Dictionary{{"w", m.w},
+                                                     {"h", m.h},
+                                                     {"wf", m.wf},
+                                                     {"ax", m.ax},
+                                                     {"ay", m.ay},
+                                                     {"rdy", m.rdy}});
             mounts.emplace(m.id, std::move(m));
             continue;
         }
@@ -212,8 +217,9 @@ OutfitSheets::Output OutfitSheets::build(std::string_view table) {
                 frame(w, h, w / 2.0, h - 2.0, pose, c, 0, nullptr);
             }
         }
-        engine::Dictionary def{{"L", layers}, {"w", w}, {"h", h}, {"wf", wf}, {"ax", w / 2},
-                               {"ay", bottom_row(sheet, 0, 0, w, h) - HALF_TILE}};
+        engine::Dictionary def{{"L", layers}, {"w", w},
+                               {"h", h},      {"wf", wf},
+                               {"ax", w / 2}, {"ay", bottom_row(sheet, 0, 0, w, h) - HALF_TILE}};
         if (mount) {
             // The rider's hips on the saddle; facing the viewer, the horse's head
             // is in front of the rider.

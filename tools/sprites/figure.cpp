@@ -60,11 +60,10 @@ bool Figure::set(std::string_view key, std::string_view v, std::string& error) {
         std::string_view name;
         bool Figure::*field;
     };
-    const Flag flags[] = {{"female", &Figure::female}, {"robe", &Figure::robe},
-                          {"tusks", &Figure::tusks},   {"ears", &Figure::ears},
-                          {"beard", &Figure::beard},   {"bull", &Figure::bull},
-                          {"skull", &Figure::skull},   {"hunch", &Figure::hunch},
-                          {"bones", &Figure::bones}};
+    const Flag flags[] = {
+        {"female", &Figure::female}, {"robe", &Figure::robe},   {"tusks", &Figure::tusks},
+        {"ears", &Figure::ears},     {"beard", &Figure::beard}, {"bull", &Figure::bull},
+        {"skull", &Figure::skull},   {"hunch", &Figure::hunch}, {"bones", &Figure::bones}};
     for (const Flag& f : flags) {
         if (key == f.name) {
             if (v != "1") return bad();
@@ -121,8 +120,8 @@ bool Figure::set(std::string_view key, std::string_view v, std::string& error) {
     }
     if (key == "weapon") {
         static constexpr std::pair<std::string_view, Weapon> kinds[] = {
-            {"none", Weapon::NONE}, {"sword", Weapon::SWORD}, {"axe", Weapon::AXE},
-            {"staff", Weapon::STAFF}, {"bow", Weapon::BOW},   {"club", Weapon::CLUB},
+            {"none", Weapon::NONE},    {"sword", Weapon::SWORD}, {"axe", Weapon::AXE},
+            {"staff", Weapon::STAFF},  {"bow", Weapon::BOW},     {"club", Weapon::CLUB},
             {"dagger", Weapon::DAGGER}};
         for (auto [n, w] : kinds)
             if (v == n) return weapon = w, true;
@@ -152,7 +151,8 @@ void Figure::paint(Painter& p, double fx, double fy, const Pose& pose) const {
         switch (weapon) {
             case Weapon::SWORD:
                 p.limb(wx + o * 0.5 * k, wy - 1 * k, wx + o * 3.5 * k, wy - 14 * k, 1.2 * k, metal);
-                p.limb(wx - 2.4 * k, wy - 1.6 * k, wx + 2.4 * k, wy - 0.6 * k, 0.9 * k, wood, false);
+                p.limb(wx - 2.4 * k, wy - 1.6 * k, wx + 2.4 * k, wy - 0.6 * k, 0.9 * k, wood,
+                       false);
                 p.ellipse(wx, wy + 1.2 * k, 1 * k, 1 * k, metal, false);
                 break;
             case Weapon::AXE:
@@ -183,7 +183,8 @@ void Figure::paint(Painter& p, double fx, double fy, const Pose& pose) const {
                 p.ellipse(wx + o * 3.6 * k, wy - 12.5 * k, 3.2 * k, 4.2 * k, wood);
                 break;
             case Weapon::DAGGER:
-                p.limb(wx + o * 0.5 * k, wy - 0.5 * k, wx + o * 2.2 * k, wy - 6.5 * k, 0.9 * k, metal);
+                p.limb(wx + o * 0.5 * k, wy - 0.5 * k, wx + o * 2.2 * k, wy - 6.5 * k, 0.9 * k,
+                       metal);
                 break;
             case Weapon::NONE:
                 break;
@@ -214,14 +215,17 @@ void Figure::paint(Painter& p, double fx, double fy, const Pose& pose) const {
             p.ellipse(fx + 6 * k, hip + 7.6 * k, 2.8 * k, 1.8 * k, feet);
             return;
         }
-        if (!robe) p.limb(fx - 0.5 * k, U(12), fx + off, Y(3) - lift, 2.6 * g * lr, bones ? bone : legs);
+        if (!robe)
+            p.limb(fx - 0.5 * k, U(12), fx + off, Y(3) - lift, 2.6 * g * lr, bones ? bone : legs);
         p.ellipse(fx + off + 1.2 * k, Y(1.6) - lift, 3.3 * k * (bones ? 0.8 : 1), 1.9 * k, feet);
     };
     auto skirt = [&]() {
         if (!robe) return;
         double sw = swing * 0.8 * k;
         if (side)
-            p.poly({{fx - 5 * g, U(14)}, {fx + 4.5 * g, U(14)}, {fx + 6.5 * g + sw, Y(2.2)},
+            p.poly({{fx - 5 * g, U(14)},
+                    {fx + 4.5 * g, U(14)},
+                    {fx + 6.5 * g + sw, Y(2.2)},
                     {fx - 7 * g + sw, Y(2.2)}},
                    legs);
         else
@@ -236,7 +240,8 @@ void Figure::paint(Painter& p, double fx, double fy, const Pose& pose) const {
         if (bones) {
             for (double r : {21.0, 18.5, 16.0})
                 for (double x = -3.5; x <= 3.5; x += 1)
-                    if (!side || x > -2) p.dot(int(std::floor(X(x))), int(std::floor(U(r))), bone.rim);
+                    if (!side || x > -2)
+                        p.dot(int(std::floor(X(x))), int(std::floor(U(r))), bone.rim);
             p.limb(fx, U(24), fx, U(12), 0.7 * k, bone, false);
         }
         if (has_belt) {
@@ -276,7 +281,9 @@ void Figure::paint(Painter& p, double fx, double fy, const Pose& pose) const {
         if (!has_cape || pose.seated) return;
         double sw = swing * 0.7 * k;
         if (side)
-            p.poly({{fx - 3 * g, U(24)}, {fx + 1 * g, U(24)}, {fx - 3 * g, Y(5)},
+            p.poly({{fx - 3 * g, U(24)},
+                    {fx + 1 * g, U(24)},
+                    {fx - 3 * g, Y(5)},
                     {fx - (10 + std::abs(swing) * 1.5) * g, Y(6)}},
                    cape);
         else if (north)
@@ -330,7 +337,9 @@ void Figure::paint(Painter& p, double fx, double fy, const Pose& pose) const {
     auto ears_at = [&]() {
         if (!ears) return;
         if (side) {
-            p.poly({{hx - 2 * hs, hy - 0.5 * hs}, {hx - 9 * hs, hy - 4.5 * hs}, {hx - 2 * hs, hy + 2.5 * hs}},
+            p.poly({{hx - 2 * hs, hy - 0.5 * hs},
+                    {hx - 9 * hs, hy - 4.5 * hs},
+                    {hx - 2 * hs, hy + 2.5 * hs}},
                    skin);
         } else {
             for (int s : {-1, 1})
@@ -372,7 +381,8 @@ void Figure::paint(Painter& p, double fx, double fy, const Pose& pose) const {
             }
             if (tusks) {
                 if (side) {
-                    p.limb(hx + 4.5 * hs, hy + 4.6 * hs, hx + 5.2 * hs, hy + 2.6 * hs, 0.8 * k, bone, false);
+                    p.limb(hx + 4.5 * hs, hy + 4.6 * hs, hx + 5.2 * hs, hy + 2.6 * hs, 0.8 * k,
+                           bone, false);
                 } else {
                     for (int s : {-1, 1})
                         p.limb(hx + s * 2.4 * hs, hy + 4.8 * hs, hx + s * 2.9 * hs, hy + 2.8 * hs,
@@ -401,34 +411,39 @@ void Figure::paint(Painter& p, double fx, double fy, const Pose& pose) const {
                 } else {
                     p.ellipse(hx, hy - 3.8 * hs, rh * 1.06, rh * 0.56, hm2);
                     for (int s : {-1, 1})
-                        p.ellipse(hx + s * 5.8 * hs, hy + (hair == Hair::LONG ? 1.5 : -0.5) * hs,
-                                  1.7 * hs, (hair == Hair::LONG ? 4.5 : 3) * hs, hm2, false);
+                        p.ellipse(hx + s * 6.2 * hs, hy + (hair == Hair::LONG ? 1.5 : -0.5) * hs,
+                                  1.4 * hs, (hair == Hair::LONG ? 4.5 : 3) * hs, hm2, false);
                 }
                 if (hair == Hair::SPIKY)
                     for (int i = -2; i <= 2; ++i)
-                        p.poly({{hx + (i * 2.8 - 1.6) * hs, hy - 5 * hs},
-                                {hx + (i * 2.8 + 1.6) * hs, hy - 5 * hs},
-                                {hx + (i * 3.4 - (side ? 2 : 0)) * hs, hy - (i == 0 ? 11 : 9) * hs}},
-                               hm2);
+                        p.poly(
+                            {{hx + (i * 2.8 - 1.6) * hs, hy - 5 * hs},
+                             {hx + (i * 2.8 + 1.6) * hs, hy - 5 * hs},
+                             {hx + (i * 3.4 - (side ? 2 : 0)) * hs, hy - (i == 0 ? 11 : 9) * hs}},
+                            hm2);
                 break;
             case Hair::HOOD:
                 p.ellipse(hx, hy - 0.5 * hs, rh + 1.6 * hs, rh + 1.3 * hs, hm2);
                 if (north) {
-                    p.poly({{hx - 4 * hs, hy + 4 * hs}, {hx + 4 * hs, hy + 4 * hs}, {hx, hy + 9 * hs}}, hm2);
+                    p.poly(
+                        {{hx - 4 * hs, hy + 4 * hs}, {hx + 4 * hs, hy + 4 * hs}, {hx, hy + 9 * hs}},
+                        hm2);
                 } else {
                     Material face = glow ? Material::of(0x1A1424) : skin;
                     double ox = side ? 3.6 * hs : 0, rx = side ? 3.6 * hs : rh * 0.7;
                     p.ellipse(hx + ox, hy + 1.4 * hs, rx, rh * 0.62, face);
                     eyes_at(side ? hx + 4.2 * hs : hx, ey + 0.6 * hs, side ? 1 : 2);
                     if (beard)
-                        p.ellipse(hx + (side ? 3.5 : 0) * hs, hy + 4.4 * hs, (side ? 2.6 : 3.8) * hs,
-                                  2.6 * hs, Material::of(mix(hm2.mid, 0xD0D0D0, 20)));
+                        p.ellipse(hx + (side ? 3.5 : 0) * hs, hy + 4.4 * hs,
+                                  (side ? 2.6 : 3.8) * hs, 2.6 * hs,
+                                  Material::of(mix(hm2.mid, 0xD0D0D0, 20)));
                 }
                 break;
             case Hair::HAT: {
                 if (!north && !side)
                     for (int s : {-1, 1})
-                        p.ellipse(hx + s * 5.6 * hs, hy + 0.5 * hs, 1.7 * hs, 3.6 * hs, Material::of(0xB8B0A0), false);
+                        p.ellipse(hx + s * 5.6 * hs, hy + 0.5 * hs, 1.7 * hs, 3.6 * hs,
+                                  Material::of(0xB8B0A0), false);
                 double lean = side ? -1 : 1;
                 p.poly({{hx - 5.8 * hs, hy - 4 * hs},
                         {hx + 5.8 * hs, hy - 4 * hs},
@@ -459,8 +474,10 @@ void Figure::paint(Painter& p, double fx, double fy, const Pose& pose) const {
                 p.limb(hx + 3 * hs, hy - 9 * hs, hx + 6 * hs, hy - 10 * hs, 1.1 * hs, horns);
             } else {
                 for (int s : {-1, 1}) {
-                    p.limb(hx + s * 6 * hs, hy - 3.5 * hs, hx + s * 10 * hs, hy - 5 * hs, 1.6 * hs, horns);
-                    p.limb(hx + s * 10 * hs, hy - 5 * hs, hx + s * 10.5 * hs, hy - 9.5 * hs, 1.2 * hs, horns);
+                    p.limb(hx + s * 6 * hs, hy - 3.5 * hs, hx + s * 10 * hs, hy - 5 * hs, 1.6 * hs,
+                           horns);
+                    p.limb(hx + s * 10 * hs, hy - 5 * hs, hx + s * 10.5 * hs, hy - 9.5 * hs,
+                           1.2 * hs, horns);
                 }
             }
         }
@@ -470,14 +487,18 @@ void Figure::paint(Painter& p, double fx, double fy, const Pose& pose) const {
                 p.limb(hx - 5 * hs, hy - 10 * hs, hx - 8.5 * hs, hy - 6 * hs, 1.5 * hs, plume);
             } else {
                 p.limb(hx, hy - 7 * hs, hx, hy - 11 * hs, 2 * hs, plume);
-                p.limb(hx, hy - 11 * hs, hx + (north ? 0 : 0.5) * hs, hy - 7 * hs + (north ? 6 : 0) * hs,
-                       1.6 * hs, plume);
+                p.limb(hx, hy - 11 * hs, hx + (north ? 0 : 0.5) * hs,
+                       hy - 7 * hs + (north ? 6 : 0) * hs, 1.6 * hs, plume);
             }
         }
         if (has_crown) {
-            p.poly({{hx - 5.6 * hs, hy - 4.5 * hs}, {hx + 5.6 * hs, hy - 4.5 * hs},
-                    {hx + 6.4 * hs, hy - 10 * hs}, {hx + 3.2 * hs, hy - 7.4 * hs},
-                    {hx, hy - 11 * hs}, {hx - 3.2 * hs, hy - 7.4 * hs}, {hx - 6.4 * hs, hy - 10 * hs}},
+            p.poly({{hx - 5.6 * hs, hy - 4.5 * hs},
+                    {hx + 5.6 * hs, hy - 4.5 * hs},
+                    {hx + 6.4 * hs, hy - 10 * hs},
+                    {hx + 3.2 * hs, hy - 7.4 * hs},
+                    {hx, hy - 11 * hs},
+                    {hx - 3.2 * hs, hy - 7.4 * hs},
+                    {hx - 6.4 * hs, hy - 10 * hs}},
                    crown);
             if (!north) p.dot(int(std::floor(hx)), int(std::floor(hy - 6 * hs)), 0xC0392B);
         }
@@ -487,6 +508,7 @@ void Figure::paint(Painter& p, double fx, double fy, const Pose& pose) const {
     // --- the order things cover each other in ---
     if (side) {
         cape_at();
+        hair_back();
         shield_at();
         if (!pose.seated) arm_side(false);
         int far_lift = swing > 0 ? 1 : 0, near_lift = swing < 0 ? 1 : 0;
@@ -494,7 +516,6 @@ void Figure::paint(Painter& p, double fx, double fy, const Pose& pose) const {
         leg_side(swing * 3.5 * k, near_lift * k);
         skirt();
         torso_at();
-        hair_back();
         head_at();
         arm_side(true);
         Pt h = hand_side(true);
@@ -515,6 +536,7 @@ void Figure::paint(Painter& p, double fx, double fy, const Pose& pose) const {
         head_at();
     } else {
         cape_at();
+        hair_back();
         legs_front();
         skirt();
         torso_at();
@@ -524,7 +546,6 @@ void Figure::paint(Painter& p, double fx, double fy, const Pose& pose) const {
         Pt h = hand_front(-1);
         weapon_at(h.x, h.y, -1);
         shield_at();
-        hair_back();
         head_at();
     }
 }
