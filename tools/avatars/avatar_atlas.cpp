@@ -267,6 +267,8 @@ AvatarAtlas::Output AvatarAtlas::build(std::string_view tables) {
         t.race = word("race", 1);
         if (t.female && t.race == "dwarf") t.race = "human";
         t.skin = Material::of(colour("skin_" + t.race, 2));
+        // A face is a large shape: a softer light keeps it from splitting in two.
+        t.skin.light = sprites::mix(t.skin.mid, t.skin.light, 45);
         t.hair = Material::of(colour("hair", 3));
         t.eyes = colour("eyes", 4);
         t.cloth = Material::of(colour("cloth", 5));

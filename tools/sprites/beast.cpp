@@ -264,7 +264,7 @@ void Beast::paint(Painter& p, double fx, double fy, const Pose& pose) const {
         p.limb(x, U(top), x, Y(2) - lift, leg_r * k, m);
         p.ellipse(x, Y(1.4) - lift, (leg_r + 0.8) * k, 1.5 * k, horse ? hoof : m);
     };
-    const double lx = (horse ? 4 : dragon ? 7 : 4.5) * k;
+    const double lx = (horse ? 4.5 : dragon ? 7 : 5) * k;
     if (dragon) {
         wings(-1, fx - 5 * k);
         wings(1, fx + 5 * k);
@@ -289,8 +289,8 @@ void Beast::paint(Painter& p, double fx, double fy, const Pose& pose) const {
                        coat);
         leg_front(fx - lx, swing > 0 ? 2 * k : 0, leg_top, coat);
         leg_front(fx + lx, swing < 0 ? 2 * k : 0, leg_top, coat);
-        p.ellipse(fx, U(body_y), (body_ry + 2) * k, (body_ry + 0.5) * k, coat);
-        if (has_saddle) p.ellipse(fx, U(body_y + body_ry - 1), 5 * k, 2.2 * k, saddle);
+        p.ellipse(fx, U(body_y), (body_ry + 3) * k, (body_ry + 1.5) * k, coat);
+        if (has_saddle) p.ellipse(fx, U(body_y + body_ry), 5.5 * k, 2.2 * k, saddle);
         if (horse)
             p.limb(fx, U(body_y - 2), fx + swing * k, U(body_y - 12), 2.2 * k, mane);
         else
@@ -300,9 +300,9 @@ void Beast::paint(Painter& p, double fx, double fy, const Pose& pose) const {
     // South: hind legs peek out behind the chest, the head is in front.
     leg_front(fx - lx * 1.3, swing < 0 ? 1 * k : 0, leg_top - 2, Material::of(coat.dark));
     leg_front(fx + lx * 1.3, swing > 0 ? 1 * k : 0, leg_top - 2, Material::of(coat.dark));
-    p.ellipse(fx, U(body_y), (body_ry + 2) * k, (body_ry + 0.5) * k, coat);
-    if (has_saddle) p.ellipse(fx, U(body_y + body_ry - 1), 5.5 * k, 2.2 * k, saddle);
-    p.ellipse(fx, U(body_y - 2), (body_ry - 1) * k, (body_ry - 2.5) * k, belly, false);
+    p.ellipse(fx, U(body_y), (body_ry + 3) * k, (body_ry + 1.5) * k, coat);
+    if (has_saddle) p.ellipse(fx, U(body_y + body_ry), 6 * k, 2.2 * k, saddle);
+    p.ellipse(fx, U(body_y - 2), (body_ry - 0.5) * k, (body_ry - 2) * k, belly, false);
     leg_front(fx - lx, swing > 0 ? 2 * k : 0, leg_top, coat);
     leg_front(fx + lx, swing < 0 ? 2 * k : 0, leg_top, coat);
     if (horse) {
@@ -320,8 +320,8 @@ void Beast::paint(Painter& p, double fx, double fy, const Pose& pose) const {
     } else {
         double hy = body_y + (dragon ? 10 : 6);
         if (dragon) p.limb(fx, U(body_y + 2), fx, U(hy), 3.6 * k, coat);
-        p.ellipse(fx, U(hy), (dragon ? 6 : 5.4) * k, (dragon ? 5 : 4.8) * k, coat);
-        p.ellipse(fx, U(hy - 3), 3 * k, 2.4 * k, dragon ? coat : belly);
+        p.ellipse(fx, U(hy), 6 * k, 5.2 * k, coat);
+        p.ellipse(fx, U(hy - 3), 3.2 * k, 2.6 * k, dragon ? coat : belly);
         p.dot(int(std::floor(fx)), int(std::floor(U(hy - 2.4))), 0x120D08);
         for (int s : {-1, 1}) {
             p.poly({{fx + s * 1.5 * k, U(hy + 3)},

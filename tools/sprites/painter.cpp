@@ -86,7 +86,7 @@ void Painter::fill(double x0, double y0, double x1, double y1, Inside inside, Li
                 auto [u, v] = light(x + 0.5, y + 0.5);
                 // The light falls from the top left of the picture, mirrored or not.
                 double s = -((mirror_ ? -u : u) * 0.8 + v);
-                c = s > 0.5 ? m.light : s < -0.45 ? m.dark : m.mid;
+                c = s > 0.62 ? m.light : s < -0.5 ? m.dark : m.mid;
             }
             put(x, y, c, m.part);
         }

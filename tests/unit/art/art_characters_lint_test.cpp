@@ -11,6 +11,7 @@
 #include <string>
 
 #include "avatars/avatar_atlas.hpp"
+#include "creatures/creature_sheet.hpp"
 #include "engine/core/game_data.hpp"
 #include "engine/core/json.hpp"
 #include "engine/render/image.hpp"
@@ -18,6 +19,7 @@
 #include "game/world/slug_monstro.hpp"
 #include "outfits/outfit_sheets.hpp"
 #include "support/shipped_data.hpp"
+#include "tileset/png_file.hpp"
 
 namespace {
 
@@ -302,20 +304,23 @@ TEST_F(ArtCharacters, AvatarAtlasHoldsOneDistinctPortraitPerCell) {
     }
 }
 
-TEST(ArtGenerators, OutputIsTheSameOnEveryRun) {
-    std::string outfits, avatars;
-    ASSERT_TRUE(
-        engine::read_file(support::source_root() / "tools/content/outfits.txt").has_value());
-    outfits = *engine::read_file(support::source_root() / "tools/content/outfits.txt");
-    avatars = *engine::read_file(support::source_root() / "tools/content/avatares.txt");
-    auto a = tools::outfits::OutfitSheets::build(outfits),
-         b = tools::outfits::OutfitSheets::build(outfits);
-    ASSERT_TRUE(a.ok) << a.error;
-    EXPECT_EQ(a.files, b.files);
-    auto c = tools::avatars::AvatarAtlas::build(avatars),
-         d = tools::avatars::AvatarAtlas::build(avatars);
-    ASSERT_TRUE(c.ok) << c.error;
-    EXPECT_EQ(c.atlas.rgba, d.atlas.rgba);
+// A run of the generators here gives the very bytes that the build's own run wrote.
+TEST_F(ArtCharacters, GeneratorsRepeatTheBuildsOutputByteForByte) {
+    auto table = [](const char* name) {
+        return engine::read_file(support::source_root() / "tools/content" / name).value_or("");
+    };
+    auto outfits = tools::outfits::OutfitSheets::build(table("outfits.txt"));
+    ASSERT_TRUE(outfits.ok) << outfits.error;
+    for (const auto& [rel, bytes] : outfits.files)
+        EXPECT_EQ(engine::GameData::instance().read(rel).value_or(""), bytes) << rel;
+    auto creatures = tools::creatures::CreatureSheet::build(table("criaturas.txt"));
+    ASSERT_TRUE(creatures.ok) << creatures.error;
+    for (const auto& [rel, bytes] : creatures.files)
+        EXPECT_EQ(engine::GameData::instance().read(rel).value_or(""), bytes) << rel;
+    auto avatars = tools::avatars::AvatarAtlas::build(table("avatares.txt"));
+    ASSERT_TRUE(avatars.ok) << avatars.error;
+    EXPECT_EQ(engine::GameData::instance().read("assets/avatares/atlas.png").value_or(""),
+              tools::tileset::PngFile::encode(avatars.atlas));
 }
 
 TEST(ArtGenerators, BadTablesAreRefusedNamingTheLine) {
