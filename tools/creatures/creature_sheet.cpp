@@ -1,7 +1,6 @@
 #include "creatures/creature_sheet.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 #include <sstream>
 
@@ -18,11 +17,6 @@ namespace {
 constexpr uint32_t OUTLINE = 0x120D08;
 // The breath of a standing creature over its four standing frames.
 constexpr int IDLE_BOB[4] = {0, 0, 1, 1};
-
-bool parse_int(std::string_view s, int lo, int hi, int& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= lo && out <= hi;
-}
 
 }  // namespace
 
@@ -58,12 +52,10 @@ CreatureSheet::Output CreatureSheet::build(std::string_view table) {
                 s.name = value;
                 std::replace(s.name.begin(), s.name.end(), '_', ' ');
             } else if (key == "frame") {
-                size_t x = value.find('x');
-                if (x == std::string::npos || !parse_int(value.substr(0, x), 16, 256, s.fw) ||
-                    !parse_int(value.substr(x + 1), 16, 256, s.fh))
+                if (!sprites::parse_frame(value, s.fw, s.fh))
                     return fail("bad frame '" + value + "'");
             } else if (key == "idle" || key == "walk") {
-                if (!parse_int(value, 1, 4, key == "idle" ? s.idle : s.walk))
+                if (!sprites::parse_int(value, 1, 4, key == "idle" ? s.idle : s.walk))
                     return fail("bad " + key + " '" + value + "' (1 to 4 frames)");
             } else if (plan == "humanoid" ? !fig.set(key, value, err)
                                           : !beast.set(key, value, err)) {

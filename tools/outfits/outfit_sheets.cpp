@@ -1,7 +1,6 @@
 #include "outfits/outfit_sheets.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <set>
 #include <sstream>
@@ -21,17 +20,6 @@ using sprites::Box;
 using tileset::Image;
 
 constexpr uint32_t OUTLINE = 0x120D08;
-
-bool parse_int(std::string_view s, int lo, int hi, int& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= lo && out <= hi;
-}
-
-bool parse_frame(std::string_view v, int& w, int& h) {
-    size_t x = v.find('x');
-    return x != std::string_view::npos && parse_int(v.substr(0, x), 16, 256, w) &&
-           parse_int(v.substr(x + 1), 16, 256, h);
-}
 
 std::vector<std::string> split(const std::string& s) {
     std::vector<std::string> out;
@@ -98,9 +86,11 @@ OutfitSheets::Output OutfitSheets::build(std::string_view table) {
             for (const auto& [key, value] : spec.keys) {
                 std::string err;
                 if (key == "frame") {
-                    if (!parse_frame(value, m.w, m.h)) return fail("bad frame '" + value + "'");
+                    if (!sprites::parse_frame(value, m.w, m.h))
+                        return fail("bad frame '" + value + "'");
                 } else if (key == "walk") {
-                    if (!parse_int(value, 1, 4, m.wf)) return fail("bad walk '" + value + "'");
+                    if (!sprites::parse_int(value, 1, 4, m.wf))
+                        return fail("bad walk '" + value + "'");
                 } else if (!m.beast.set(key, value, err)) {
                     return fail(m.id + ": " + err);
                 }
@@ -146,9 +136,9 @@ OutfitSheets::Output OutfitSheets::build(std::string_view table) {
         std::vector<std::pair<std::string, std::string>> body;
         for (const auto& [key, value] : spec.keys) {
             if (key == "frame") {
-                if (!parse_frame(value, w, h)) return fail("bad frame '" + value + "'");
+                if (!sprites::parse_frame(value, w, h)) return fail("bad frame '" + value + "'");
             } else if (key == "walk") {
-                if (!parse_int(value, 1, 4, wf)) return fail("bad walk '" + value + "'");
+                if (!sprites::parse_int(value, 1, 4, wf)) return fail("bad walk '" + value + "'");
             } else if (key == "layers") {
                 if (value != "1" && value != "3") return fail("layers is 1 or 3");
                 layers = value[0] - '0';

@@ -505,6 +505,15 @@ void Figure::paint(Painter& p, double fx, double fy, const Pose& pose) const {
         if (side) ears_at();
     };
 
+    auto front_body = [&]() {
+        legs_front();
+        skirt();
+        torso_at();
+        arm_front(-1);
+        arm_front(1);
+        pauldrons_at();
+    };
+
     // --- the order things cover each other in ---
     if (side) {
         cape_at();
@@ -525,24 +534,14 @@ void Figure::paint(Painter& p, double fx, double fy, const Pose& pose) const {
     } else if (north) {
         Pt h = hand_front(1);
         weapon_at(h.x, h.y, 1);
-        legs_front();
-        skirt();
-        torso_at();
-        arm_front(-1);
-        arm_front(1);
-        pauldrons_at();
+        front_body();
         cape_at();
         shield_at();
         head_at();
     } else {
         cape_at();
         hair_back();
-        legs_front();
-        skirt();
-        torso_at();
-        arm_front(-1);
-        arm_front(1);
-        pauldrons_at();
+        front_body();
         Pt h = hand_front(-1);
         weapon_at(h.x, h.y, -1);
         shield_at();

@@ -1,6 +1,7 @@
 #include "sprites/spec_line.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <sstream>
 
 namespace tools::sprites {
@@ -26,6 +27,17 @@ std::optional<std::string> SpecLine::get(std::string_view key) const {
     for (const auto& [k, v] : keys)
         if (k == key) return v;
     return std::nullopt;
+}
+
+bool parse_int(std::string_view s, int lo, int hi, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= lo && out <= hi;
+}
+
+bool parse_frame(std::string_view v, int& w, int& h) {
+    size_t x = v.find('x');
+    return x != std::string_view::npos && parse_int(v.substr(0, x), 16, 256, w) &&
+           parse_int(v.substr(x + 1), 16, 256, h);
 }
 
 bool is_slug(std::string_view s) {

@@ -22,6 +22,11 @@ struct SpecLine {
     std::optional<std::string> get(std::string_view key) const;
 };
 
+// A whole decimal integer within [lo, hi].
+bool parse_int(std::string_view s, int lo, int hi, int& out);
+// A frame size "WxH", each side 16 to 256 pixels.
+bool parse_frame(std::string_view v, int& w, int& h);
+
 // a-z, 0-9 and single "-" between them: the ids that name files.
 bool is_slug(std::string_view s);
 

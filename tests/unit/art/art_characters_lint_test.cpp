@@ -391,6 +391,8 @@ TEST_F(ArtCharacters, ContactSheets) {
                     over(shot, sheet, frame * w, (l * 4 + face) * h, w, h,
                          col * CW * S + (CW - w) / 2 * S, y, S);
             }
+            // Last, the body alone, without its add-ons.
+            if (L > 1) over(shot, sheet, 0, 0, w, h, 8 * CW * S + (CW - w) / 2 * S, y, S);
             if (def.has("mw")) {
                 rider = sheet;
                 rider_def = def;
