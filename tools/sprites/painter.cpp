@@ -75,7 +75,16 @@ void Painter::fill(double x0, double y0, double x1, double y1, Inside inside, Li
                    const Material& m, bool rim) {
     const int ix0 = int(std::floor(x0)) - 1, iy0 = int(std::floor(y0)) - 1;
     const int ix1 = int(std::ceil(x1)) + 1, iy1 = int(std::ceil(y1)) + 1;
-    auto in = [&](int x, int y) { return inside(x + 0.5, y + 0.5); };
+    // Coverage once per pixel of the box (with a clear border), then shading and rim.
+    const int bw = ix1 - ix0 + 3, bh = iy1 - iy0 + 3;
+    std::vector<char> cover(size_t(bw) * size_t(bh), 0);
+    for (int y = iy0; y <= iy1; ++y)
+        for (int x = ix0; x <= ix1; ++x)
+            cover[size_t(y - iy0 + 1) * size_t(bw) + size_t(x - ix0 + 1)] =
+                inside(x + 0.5, y + 0.5);
+    auto in = [&](int x, int y) {
+        return cover[size_t(y - iy0 + 1) * size_t(bw) + size_t(x - ix0 + 1)];
+    };
     for (int y = iy0; y <= iy1; ++y) {
         for (int x = ix0; x <= ix1; ++x) {
             if (!in(x, y)) continue;
