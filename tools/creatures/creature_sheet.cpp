@@ -75,8 +75,8 @@ CreatureSheet::Output CreatureSheet::build(std::string_view table) {
                 if (walking && s.walk > 1) pose.walk = c;
                 if (!walking) pose.bob = IDLE_BOB[(c * 4 / s.idle) % 4];
                 p.cell(c * s.fw, row * s.fh, s.fw, s.fh, pose.facing == 3);
-                // Feet on the bottom centre, leaving room for the outline.
-                const double fx = s.fw / 2.0, fy = s.fh - 2.0;
+                // Feet on the bottom centre, leaving room for big feet and the outline.
+                const double fx = s.fw / 2.0, fy = s.fh - 4.0;
                 if (plan == "humanoid")
                     fig.paint(p, fx, fy, pose);
                 else
@@ -88,8 +88,11 @@ CreatureSheet::Output CreatureSheet::build(std::string_view table) {
         }
         sprites::Box first = sprites::used_box(s.image, 0, 0, s.fw, s.fh);
         if (first.w == 0) return fail(s.type + ": nothing was drawn");
-        s.ax = first.x + first.w / 2;
+        // The soles: the lowest drawn row, and the middle of what the bottom rows hold
+        // (the feet, not a weapon held out to one side).
         s.ay = first.y + first.h - 1;
+        sprites::Box feet = sprites::used_box(s.image, 0, s.ay - 3, s.fw, 4);
+        s.ax = feet.x + feet.w / 2;
 
         std::string png = tileset::PngFile::encode(s.image);
         if (png.empty()) return fail("'" + s.type + "': the image could not be encoded");

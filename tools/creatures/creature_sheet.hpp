@@ -17,8 +17,8 @@ namespace tools::creatures {
 //
 // A sheet has eight rows: standing facing south, north, east, west, then
 // walking in the same order; column c is frame c. data/creatures.json records
-// each sheet's frame size and counts, the anchor (the bottom centre of the feet
-// in the first standing frame) and the box that every frame's drawing fits in,
+// each sheet's frame size and counts, the anchor (the middle of the soles in
+// the first standing frame) and the box that every frame's drawing fits in,
 // both measured on the drawn pixels.
 class CreatureSheet {
   public:
