@@ -1,5 +1,6 @@
 #include "mapgen/map_description.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -15,6 +16,25 @@ using engine::Variant;
 namespace {
 
 constexpr int MAX_SIDE = 2048;
+
+// A wall that goes on to the south is seen from above: its cell takes the wall's
+// "topo" variant, so runs of wall join into one block with a face only at the
+// bottom.  Decided on the cells as written, before any is replaced.
+void join_walls(MapDescription::Floor& f, int cols, const tileset::ItemTable& table) {
+    const std::vector<MapDescription::Cell> written = f.cells;
+    const int rows = cols ? int(written.size()) / cols : 0;
+    for (int y = 0; y + 1 < rows; ++y) {
+        for (int x = 0; x < cols; ++x) {
+            std::vector<int>& items = f.cells[size_t(y * cols + x)].items;
+            const std::vector<int>& below = written[size_t((y + 1) * cols + x)].items;
+            for (int& id : items) {
+                auto it = table.items().find(id);
+                if (it == table.items().end() || !it->second.topo) continue;
+                if (std::find(below.begin(), below.end(), id) != below.end()) id = it->second.topo;
+            }
+        }
+    }
+}
 
 bool whole(const Variant& v, int& out) {
     if (v.is_int()) {
@@ -141,6 +161,7 @@ MapDescription::Result MapDescription::parse(std::string_view json,
                 f.cells.push_back(it->second);
             }
         }
+        join_walls(f, cols, table);
         floors.push_back(std::move(f));
     }
     if (ox + cols > 0xFFFF || oy + rows > 0xFFFF) return fail("the map leaves the 16-bit range");

@@ -20,6 +20,8 @@ namespace tools::tileset {
 // options: arte=<pattern> (default: the name), andar=<floor change kind>,
 //          ordem=<0..3> stack order, s=<w>x<h> size in cells, cob=<0..1>,
 //          quadros=<n> animation frames, dur=<seconds> per frame,
+//          topo=<name> the variant a map uses where the same wall goes on to the
+//          south (seen from above rather than from the front, so runs join),
 //          bloqueia / passa (override whether it blocks), alto, parede
 class ItemTable {
   public:
@@ -40,6 +42,7 @@ class ItemTable {
         bool bloqueia = false;
         bool alto = false;
         bool parede = false;
+        int topo = 0;  // id of the variant seen from above, 0 for none
     };
 
     struct Result {
