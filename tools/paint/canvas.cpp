@@ -53,6 +53,16 @@ double value_noise(double x, double y, int cell, uint32_t seed, int wrap) {
     return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 
+Image upscale(const Image& src, int k) {
+    Image out(src.width * k, src.height * k);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const uint8_t* p = &src.rgba[(size_t(y / k) * size_t(src.width) + size_t(x / k)) * 4];
+            out.set(x, y, uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2], p[3]);
+        }
+    return out;
+}
+
 void Canvas::put(int x, int y, uint32_t rgb, int a) {
     if (inside(x, y)) img_.set(ox_ + x, oy_ + y, rgb, uint8_t(std::clamp(a, 0, 255)));
 }

@@ -45,6 +45,9 @@ double hash01(int x, int y, uint32_t seed);
 // interpolated; `wrap` > 0 makes it repeat every `wrap` pixels.
 double value_noise(double x, double y, int cell, uint32_t seed, int wrap = 0);
 
+// `src` with every pixel made a k x k block.
+Image upscale(const Image& src, int k);
+
 struct Pt {
     double x = 0, y = 0;
 };

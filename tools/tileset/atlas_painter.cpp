@@ -5,16 +5,19 @@
 #include <cstdint>
 
 #include "paint/canvas.hpp"
+#include "paint/nature.hpp"
 
 namespace tools::tileset {
 
 namespace {
 
+using paint::canopy;
 using paint::Canvas;
 using paint::hash;
 using paint::hash01;
 using paint::Pt;
 using paint::shade;
+using paint::trunk;
 using paint::value_noise;
 namespace pal = paint::paleta;
 
@@ -196,39 +199,6 @@ void fence(Canvas& c) {
     c.outline();
 }
 
-// A canopy of lit leaf clumps: the big clump first, smaller ones over it.
-void canopy(Canvas& c, double cx, double cy, double r, uint32_t leaves, uint32_t seed, int clumps) {
-    c.lit_ellipse(cx, cy, r, r * 0.9, shade(leaves, -10));
-    for (int i = 0; i < clumps; ++i) {
-        double a = hash01(i, 1, seed) * 2 * PI, d = r * (0.25 + 0.45 * hash01(i, 2, seed));
-        double rr = r * (0.32 + 0.18 * hash01(i, 3, seed));
-        c.lit_ellipse(cx + std::cos(a) * d, cy + std::sin(a) * d * 0.85, rr, rr * 0.9, leaves);
-    }
-    // A few leaf glints and dark gaps inside.
-    for (int i = 0; i < clumps * 3; ++i) {
-        int x = int(cx - r + hash01(i, 4, seed) * 2 * r),
-            y = int(cy - r + hash01(i, 5, seed) * 2 * r);
-        if (c.alpha_at(x, y) == 0) continue;
-        c.put(x, y, hash(i, 6, seed) % 2u ? shade(leaves, 52) : shade(leaves, -50));
-    }
-}
-
-void trunk(Canvas& c, double cx, int top, int bottom, int half) {
-    const uint32_t bark = 0x6b4426;
-    for (int y = top; y < bottom; ++y)
-        for (int x = int(cx) - half; x < int(cx) + half; ++x) {
-            int lx = x - (int(cx) - half);
-            uint32_t col = lx < half / 2 + 1    ? shade(bark, 18)
-                           : lx >= half * 2 - 2 ? shade(bark, -30)
-                                                : bark;
-            if (hash(x, y, 31) % 7u == 0) col = shade(col, -16);
-            c.put(x, y, col);
-        }
-    // Roots flare out at the foot.
-    c.rect(int(cx) - half - 2, bottom - 2, int(cx) - half, bottom, shade(bark, 6));
-    c.rect(int(cx) + half, bottom - 2, int(cx) + half + 2, bottom, shade(bark, -26));
-}
-
 void tree(Canvas& c) {
     trunk(c, 16, 34, 61, 3);
     canopy(c, 16, 24, 14.5, 0x3f8a3a, 21, 6);
@@ -307,18 +277,7 @@ void flowers(Canvas& c) {
 }
 
 void rock(Canvas& c) {
-    const uint32_t stone = 0x8a867e;
-    std::vector<Pt> body = {{4, 27}, {3, 18}, {8, 9}, {16, 6}, {25, 9}, {29, 17}, {28, 27}};
-    c.poly(body, stone);
-    // Facets: the top-left face lit, the right face in shade.
-    c.poly({{8, 9}, {16, 6}, {18, 14}, {6, 17}}, shade(stone, 26));
-    c.poly({{18, 14}, {25, 9}, {29, 17}, {28, 27}, {20, 27}}, shade(stone, -26));
-    c.poly({{4, 24}, {28, 24}, {28, 27}, {4, 27}}, shade(stone, -40));
-    c.line(10, 11, 14, 9, 1, shade(stone, 50));
-    // Moss on the top.
-    c.disc(13, 8, 2.5, 0x4f8a3a);
-    c.disc(17, 7, 2, 0x3f7a32);
-    c.outline();
+    paint::boulder(c, 3, 6, 29, 29, 0x8a867e);
 }
 
 void steps(Canvas& c, bool down) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "paint/canvas.hpp"
+
+namespace tools::paint {
+
+// Trees and stones shared by the tileset, the world map and the pictures.
+
+// A canopy of lit leaf clumps about (cx, cy): one big clump, `clumps` smaller
+// ones over it, glints and gaps.
+void canopy(Canvas& c, double cx, double cy, double r, uint32_t leaves, uint32_t seed, int clumps);
+// A trunk from row `top` to `bottom`, 2 * half wide, lit on its left, roots at its foot.
+void trunk(Canvas& c, double cx, int top, int bottom, int half);
+// A boulder filling the box (x0, y0)-(x1, y1): a lit top-left face, a shaded right
+// face and a dark foot, with moss on top.
+void boulder(Canvas& c, double x0, double y0, double x1, double y1, uint32_t stone);
+
+}  // namespace tools::paint
