@@ -91,7 +91,7 @@ void explosion(double t, Canvas& c, uint32_t colour) {
     double heat = 1 - t;
     Ramp r = Ramp::of(colour);
     if (t > 0.7) r = {0x3a3430, 0x5a524a, 0x7a7068, mix(colour, 0x7a7068, 0.6)};
-    field(c, r, t > 0.7 ? int(255 * (1 - t) / 0.3) : 255, [&](double x, double y) {
+    field(c, r, t > 0.7 ? int(255 * (1.2 - t) / 0.5) : 255, [&](double x, double y) {
         double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy);
         double edge = rad * (0.82 + 0.3 * value_noise(x * 1.3, y * 1.3, 5, 73 + int(t * 5)));
         if (d > edge) return 0.0;
@@ -109,7 +109,7 @@ void flames(double t, Canvas& c) {
     const double cx = c.w() / 2.0, cy = c.h() * 0.62;
     double rad = 6 + 18 * ease_out(t);
     Ramp r = Ramp::of(0xf07020);
-    double fade = t > 0.75 ? (1 - t) / 0.25 : 1.0;
+    double fade = t > 0.75 ? (1.1 - t) / 0.35 : 1.0;
     field(c, r, int(255 * fade), [&](double x, double y) {
         double dx = x - cx, dy = (y - cy) / 0.55;
         double d = std::sqrt(dx * dx + dy * dy);

@@ -11,6 +11,7 @@
 #include "engine/core/json.hpp"
 #include "game/world/otbm_reader.hpp"
 #include "game/world/spawns_xml.hpp"
+#include "mapgen/map_description.hpp"
 #include "mapgen/map_generator.hpp"
 #include "tileset/item_table.hpp"
 #include "tileset/png_file.hpp"
@@ -68,6 +69,10 @@ TEST(ItemTableTest, RejectsBadLinesNamingTheLine) {
         {"500 escada degrau", "line 1: a floor change needs andar="},
         {"500 escada degrau andar=up", "line 1: unknown floor change 'up'"},
         {"100 grama chao ordem=4", "line 1: bad option 'ordem=4'"},
+        {"200 muro parede topo=nada", "item 200: topo 'nada' is not another wall"},
+        {"100 grama chao\n200 muro parede topo=grama",
+         "item 200: topo 'grama' is not another wall"},
+        {"200 muro parede topo=muro", "item 200: topo 'muro' is not another wall"},
         {"300 arvore alto s=0x2", "line 1: bad option 's=0x2'"},
         {"300 arvore alto cob=1.5", "line 1: bad option 'cob=1.5'"},
         {"100 grama chao brilha", "line 1: bad option 'brilha'"},
@@ -348,6 +353,26 @@ TEST(MapGeneratorTest, WritesWhatTheWorldReadersRead) {
 
     // The same description always gives the same files.
     EXPECT_EQ(MapGenerator::generate("teste", MAP, t).files, out.files);
+}
+
+TEST(MapGeneratorTest, WallsGoingSouthTakeTheirTopVariant) {
+    ItemTable t;
+    ASSERT_TRUE(t.parse("100 grama chao\n200 muro parede topo=muro_topo\n203 muro_topo parede\n"
+                        "202 cerca parede\n")
+                    .ok);
+    // A wall column of three over a fence: the two upper cells are seen from above,
+    // the lowest shows its face; a fence has no top variant.
+    tools::mapgen::MapDescription m;
+    auto r =
+        m.parse(R"({"legenda": {".": ["grama"], "#": ["grama", "muro"], "f": ["grama", "cerca"]},
+                        "andares": {"7": ["#.f", "#.f", "#..", "..."]}})",
+                t);
+    ASSERT_TRUE(r.ok) << r.error;
+    auto item = [&](int x, int y) { return m.floors[0].cells[size_t(y * m.cols + x)].items; };
+    EXPECT_EQ(item(0, 0), std::vector<int>{203});
+    EXPECT_EQ(item(0, 1), std::vector<int>{203});
+    EXPECT_EQ(item(0, 2), std::vector<int>{200});
+    EXPECT_EQ(item(2, 0), std::vector<int>{202});
 }
 
 TEST(MapGeneratorTest, SideFilesNotMadeAreListedAsStale) {
