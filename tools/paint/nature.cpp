@@ -1,6 +1,7 @@
 #include "paint/nature.hpp"
 
 #include <cmath>
+#include <string>
 
 namespace tools::paint {
 
@@ -56,6 +57,59 @@ void boulder(Canvas& c, double x0, double y0, double x1, double y1, uint32_t sto
     c.disc(at(0.4, 0.06).x, at(0.4, 0.08).y, w * 0.08, 0x4f8a3a);
     c.disc(at(0.53, 0.05).x, at(0.53, 0.06).y, w * 0.06, 0x3f7a32);
     c.outline();
+}
+
+bool shore_edge(std::string_view e) {
+    if (e.size() == 1) return e == "n" || e == "e" || e == "s" || e == "w";
+    if (e.size() != 3 || (e[0] != 'c' && e[0] != 'd')) return false;
+    return (e[1] == 'n' || e[1] == 's') && (e[2] == 'w' || e[2] == 'e');
+}
+
+void shore(Canvas& c, std::string_view edge, bool grass) {
+    const uint32_t land = 0x4f8a3a, sand = 0xd8c088, foam = 0xe8f6ff;
+    auto side = [](char s, int x, int y) {
+        switch (s) {
+            case 'n':
+                return double(y);
+            case 's':
+                return 31.0 - y;
+            case 'w':
+                return double(x);
+            case 'e':
+                return 31.0 - x;
+        }
+        return 99.0;
+    };
+    const std::string e(edge);
+    // Without grass the strip is the beach alone, so it is narrower.
+    const double base = grass ? 5 : 1.5;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            double d = 99, along = 0;
+            if (e.size() == 1) {
+                d = side(e[0], x, y);
+                along = (e[0] == 'n' || e[0] == 's') ? x : y;
+            } else if (e[0] == 'd') {
+                d = std::min(side(e[1], x, y), side(e[2], x, y));
+                along = x + y;
+            } else {
+                double cx = e[2] == 'w' ? -0.5 : 31.5, cy = e[1] == 'n' ? -0.5 : 31.5;
+                d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - 1;
+                along = std::atan2(y - cy, x - cx) * 10;
+            }
+            double width = base + 3 * value_noise(along, 0, 8, 61, 32);
+            if (d < width && grass) {
+                // Grass, with a dark lip over the sand.
+                uint32_t g = shade(land, int(value_noise(x, y, 4, 62, 32) * 26) - 13);
+                c.put(x, y, d > width - 1.2 ? shade(land, -40) : g);
+            } else if (d < width) {
+                c.put(x, y, shade(sand, int(value_noise(x, y, 4, 63, 32) * 16) - 8));
+            } else if (d < width + 2.5) {
+                c.put(x, y, d < width + 1.5 ? sand : shade(sand, -30));
+            } else if (d < width + 4) {
+                c.put(x, y, foam, 190);
+            }
+        }
 }
 
 }  // namespace tools::paint

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "paint/canvas.hpp"
 
@@ -16,5 +17,13 @@ void trunk(Canvas& c, double cx, int top, int bottom, int half);
 // A boulder filling the box (x0, y0)-(x1, y1): a lit top-left face, a shaded right
 // face and a dark foot, with moss on top.
 void boulder(Canvas& c, double x0, double y0, double x1, double y1, uint32_t stone);
+
+// Whether `edge` names a shore: n e s w (land on that side), cnw cne csw cse (land
+// on that diagonal only), dnw dne dsw dse (land on both named sides).
+bool shore_edge(std::string_view edge);
+// The shore drawn over a 32 px water cell whose land lies on the named sides: a
+// strip of land (grass when `grass`, else only the beach), sand and foam.  The
+// strip wobbles with a period of one cell, so the shores of a row join.
+void shore(Canvas& c, std::string_view edge, bool grass);
 
 }  // namespace tools::paint

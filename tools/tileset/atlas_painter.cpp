@@ -280,18 +280,25 @@ void rock(Canvas& c) {
     paint::boulder(c, 3, 6, 29, 29, 0x8a867e);
 }
 
+// A stair in a stone surround: treads lit on their nose, risers in shade; going
+// down the treads narrow and darken into the dark below, going up they brighten.
 void steps(Canvas& c, bool down) {
     const uint32_t stone = 0x8d8f93;
-    c.rect(1, 1, 31, 31, pal::CONTORNO);
-    for (int s = 0; s < 5; ++s) {
-        int y = 3 + s * 5;
-        int d = down ? -s * 16 : (s - 4) * 9;
+    c.rect(0, 0, 32, 32, pal::CONTORNO);
+    c.rect(1, 1, 31, 31, shade(stone, -20));
+    c.rect(1, 1, 31, 3, shade(stone, 24));
+    c.rect(1, 1, 3, 31, shade(stone, 12));
+    for (int k = 0; k < 4; ++k) {
+        int y = 4 + k * 7, inset = down ? 4 + k * 2 : 4;
+        int d = down ? -k * 22 : (k - 3) * 12;
         uint32_t tread = shade(stone, d);
-        c.rect(3, y, 29, y + 4, tread);
-        c.rect(3, y, 29, y + 1, shade(tread, 24));
-        c.rect(3, y + 3, 29, y + 4, shade(tread, -30));
+        c.rect(inset, y, 32 - inset, y + 4, tread);
+        c.rect(inset, y, 32 - inset, y + 1, shade(tread, 30));
+        c.rect(inset, y + 4, 32 - inset, y + 7, shade(tread, -40));
+        c.rect(inset - 1, y, inset, y + 7, pal::CONTORNO);
+        c.rect(32 - inset, y, 33 - inset, y + 7, pal::CONTORNO);
     }
-    if (down) c.rect(3, 26, 29, 29, 0x14100c);
+    if (down) c.rect(11, 27, 21, 31, 0x0c0a08);
 }
 
 void trapdoor(Canvas& c) {
@@ -414,7 +421,19 @@ const std::vector<std::string>& AtlasPainter::patterns() {
                                                  "portal",
                                                  "tapete",
                                                  "estrado",
-                                                 "laje"};
+                                                 "laje",
+                                                 "margem_n",
+                                                 "margem_e",
+                                                 "margem_s",
+                                                 "margem_w",
+                                                 "margem_cnw",
+                                                 "margem_cne",
+                                                 "margem_csw",
+                                                 "margem_cse",
+                                                 "margem_dnw",
+                                                 "margem_dne",
+                                                 "margem_dsw",
+                                                 "margem_dse"};
     return all;
 }
 
@@ -490,6 +509,8 @@ void AtlasPainter::paint(std::string_view arte, int w, int h, int frame, int fra
         platform(c, true);
     } else if (arte == "laje") {
         platform(c, false);
+    } else if (arte.substr(0, 7) == "margem_") {
+        paint::shore(c, arte.substr(7), false);
     } else {
         missing(c);
     }

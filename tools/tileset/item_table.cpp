@@ -13,6 +13,12 @@ const std::vector<std::string>& ItemTable::nomes_andar() {
     return nomes;
 }
 
+const std::vector<std::string>& ItemTable::nomes_borda() {
+    static const std::vector<std::string> nomes = {"n",   "e",   "s",   "w",   "cnw", "cne",
+                                                   "csw", "cse", "dnw", "dne", "dsw", "dse"};
+    return nomes;
+}
+
 const ItemTable::Item* ItemTable::by_name(std::string_view nome) const {
     auto it = ids_by_name_.find(nome);
     return it == ids_by_name_.end() ? nullptr : &items_.at(it->second);
@@ -22,11 +28,15 @@ ItemTable::Result ItemTable::parse(std::string_view text) {
     items_.clear();
     ids_by_name_.clear();
     int line_no = 0;
-    std::vector<std::pair<int, std::string>> topos;  // resolved once every name is known
-    auto fail = [&](const std::string& why) {
+    // Resolved once every name is known.
+    std::vector<std::pair<int, std::string>> topos, bordas;
+    auto refuse = [&](const std::string& why) {
         items_.clear();
         ids_by_name_.clear();
-        return Result{false, "line " + std::to_string(line_no) + ": " + why};
+        return Result{false, why};
+    };
+    auto fail = [&](const std::string& why) {
+        return refuse("line " + std::to_string(line_no) + ": " + why);
     };
     for (const TextTable::Line& l : TextTable::lines(text)) {
         line_no = l.no;
@@ -89,6 +99,9 @@ ItemTable::Result ItemTable::parse(std::string_view text) {
             } else if (key == "arte") {
                 if (!TextTable::plain_name(val)) return fail(bad);
                 it.arte = std::string(val);
+            } else if (key == "borda" && it.kind == Kind::Chao) {
+                if (!TextTable::plain_name(val)) return fail(bad);
+                bordas.emplace_back(it.id, std::string(val));
             } else if (key == "topo") {
                 if (!TextTable::plain_name(val)) return fail(bad);
                 topos.emplace_back(it.id, std::string(val));
@@ -132,6 +145,15 @@ ItemTable::Result ItemTable::parse(std::string_view text) {
             return Result{false, why};
         }
         items_[id].topo = v->id;
+    }
+    for (const auto& [id, prefix] : bordas) {
+        for (const std::string& edge : nomes_borda()) {
+            const Item* v = by_name(prefix + "_" + edge);
+            if (!v)
+                return refuse("item " + std::to_string(id) + ": no item '" + prefix + "_" + edge +
+                              "'");
+            items_[id].bordas[edge] = v->id;
+        }
     }
     return Result{true, ""};
 }

@@ -22,6 +22,9 @@ namespace tools::tileset {
 //          quadros=<n> animation frames, dur=<seconds> per frame,
 //          topo=<name> the variant a map uses where the same wall goes on to the
 //          south (seen from above rather than from the front, so runs join),
+//          borda=<prefix> on a ground: where a neighbouring cell has another
+//          ground, the map lays the items <prefix>_<edge> over this one (edges n e
+//          s w, cnw cne csw cse, dnw dne dsw dse), so the two grounds meet in a shore,
 //          bloqueia / passa (override whether it blocks), alto, parede
 class ItemTable {
   public:
@@ -42,8 +45,12 @@ class ItemTable {
         bool bloqueia = false;
         bool alto = false;
         bool parede = false;
-        int topo = 0;  // id of the variant seen from above, 0 for none
+        int topo = 0;                       // id of the variant seen from above, 0 for none
+        std::map<std::string, int> bordas;  // edge name -> overlay id; empty for none
     };
+
+    // The edge names of a ground's overlays.
+    static const std::vector<std::string>& nomes_borda();
 
     struct Result {
         bool ok = false;

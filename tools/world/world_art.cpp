@@ -22,7 +22,6 @@ using tileset::Image;
 
 constexpr double PI = 3.14159265358979323846;
 constexpr uint32_t GRASS = 0x4f8a3a;
-constexpr uint32_t SAND = 0xd8c088;
 constexpr uint32_t FOAM = 0xe8f6ff;
 
 // Grass as the map's grass tile draws it, so the island and the map match.
@@ -143,53 +142,10 @@ Image WorldArt::grass(int variant) {
 }
 
 Image WorldArt::shore(std::string_view edge) {
-    // Distance from each water pixel to the grass on the named sides; the grass
-    // strip wobbles along the edge with a period of one tile, so tiles in a row join.
-    auto side = [&](char s, int x, int y) {
-        switch (s) {
-            case 'n':
-                return double(y);
-            case 's':
-                return 31.0 - y;
-            case 'w':
-                return double(x);
-            case 'e':
-                return 31.0 - x;
-        }
-        return 99.0;
-    };
-    std::string e(edge);
-    static const std::set<std::string> names = {"n",   "e",   "s",   "w",   "cnw", "cne",
-                                                "csw", "cse", "dnw", "dne", "dsw", "dse"};
-    if (!names.count(e)) return Image();
+    if (!paint::shore_edge(edge)) return Image();
     Image img(32, 32);
     Canvas c(img);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            double d = 99;
-            double along = 0;
-            if (e.size() == 1) {
-                d = side(e[0], x, y);
-                along = (e[0] == 'n' || e[0] == 's') ? x : y;
-            } else if (e[0] == 'd') {
-                d = std::min(side(e[1], x, y), side(e[2], x, y));
-                along = x + y;
-            } else {
-                double cx = e[2] == 'w' ? -0.5 : 31.5, cy = e[1] == 'n' ? -0.5 : 31.5;
-                d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - 1;
-                along = std::atan2(y - cy, x - cx) * 10;
-            }
-            double width = 5 + 3 * value_noise(along, 0, 8, 61, 32);
-            if (d < width) {
-                // Grass, with its edge lit and a dark lip over the sand.
-                uint32_t g = shade(GRASS, int(value_noise(x, y, 4, 62, 32) * 26) - 13);
-                c.put(x, y, d > width - 1.2 ? shade(GRASS, -40) : g);
-            } else if (d < width + 2.5) {
-                c.put(x, y, d < width + 1.5 ? SAND : shade(SAND, -30));
-            } else if (d < width + 4) {
-                c.put(x, y, FOAM, 190);
-            }
-        }
+    paint::shore(c, edge, true);
     return img;
 }
 

@@ -11,6 +11,8 @@
 
 #include "art_data.hpp"
 #include "contact_sheet.hpp"
+#include "mapgen/map_description.hpp"
+#include "tileset/item_table.hpp"
 
 namespace {
 
@@ -46,50 +48,55 @@ TEST(ArtShots, TilesLaidOutAsAMap) {
     Dictionary ids = art_test::built_dict("maps/_tileset/tileset.json").get_dict("ids");
     ASSERT_FALSE(ids.empty());
 
-    // ground char -> ground id; object char -> (ground, object).
-    const std::map<char, std::vector<int>> legend = {
-        {'.', {100}},      {',', {102}},      {':', {103}},       {'~', {106}},
-        {'s', {104}},      {'w', {105}},      {'d', {101}},       {'T', {101, 300}},
-        {'P', {100, 301}}, {'o', {100, 302}}, {'G', {101, 303}},  {'g', {101, 304}},
-        {'b', {100, 400}}, {'f', {100, 401}}, {'M', {100, 200}},  {'N', {107, 201}},
-        {'F', {100, 202}}, {'c', {103, 402}}, {'E', {105, 2471}}, {'L', {103, 2519}},
-        {'v', {103, 500}}, {'^', {103, 501}}, {'t', {103, 600}},  {'p', {103, 403}},
-        {'a', {105, 502}}, {'l', {107, 503}}, {'r', {107, 504}},  {'k', {107}},
-    };
-    const std::vector<std::string> rows = {
-        "TTTTTTTTTTTTTTTTTTTT", "T..,,,,,....~~~~~..T", "T..,,,,,...~~~~~~~.T",
-        "T..MMMMMM..~~~~~~ssT", "T..M::c:M...~~~ssssT", "T..M::::M.o.....sssT",
-        "T..MM::MM....ggg..PT", "T.f.b::.f....gGG..PT", "T..FFFF::::..ggG...T",
-        "T.......:LLL:......T", "Tww wEEw:::::v^tp..T", "TwwwwEEw:::::..NNNNT",
-        "Tkkkk.......NNNNNNNT", "Tlark.......NkkkkNNT", "TTTTTTTTTTTTTTTTTTTT",
-    };
-    const int cols = int(rows[0].size()), nrows = int(rows.size());
+    // A small map laid out by the map tool itself, so walls join and water meets
+    // the land in beaches exactly as on the generated maps.
+    auto table_text = engine::read_file(support::source_root() / "tools/content/tileset.txt");
+    ASSERT_TRUE(table_text.has_value());
+    tools::tileset::ItemTable table;
+    ASSERT_TRUE(table.parse(*table_text).ok);
+    const char* desc = R"({
+      "legenda": {".": ["grama"], ",": ["terra"], ":": ["pedra"], "~": ["agua"], "s": ["areia"],
+                  "w": ["madeira"], "d": ["grama_escura"], "k": ["caverna"],
+                  "T": ["grama_escura", "arvore"], "P": ["grama", "pinheiro"], "o": ["grama", "rocha"],
+                  "G": ["grama_escura", "carvalho"], "g": ["grama_escura", "raizes"],
+                  "b": ["grama", "arbusto"], "f": ["grama", "flores"], "M": ["grama", "muro"],
+                  "N": ["caverna", "muro_escuro"], "F": ["grama", "cerca"], "c": ["pedra", "tapete"],
+                  "E": ["madeira", "estrado"], "L": ["pedra", "laje"], "v": ["pedra", "escada_desce"],
+                  "^": ["pedra", "escada_sobe"], "t": ["pedra", "teleporte"], "p": ["pedra", "portal"],
+                  "a": ["madeira", "alcapao"], "l": ["caverna", "escada_mao"], "r": ["caverna", "corda"]},
+      "andares": {"7": [
+        "TTTTTTTTTTTTTTTTTTTT",
+        "T..,,,,,....~~~~~..T",
+        "T..,,,,,...~~~~~~~.T",
+        "T..MMMMMM..~~~~~~ssT",
+        "T..M::c:M...~~~ssssT",
+        "T..M::::M.o.....sssT",
+        "T..MM::MM....ggg..PT",
+        "T.f.b::.f....gGG..PT",
+        "T..FFFF::::..ggG...T",
+        "T.......:LLL:......T",
+        "Twwwww~~::::::v^tp.T",
+        "TwwwEE~~:::::..NNNNT",
+        "Tkkkk.......NNNNNNNT",
+        "Tlark.......NkkkkNNT",
+        "TTTTTTTTTTTTTTTTTTTT"]}})";
+    tools::mapgen::MapDescription m;
+    auto parsed = m.parse(desc, table);
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    const int cols = m.cols, nrows = m.rows;
     const int ox = 16, oy = 16;
     ContactSheet s(cols * 64 + 32 + 1024 + 16, std::max(nrows * 64 + 32, 1024 + 32), BG);
-    auto cell = [&](int x, int y) -> std::vector<int> {
-        if (x < 0 || y < 0 || x >= cols || y >= nrows) return {};
-        auto it = legend.find(rows[size_t(y)][size_t(x)]);
-        return it == legend.end() ? std::vector<int>{100} : it->second;
-    };
+    const auto& cells = m.floors[0].cells;
     for (int y = 0; y < nrows; ++y)
         for (int x = 0; x < cols; ++x) {
-            int g = cell(x, y)[0];
+            int g = cells[size_t(y * cols + x)].ground;
             // Water shows each of its frames across the pond.
             draw_tile(s, *atlas, ids, g, x, y, ox, oy, g == 106 ? (x + y) % 4 : 0);
         }
     for (int y = 0; y < nrows; ++y)
-        for (int x = 0; x < cols; ++x) {
-            std::vector<int> c = cell(x, y);
-            for (size_t k = 1; k < c.size(); ++k) {
-                int id = c[k];
-                // Walls that go on to the south are seen from above, as the map tool lays them.
-                std::vector<int> below = cell(x, y + 1);
-                bool joined = below.size() > 1 && below[1] == id;
-                if (id == 200 && joined) id = 203;
-                if (id == 201 && joined) id = 204;
+        for (int x = 0; x < cols; ++x)
+            for (int id : cells[size_t(y * cols + x)].items)
                 draw_tile(s, *atlas, ids, id, x, y, ox, oy);
-            }
-        }
     // The atlas page itself, at twice its size, beside the map.
     s.place(*atlas, cols * 64 + 32, 16, 2);
     save(s, "art_tiles.png");
