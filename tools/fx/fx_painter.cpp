@@ -386,21 +386,24 @@ const MissileDef MISSILES[] = {
 
 }  // namespace
 
+namespace {
+
+template <typename Defs>
+std::vector<std::string> names_of(const Defs& defs) {
+    std::vector<std::string> v;
+    for (const auto& d : defs) v.emplace_back(d.nome);
+    return v;
+}
+
+}  // namespace
+
 const std::vector<std::string>& FxPainter::effects() {
-    static const std::vector<std::string> all = [] {
-        std::vector<std::string> v;
-        for (const EffectDef& d : EFFECTS) v.emplace_back(d.nome);
-        return v;
-    }();
+    static const std::vector<std::string> all = names_of(EFFECTS);
     return all;
 }
 
 const std::vector<std::string>& FxPainter::missiles() {
-    static const std::vector<std::string> all = [] {
-        std::vector<std::string> v;
-        for (const MissileDef& d : MISSILES) v.emplace_back(d.nome);
-        return v;
-    }();
+    static const std::vector<std::string> all = names_of(MISSILES);
     return all;
 }
 

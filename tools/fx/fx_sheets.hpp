@@ -2,8 +2,8 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
+
+#include "io/tool_output.hpp"
 
 namespace tools::fx {
 
@@ -23,11 +23,7 @@ class FxSheets {
         int frames = 1;
         int ms = 100;
     };
-    struct Output {
-        bool ok = false;
-        std::string error;
-        std::vector<std::pair<std::string, std::string>> files;
-    };
+    using Output = io::ToolOutput;
 
     // The direction of each cell of a missile sheet (index row * 3 + column:
     // columns west, centre, east; rows north, centre, south), as a unit vector on

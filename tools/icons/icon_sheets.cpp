@@ -2,12 +2,11 @@
 
 #include <array>
 #include <cmath>
-#include <set>
 
 #include "icons/glyphs.hpp"
 #include "io/text_table.hpp"
 #include "paint/canvas.hpp"
-#include "tileset/png_file.hpp"
+#include "paint/picture_table.hpp"
 
 namespace tools::icons {
 
@@ -134,33 +133,21 @@ Image IconSheets::glyph(std::string_view name, uint32_t main, uint32_t second) {
 }
 
 IconSheets::Output IconSheets::build(std::string_view table) {
-    Output out;
-    std::set<std::string> paths;
-    for (const TextTable::Line& l : TextTable::lines(table)) {
-        const auto& w = l.words;
-        auto fail = [&](const std::string& why) {
-            out.files.clear();
-            out.error = "line " + std::to_string(l.no) + ": " + why;
-            return out;
-        };
-        if (w.size() < 3) return fail("expected <kind> <file> ...");
-        std::string path(w[1]);
-        bool safe = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0 &&
-                    path.find("..") == std::string::npos && path.front() != '/';
-        if (!safe) return fail("bad file '" + path + "'");
-        if (!paths.insert(path).second) return fail("file '" + path + "' repeats");
-        Image img;
-        if (w[0] == "logo") {
-            for (char ch : w[2])
-                if (ch < 'A' || ch > 'Z') return fail("the logo takes capital letters only");
-            img = logo(w[2]);
-        } else {
+    return paint::PictureTable::build(
+        table, "the table lists no icon", [](const auto& w, Image& img, std::string& why) {
+            if (w[0] == "logo") {
+                for (char ch : w[2])
+                    if (ch < 'A' || ch > 'Z')
+                        return why = "the logo takes capital letters only", false;
+                img = logo(w[2]);
+                return true;
+            }
             uint32_t main = 0, second = pal::OURO_ESCURO;
             if (w.size() < 4 || w.size() > 5 || !TextTable::rgb(w[3], main) ||
                 (w.size() == 5 && !TextTable::rgb(w[4], second)))
-                return fail("expected <kind> <file> <glyph> <rrggbb> [<rrggbb>]");
+                return why = "expected <kind> <file> <glyph> <rrggbb> [<rrggbb>]", false;
             Image g = glyph(w[2], main, second);
-            if (g.width == 0) return fail("unknown glyph '" + std::string(w[2]) + "'");
+            if (g.width == 0) return why = "unknown glyph '" + std::string(w[2]) + "'", false;
             if (w[0] == "item") {
                 img = g;
             } else if (w[0] == "arvore") {
@@ -174,19 +161,10 @@ IconSheets::Output IconSheets::build(std::string_view table) {
                 over(base, g, 0, 0);
                 img = paint::upscale(base, 4);
             } else {
-                return fail("unknown kind '" + std::string(w[0]) + "'");
+                return why = "unknown kind '" + std::string(w[0]) + "'", false;
             }
-        }
-        std::string png = tileset::PngFile::encode(img);
-        if (png.empty()) return fail("'" + path + "' could not be encoded");
-        out.files.push_back({"assets/" + path, png});
-    }
-    if (out.files.empty()) {
-        out.error = "the table lists no icon";
-        return out;
-    }
-    out.ok = true;
-    return out;
+            return true;
+        });
 }
 
 }  // namespace tools::icons

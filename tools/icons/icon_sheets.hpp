@@ -2,9 +2,8 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
+#include "io/tool_output.hpp"
 #include "tileset/image.hpp"
 
 namespace tools::icons {
@@ -19,11 +18,7 @@ namespace tools::icons {
 // one pixel size.
 class IconSheets {
   public:
-    struct Output {
-        bool ok = false;
-        std::string error;
-        std::vector<std::pair<std::string, std::string>> files;
-    };
+    using Output = io::ToolOutput;
 
     static Output build(std::string_view table);
     // The 32 px drawing of a glyph with its outline (empty for an unknown glyph).

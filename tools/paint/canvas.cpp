@@ -96,11 +96,6 @@ void Canvas::px(int x, int y, uint32_t rgb, int a) {
     put(x, y, ch(16) | ch(8) | ch(0), oa);
 }
 
-void Canvas::clear() {
-    for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x) put(x, y, 0, 0);
-}
-
 void Canvas::rect(int x0, int y0, int x1, int y1, uint32_t rgb, int a) {
     for (int y = std::max(0, y0); y < std::min(h_, y1); ++y)
         for (int x = std::max(0, x0); x < std::min(w_, x1); ++x) px(x, y, rgb, a);
@@ -208,24 +203,6 @@ void Canvas::outline(uint32_t rgb) {
         for (int x = 0; x < w_; ++x)
             if (!s(x, y) && (s(x - 1, y) || s(x + 1, y) || s(x, y - 1) || s(x, y + 1)))
                 put(x, y, rgb);
-}
-
-void Canvas::rim_light(int delta) {
-    std::vector<uint8_t> solid(size_t(w_) * size_t(h_));
-    for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x)
-            solid[size_t(y) * size_t(w_) + size_t(x)] = alpha_at(x, y) > 96;
-    auto s = [&](int x, int y) {
-        return inside(x, y) && solid[size_t(y) * size_t(w_) + size_t(x)];
-    };
-    for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x) {
-            if (!s(x, y)) continue;
-            if (!s(x + 1, y) || !s(x, y + 1))
-                put(x, y, shade(rgb_at(x, y), -delta), alpha_at(x, y));
-            else if (!s(x - 1, y) || !s(x, y - 1))
-                put(x, y, shade(rgb_at(x, y), delta), alpha_at(x, y));
-        }
 }
 
 }  // namespace tools::paint

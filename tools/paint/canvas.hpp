@@ -69,7 +69,6 @@ class Canvas {
     uint32_t rgb_at(int x, int y) const;
     int alpha_at(int x, int y) const;
 
-    void clear();
     void rect(int x0, int y0, int x1, int y1, uint32_t rgb, int a = 255);
     void disc(double cx, double cy, double r, uint32_t rgb, int a = 255);
     void ellipse(double cx, double cy, double rx, double ry, uint32_t rgb, int a = 255);
@@ -86,9 +85,6 @@ class Canvas {
     void speckle(uint32_t base, int step, int cell, uint32_t seed, int wrap);
     // A one-pixel outline of `rgb` around every opaque pixel (alpha above 96).
     void outline(uint32_t rgb = paleta::CONTORNO);
-    // Darkens opaque pixels on the bottom-right rim and lightens the top-left rim:
-    // the shared light direction of every sheet.
-    void rim_light(int delta);
 
   private:
     Image& img_;

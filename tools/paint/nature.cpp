@@ -59,6 +59,23 @@ void boulder(Canvas& c, double x0, double y0, double x1, double y1, uint32_t sto
     c.outline();
 }
 
+void water(Canvas& c, double ph, uint32_t seed) {
+    const uint32_t deep = 0x245a9c, mid = 0x2f6db5, light = 0x4a8ad0, glint = 0xbfe0f8;
+    for (int y = 0; y < c.h(); ++y)
+        for (int x = 0; x < c.w(); ++x) {
+            double n = value_noise(x + ph * 32, y, 8, 17, 32) * 0.6 +
+                       value_noise(x, y + ph * 32, 8, seed, 32) * 0.4;
+            uint32_t col = n < 0.38 ? deep : n < 0.62 ? mid : light;
+            double w = std::sin(2 * PI * (x / 32.0 * 2 + y / 32.0 - ph)) +
+                       std::sin(2 * PI * (y / 32.0 * 3 - ph * 2 + x / 32.0));
+            if (w > 1.55)
+                col = glint;
+            else if (w > 1.2)
+                col = light;
+            c.put(x, y, col);
+        }
+}
+
 bool shore_edge(std::string_view e) {
     if (e.size() == 1) return e == "n" || e == "e" || e == "s" || e == "w";
     if (e.size() != 3 || (e[0] != 'c' && e[0] != 'd')) return false;

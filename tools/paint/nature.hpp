@@ -18,6 +18,11 @@ void trunk(Canvas& c, double cx, int top, int bottom, int half);
 // face and a dark foot, with moss on top.
 void boulder(Canvas& c, double x0, double y0, double x1, double y1, uint32_t stone);
 
+// Water in three blues for one frame at `phase` (0..1 over the loop): the pattern
+// drifts one cell width over the loop and repeats every 32 pixels, so both the
+// cells and the loop are seamless; `seed` varies the waves.
+void water(Canvas& c, double phase, uint32_t seed);
+
 // Whether `edge` names a shore: n e s w (land on that side), cnw cne csw cse (land
 // on that diagonal only), dnw dne dsw dse (land on both named sides).
 bool shore_edge(std::string_view edge);

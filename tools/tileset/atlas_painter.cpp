@@ -107,26 +107,6 @@ void planks(Canvas& c, uint32_t base, uint32_t seed) {
     }
 }
 
-// Water in three blues drifting one cell width over the four frames, with
-// glints that travel along; frame 4 would equal frame 0, so the loop is seamless.
-void water(Canvas& c, int frame, int frames) {
-    const uint32_t deep = 0x245a9c, mid = 0x2f6db5, light = 0x4a8ad0, glint = 0xbfe0f8;
-    double ph = double(frame) / std::max(frames, 1);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            double n = value_noise(x + ph * 32, y, 8, 17, 32) * 0.6 +
-                       value_noise(x, y + ph * 32, 8, 18, 32) * 0.4;
-            uint32_t col = n < 0.38 ? deep : n < 0.62 ? mid : light;
-            double w = std::sin(2 * PI * (x / 32.0 * 2 + y / 32.0 - ph)) +
-                       std::sin(2 * PI * (y / 32.0 * 3 - ph * 2 + x / 32.0));
-            if (w > 1.55)
-                col = glint;
-            else if (w > 1.2)
-                col = light;
-            c.put(x, y, col);
-        }
-}
-
 void cave(Canvas& c, uint32_t base, uint32_t seed) {
     c.speckle(base, 10, 6, seed, 32);
     for (int i = 0; i < 3; ++i) {
@@ -458,7 +438,7 @@ void AtlasPainter::paint(std::string_view arte, int w, int h, int frame, int fra
     } else if (arte == "madeira") {
         planks(c, 0x9a6b3e, 16);
     } else if (arte == "agua") {
-        water(c, frame, frames);
+        paint::water(c, double(frame) / std::max(frames, 1), 18);
     } else if (arte == "caverna") {
         cave(c, 0x4a4038, 18);
     } else if (arte == "muro") {

@@ -1,12 +1,11 @@
 #include "world/world_art.hpp"
 
 #include <cmath>
-#include <set>
 
 #include "io/text_table.hpp"
 #include "paint/canvas.hpp"
 #include "paint/nature.hpp"
-#include "tileset/png_file.hpp"
+#include "paint/picture_table.hpp"
 
 namespace tools::world {
 
@@ -38,25 +37,11 @@ void grass_ground(Canvas& c) {
 
 Image WorldArt::water(int frames, int variant) {
     Image img(32 * frames, 32);
-    const uint32_t deep = 0x245a9c, mid = 0x2f6db5, light = 0x4a8ad0, glint = 0xbfe0f8;
+    const uint32_t glint = 0xbfe0f8;
     for (int f = 0; f < frames; ++f) {
         Canvas c(img, f * 32, 0, 32, 32);
         double ph = double(f) / frames;
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) {
-                double n =
-                    value_noise(x + ph * 32, y, 8, 17, 32) * 0.6 +
-                    value_noise(x, y + ph * 32, 8, 18 + uint32_t(variant > 5 ? variant : 0), 32) *
-                        0.4;
-                uint32_t col = n < 0.38 ? deep : n < 0.62 ? mid : light;
-                double w = std::sin(2 * PI * (x / 32.0 * 2 + y / 32.0 - ph)) +
-                           std::sin(2 * PI * (y / 32.0 * 3 - ph * 2 + x / 32.0));
-                if (w > 1.55)
-                    col = glint;
-                else if (w > 1.2)
-                    col = light;
-                c.put(x, y, col);
-            }
+        paint::water(c, ph, 18 + uint32_t(variant > 5 ? variant : 0));
         // A few of the rarer tiles carry something on the water (a lily pad, a
         // stone, a ripple ring, a fish's shadow, glints); the rest differ only in
         // their waves, so the common look stays calm.
@@ -230,60 +215,38 @@ Image WorldArt::rock(int variant) {
 }
 
 WorldArt::Output WorldArt::build(std::string_view table) {
-    Output out;
-    std::set<std::string> paths;
-    for (const TextTable::Line& l : TextTable::lines(table)) {
-        const auto& w = l.words;
-        auto fail = [&](const std::string& why) {
-            out.files.clear();
-            out.error = "line " + std::to_string(l.no) + ": " + why;
-            return out;
-        };
-        if (w.size() < 3) return fail("expected <kind> <file> <what>");
-        std::string path(w[1]);
-        bool safe = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0 &&
-                    path.find("..") == std::string::npos && path.front() != '/';
-        if (!safe) return fail("bad file '" + path + "'");
-        if (!paths.insert(path).second) return fail("file '" + path + "' repeats");
-        Image img;
-        int n = 0;
-        std::string_view kind = w[0];
-        bool numbered = kind == "grama" || kind == "arvore" || kind == "rocha";
-        if (numbered && (w.size() != 3 || !TextTable::number(w[2], n) || n < 0))
-            return fail("expected a variant number");
-        if (kind == "agua") {
-            int v = 0;
-            if (w.size() != 4 || !TextTable::number(w[2], n) || n < 1 || n > 64 ||
-                !TextTable::number(w[3], v) || v < 0)
-                return fail("expected agua <file> <frames> <variant>");
-            img = water(n, v);
-        } else if (kind == "grama") {
-            img = grass(n);
-        } else if (kind == "arvore") {
-            img = tree(n);
-        } else if (kind == "rocha") {
-            img = rock(n);
-        } else if (kind == "borda") {
-            img = shore(w[2]);
-        } else if (kind == "piso") {
-            img = floor(w[2]);
-        } else if (kind == "cena") {
-            img = shot(w[2]);
-        } else {
-            return fail("unknown kind '" + std::string(kind) + "'");
-        }
-        if (img.width == 0)
-            return fail("unknown " + std::string(kind) + " '" + std::string(w[2]) + "'");
-        std::string png = tileset::PngFile::encode(img);
-        if (png.empty()) return fail("'" + path + "' could not be encoded");
-        out.files.push_back({"assets/" + path, png});
-    }
-    if (out.files.empty()) {
-        out.error = "the table lists no picture";
-        return out;
-    }
-    out.ok = true;
-    return out;
+    return paint::PictureTable::build(
+        table, "the table lists no picture", [](const auto& w, Image& img, std::string& why) {
+            int n = 0;
+            std::string_view kind = w[0];
+            bool numbered = kind == "grama" || kind == "arvore" || kind == "rocha";
+            if (numbered && (w.size() != 3 || !TextTable::number(w[2], n) || n < 0))
+                return why = "expected a variant number", false;
+            if (kind == "agua") {
+                int v = 0;
+                if (w.size() != 4 || !TextTable::number(w[2], n) || n < 1 || n > 64 ||
+                    !TextTable::number(w[3], v) || v < 0)
+                    return why = "expected agua <file> <frames> <variant>", false;
+                img = water(n, v);
+            } else if (kind == "grama") {
+                img = grass(n);
+            } else if (kind == "arvore") {
+                img = tree(n);
+            } else if (kind == "rocha") {
+                img = rock(n);
+            } else if (kind == "borda") {
+                img = shore(w[2]);
+            } else if (kind == "piso") {
+                img = floor(w[2]);
+            } else if (kind == "cena") {
+                img = shot(w[2]);
+            } else {
+                return why = "unknown kind '" + std::string(kind) + "'", false;
+            }
+            if (img.width == 0)
+                return why = "unknown " + std::string(kind) + " '" + std::string(w[2]) + "'", false;
+            return true;
+        });
 }
 
 }  // namespace tools::world

@@ -2,9 +2,8 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
+#include "io/tool_output.hpp"
 #include "tileset/image.hpp"
 
 namespace tools::world {
@@ -24,11 +23,7 @@ namespace tools::world {
 // Files are under assets/.
 class WorldArt {
   public:
-    struct Output {
-        bool ok = false;
-        std::string error;
-        std::vector<std::pair<std::string, std::string>> files;
-    };
+    using Output = io::ToolOutput;
 
     static Output build(std::string_view table);
 
