@@ -11,6 +11,7 @@
 #include "engine/core/json.hpp"
 #include "game/world/otbm_reader.hpp"
 #include "game/world/spawns_xml.hpp"
+#include "mapgen/map_description.hpp"
 #include "mapgen/map_generator.hpp"
 #include "tileset/item_table.hpp"
 #include "tileset/png_file.hpp"
@@ -68,6 +69,12 @@ TEST(ItemTableTest, RejectsBadLinesNamingTheLine) {
         {"500 escada degrau", "line 1: a floor change needs andar="},
         {"500 escada degrau andar=up", "line 1: unknown floor change 'up'"},
         {"100 grama chao ordem=4", "line 1: bad option 'ordem=4'"},
+        {"200 muro parede topo=nada", "item 200: topo 'nada' is not another wall"},
+        {"100 grama chao\n200 muro parede topo=grama",
+         "item 200: topo 'grama' is not another wall"},
+        {"200 muro parede topo=muro", "item 200: topo 'muro' is not another wall"},
+        {"106 agua chao borda=margem\n410 margem_n deco", "item 106: no item 'margem_e'"},
+        {"200 muro parede borda=margem", "line 1: bad option 'borda=margem'"},
         {"300 arvore alto s=0x2", "line 1: bad option 's=0x2'"},
         {"300 arvore alto cob=1.5", "line 1: bad option 'cob=1.5'"},
         {"100 grama chao brilha", "line 1: bad option 'brilha'"},
@@ -364,6 +371,48 @@ TEST(MapGeneratorTest, WritesWhatTheWorldReadersRead) {
 
     // The same description always gives the same files.
     EXPECT_EQ(MapGenerator::generate("teste", MAP, t).files, out.files);
+}
+
+TEST(MapGeneratorTest, WallsGoingSouthTakeTheirTopVariant) {
+    ItemTable t;
+    ASSERT_TRUE(t.parse("100 grama chao\n200 muro parede topo=muro_topo\n203 muro_topo parede\n"
+                        "202 cerca parede\n")
+                    .ok);
+    // A wall column of three over a fence: the two upper cells are seen from above,
+    // the lowest shows its face; a fence has no top variant.
+    tools::mapgen::MapDescription m;
+    auto r =
+        m.parse(R"({"legenda": {".": ["grama"], "#": ["grama", "muro"], "f": ["grama", "cerca"]},
+                        "andares": {"7": ["#.f", "#.f", "#..", "..."]}})",
+                t);
+    ASSERT_TRUE(r.ok) << r.error;
+    auto item = [&](int x, int y) { return m.floors[0].cells[size_t(y * m.cols + x)].items; };
+    EXPECT_EQ(item(0, 0), std::vector<int>{203});
+    EXPECT_EQ(item(0, 1), std::vector<int>{203});
+    EXPECT_EQ(item(0, 2), std::vector<int>{200});
+    EXPECT_EQ(item(2, 0), std::vector<int>{202});
+}
+
+TEST(MapGeneratorTest, WaterBesideOtherGroundGetsItsBeaches) {
+    std::string text = "100 grama chao\n106 agua chao borda=margem\n";
+    const char* edges[] = {"n", "e", "s", "w", "cnw", "cne", "csw", "cse", "dnw", "dne", "dsw", "dse"};
+    for (int i = 0; i < 12; ++i) text += std::to_string(410 + i) + " margem_" + edges[i] + " deco\n";
+    ItemTable t;
+    ASSERT_TRUE(t.parse(text).ok);
+    // A 3 x 3 pond in grass: its corners are inner corners, its sides straight
+    // edges, the middle has no land around it at all.
+    tools::mapgen::MapDescription m;
+    auto r = m.parse(R"({"legenda": {".": ["grama"], "~": ["agua"]},
+                        "andares": {"7": [".....", ".~~~.", ".~~~.", ".~~~.", "....."]}})",
+                     t);
+    ASSERT_TRUE(r.ok) << r.error;
+    auto item = [&](int x, int y) { return m.floors[0].cells[size_t(y * m.cols + x)].items; };
+    EXPECT_EQ(item(1, 1), std::vector<int>{418});  // dnw
+    EXPECT_EQ(item(2, 1), std::vector<int>{410});  // n
+    EXPECT_EQ(item(3, 3), std::vector<int>{421});  // dse
+    EXPECT_EQ(item(1, 2), std::vector<int>{413});  // w
+    EXPECT_TRUE(item(2, 2).empty());
+    EXPECT_TRUE(item(0, 0).empty());  // the grass itself
 }
 
 TEST(MapGeneratorTest, SideFilesNotMadeAreListedAsStale) {
