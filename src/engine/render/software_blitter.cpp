@@ -28,29 +28,19 @@ inline uint32_t to_argb(uint32_t v) {
     return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
 }
 
-// Walks the source index of each target index of `dest` when `source` texels
-// span it: the texel under the target pixel's centre, floor((2i + 1) S / 2D),
-// kept as a quotient and remainder so that no step divides.
+// Walks the source index of each target index of a copy as SDL's scaling
+// blitters pick it: 16.16 fixed point steps of source / dest, from half a step
+// in. Pictures scaled by our blitter and by SDL's (into render targets, and
+// before this blitter) are then the same.
 class NearestStep {
   public:
     NearestStep(int first, int source, int dest)
-        : step_(2 * static_cast<int64_t>(source)), den_(2 * static_cast<int64_t>(dest)) {
-        int64_t num = (2 * static_cast<int64_t>(first) + 1) * source;
-        index_ = static_cast<int>(num / den_);
-        rem_ = num % den_;
-    }
-    int index() const { return index_; }
-    void next() {
-        rem_ += step_;
-        while (rem_ >= den_) {
-            rem_ -= den_;
-            ++index_;
-        }
-    }
+        : step_((static_cast<int64_t>(source) << 16) / dest), pos_(step_ / 2 + step_ * first) {}
+    int index() const { return static_cast<int>(pos_ >> 16); }
+    void next() { pos_ += step_; }
 
   private:
-    int64_t step_, den_, rem_ = 0;
-    int index_ = 0;
+    int64_t step_, pos_;
 };
 
 inline uint32_t blend_one(uint32_t s, uint32_t d, const uint32_t mod[4]) {
