@@ -92,16 +92,35 @@ inline __m128i to_argb4(__m128i v) {
                                      _mm_slli_epi32(_mm_and_si128(v, low), 16)));
 }
 
-// Four source pixels for target pixels i..i+3: in a row of their own, or each
-// of the two at i / 2 twice over.
-template <int Repeat>
-inline __m128i load4(const uint32_t* src, int i) {
-    if constexpr (Repeat == 2) {
-        __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i / 2));
-        return _mm_unpacklo_epi32(two, two);
+// Four target pixels under four ARGB source pixels. Pixel art is opaque or
+// empty pixel by pixel: such groups need no arithmetic, a copy or a choice
+// between source and target (untinted only).
+inline void blend4(uint32_t* at, __m128i s, const uint32_t* mod, __m128i m) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    __m128i d;
+    if (!mod) {
+        __m128i a = _mm_and_si128(s, alpha);
+        __m128i opaque = _mm_cmpeq_epi32(a, alpha);
+        int full = _mm_movemask_epi8(opaque);
+        if (full == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), s);
+            return;
+        }
+        int empty = _mm_movemask_epi8(_mm_cmpeq_epi32(a, zero));
+        if (empty == 0xFFFF) return;
+        d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        if ((full | empty) == 0xFFFF) {
+            __m128i pick = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, d));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), pick);
+            return;
+        }
     } else {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     }
+    __m128i lo = blend_two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod, m);
+    __m128i hi = blend_two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod, m);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(lo, hi));
 }
 #endif
 
@@ -111,44 +130,25 @@ template <int Repeat>
 void blend_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* mod) {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    __m128i m = zero;
+    __m128i m = _mm_setzero_si128();
     if (mod) {
         m = _mm_set_epi16(static_cast<short>(mod[3]), static_cast<short>(mod[0]),
                           static_cast<short>(mod[1]), static_cast<short>(mod[2]),
                           static_cast<short>(mod[3]), static_cast<short>(mod[0]),
                           static_cast<short>(mod[1]), static_cast<short>(mod[2]));
     }
-    for (; i + 4 <= n; i += 4) {
-        __m128i s = load4<Repeat>(src, i);
-        __m128i a = _mm_and_si128(s, alpha);
-        __m128i d;
-        if (!mod) {
-            // Pixel art is opaque or empty pixel by pixel: such groups need no
-            // arithmetic, a copy or a choice between source and target.
-            __m128i opaque = _mm_cmpeq_epi32(a, alpha);
-            int full = _mm_movemask_epi8(opaque);
-            if (full == 0xFFFF) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), to_argb4(s));
-                continue;
-            }
-            int empty = _mm_movemask_epi8(_mm_cmpeq_epi32(a, zero));
-            if (empty == 0xFFFF) continue;
-            d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-            if ((full | empty) == 0xFFFF) {
-                __m128i pick =
-                    _mm_or_si128(_mm_and_si128(opaque, to_argb4(s)), _mm_andnot_si128(opaque, d));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), pick);
-                continue;
-            }
-        } else {
-            d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    if constexpr (Repeat == 2) {
+        // Four source pixels make eight target ones.
+        for (; i + 8 <= n; i += 8) {
+            __m128i s = to_argb4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i / 2)));
+            blend4(dst + i, _mm_unpacklo_epi32(s, s), mod, m);
+            blend4(dst + i + 4, _mm_unpackhi_epi32(s, s), mod, m);
         }
-        s = to_argb4(s);
-        __m128i lo = blend_two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod, m);
-        __m128i hi = blend_two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod, m);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    } else {
+        for (; i + 4 <= n; i += 4) {
+            blend4(dst + i, to_argb4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))),
+                   mod, m);
+        }
     }
 #endif
     for (; i < n; ++i) dst[i] = blend_one(to_argb(word(src + i / Repeat)), dst[i], mod);

@@ -109,17 +109,20 @@ TEST_F(CopyPath, SoftwareCopiesMatchSdlsOwn) {
 TEST_F(CopyPath, CopiesCutByTheEdgeOrAClipKeepTheirTexels) {
     auto tex = test_sheet();
     const Color background(0, 0, 0, 1);
-    DrawList whole;
-    whole.draw_texture_rect_region(tex, {{10, 10}, {48, 48}}, {{0, 0}, {16, 16}});
-    engine::Image reference = frame(whole, background);
-
-    DrawList moved;
-    moved.draw_texture_rect_region(tex, {{-7, -5}, {48, 48}}, {{0, 0}, {16, 16}});
-    engine::Image cut = frame(moved, background);
-    for (int y = 0; y < 43; ++y) {
-        for (int x = 0; x < 41; ++x) {
-            ASSERT_EQ(cut.get_rgba(x, y), reference.get_rgba(x + 17, y + 15))
-                << "at " << x << ", " << y;
+    engine::Image reference;
+    // Doubled (read in place) and tripled (gathered) copies.
+    for (float size : {32.0f, 48.0f}) {
+        DrawList whole;
+        whole.draw_texture_rect_region(tex, {{10, 10}, {size, size}}, {{0, 0}, {16, 16}});
+        reference = frame(whole, background);
+        DrawList moved;
+        moved.draw_texture_rect_region(tex, {{-7, -5}, {size, size}}, {{0, 0}, {16, 16}});
+        engine::Image cut = frame(moved, background);
+        for (int y = 0; y < size - 5; ++y) {
+            for (int x = 0; x < size - 7; ++x) {
+                ASSERT_EQ(cut.get_rgba(x, y), reference.get_rgba(x + 17, y + 15))
+                    << "at " << x << ", " << y << " of " << size;
+            }
         }
     }
 
