@@ -140,7 +140,22 @@ bool Renderer::set_vsync(bool on) {
 
 void Renderer::clear(Color c) {
     SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    if (draws_own_surface()) {
+        // SDL fills with stores that bypass the cache, so every copy of the
+        // frame would then wait for memory; plain stores leave the frame warm.
+        SDL_RenderFlush(renderer_);
+        Uint32 v = SDL_MapRGBA(surface_->format, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+        auto* row = static_cast<uint32_t*>(surface_->pixels);
+        for (int y = 0; y < surface_->h; ++y, row += surface_->pitch / 4)
+            std::fill(row, row + surface_->w, v);
+        return;
+    }
     SDL_RenderClear(renderer_);
+}
+
+bool Renderer::draws_own_surface() const {
+    return surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+           !SDL_GetRenderTarget(renderer_);
 }
 
 void Renderer::present() {
@@ -222,9 +237,8 @@ bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, Bl
                 {whole(r->hi.x - r->lo.x), whole(r->hi.y - r->lo.y)}};
     const Image* pixels = texture->image();
     bool scaled = dest.size != r->texels.size;
-    if (software_ && surface_ && pixels && blend == BlendMode::ALPHA &&
-        (!scaled || filter != TextureFilter::LINEAR) &&
-        surface_->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_GetRenderTarget(renderer_)) {
+    if (pixels && blend == BlendMode::ALPHA && (!scaled || filter != TextureFilter::LINEAR) &&
+        draws_own_surface()) {
         // Whatever SDL still holds queued lands first.
         SDL_RenderFlush(renderer_);
         Rect2i clip{{0, 0}, {surface_->w, surface_->h}};

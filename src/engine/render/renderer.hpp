@@ -56,6 +56,9 @@ class Renderer : public RenderBackend {
     Renderer(SDL_Renderer* r, SDL_Surface* s, bool software);
     // An upright textured rectangle goes through the copy path: SDL's on a GPU,
     // our own blitter on the software target. False when it is no such thing.
+    // Drawing goes to the software surface this renderer made (no target set),
+    // which our own code may write.
+    bool draws_own_surface() const;
     bool copy_rect(Texture* texture, const Vertex* vertices, int count, BlendMode blend,
                    TextureFilter filter);
 

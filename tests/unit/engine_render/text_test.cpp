@@ -94,7 +94,9 @@ TEST_F(Text, CachedPictureIsTheStringDrawnLayerByLayer) {
             }
         }
         EXPECT_LE(worst, 3) << (busy ? "busy ground" : "plain ground");
-        if (!busy) EXPECT_GT(inked, 200) << "the string was drawn";
+        if (!busy) {
+            EXPECT_GT(inked, 200) << "the string was drawn";
+        }
     }
 }
 
