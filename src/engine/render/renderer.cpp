@@ -230,8 +230,8 @@ bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, Bl
     if (!r) return false;
     Uint8 mod[4] = {byte(r->color.r), byte(r->color.g), byte(r->color.b), byte(r->color.a)};
     // Where and how large SDL's software renderer would place this copy: the
-    // corner and size truncated to whole pixels.
-    // (A size a hair under a whole number is that number: 26.6 - 10.6 is not 16 in floats.)
+    // corner and size truncated to whole pixels (a size a hair under a whole
+    // number is that number: 26.6 - 10.6 is not 16 in floats).
     auto whole = [](float v) { return static_cast<int>(v + 1e-3f); };
     Rect2i dest{{static_cast<int>(r->lo.x), static_cast<int>(r->lo.y)},
                 {whole(r->hi.x - r->lo.x), whole(r->hi.y - r->lo.y)}};

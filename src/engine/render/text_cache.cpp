@@ -42,13 +42,34 @@ TextCache& TextCache::instance() {
     return c;
 }
 
+namespace {
+size_t bytes_of(const std::shared_ptr<Texture>& t) {
+    return t ? static_cast<size_t>(t->width()) * t->height() * 4 : 0;
+}
+size_t bytes_of(const TextPicture& p) {
+    return bytes_of(p.texture);
+}
+}  // namespace
+
+void TextCache::clear() {
+    entries_.clear();
+    pictures_.clear();
+    entry_bytes_ = picture_bytes_ = 0;
+}
+
 template <typename Map, typename Make>
-auto& TextCache::lookup(Map& map, typename Map::key_type key, Make make) {
+auto TextCache::lookup(Map& map, size_t& bytes, typename Map::key_type key, Make make) {
     auto it = map.find(key);
-    if (it == map.end())
-        it = map.emplace(std::move(key), typename Map::mapped_type{make(), 0}).first;
+    if (it == map.end()) {
+        auto value = make();
+        size_t size = bytes_of(value);
+        it =
+            map.emplace(std::move(key), typename Map::mapped_type{std::move(value), 0, size}).first;
+        bytes += size;
+    }
     it->second.last_use = ++clock_;
-    if (map.size() > limit_) {
+    auto result = it->second.value;
+    if (map.size() > limit_ || bytes > byte_limit_) {
         // Drop what was used before the median use; the entry just used stays.
         std::vector<uint64_t> uses;
         uses.reserve(map.size());
@@ -56,19 +77,26 @@ auto& TextCache::lookup(Map& map, typename Map::key_type key, Make make) {
         std::nth_element(uses.begin(), uses.begin() + uses.size() / 2, uses.end());
         uint64_t cut = uses[uses.size() / 2];
         for (auto at = map.begin(); at != map.end();) {
-            at = at->second.last_use < cut ? map.erase(at) : std::next(at);
+            if (at->second.last_use < cut) {
+                bytes -= at->second.bytes;
+                at = map.erase(at);
+            } else {
+                ++at;
+            }
         }
     }
-    return it->second.value;
+    return result;
 }
 
 std::shared_ptr<Texture> TextCache::get(const Font& font, std::string_view text, int outline) {
     if (text.empty()) return nullptr;
-    return lookup(entries_, std::make_tuple(font.key(), std::string(text), outline), [&] {
-        std::shared_ptr<Texture> tex;
-        if (auto img = font.rasterize(text, outline)) tex = Texture::from_image(std::move(*img));
-        return tex;
-    });
+    return lookup(entries_, entry_bytes_, std::make_tuple(font.key(), std::string(text), outline),
+                  [&] {
+                      std::shared_ptr<Texture> tex;
+                      if (auto img = font.rasterize(text, outline))
+                          tex = Texture::from_image(std::move(*img));
+                      return tex;
+                  });
 }
 
 TextPicture TextCache::get_picture(const Font& font, std::string_view text, Color color,
@@ -84,7 +112,7 @@ TextPicture TextCache::get_picture(const Font& font, std::string_view text, Colo
         key.colors[i * 4 + 2] = byte(colors[i].b);
         key.colors[i * 4 + 3] = byte(colors[i].a);
     }
-    return lookup(pictures_, std::move(key), [&] {
+    return lookup(pictures_, picture_bytes_, std::move(key), [&] {
         TextPicture pic;
         auto fill = get(font, text, 0);
         auto ring = outline > 0 ? get(font, text, outline) : nullptr;

@@ -27,8 +27,9 @@ struct TextPicture {
 
 // Rendered strings keyed by font, text and outline: white glyphs, coloured by
 // modulation when drawn; and whole styled strings (fill colour and style in
-// the key) composed from them. Bounded: past the limit the oldest-used half of
-// each goes (pictures still held by draw lists live on).
+// the key) composed from them. Bounded in entries and in pixel bytes, each
+// kind on its own: past either limit the oldest-used half goes (pictures still
+// held by draw lists live on).
 class TextCache {
   public:
     static TextCache& instance();
@@ -40,17 +41,16 @@ class TextCache {
     TextPicture get_picture(const Font& font, std::string_view text, Color color,
                             const TextStyle& style);
     size_t size() const { return entries_.size() + pictures_.size(); }
-    void clear() {
-        entries_.clear();
-        pictures_.clear();
-    }
+    void clear();
     void set_limit(size_t limit) { limit_ = limit; }
+    void set_byte_limit(size_t bytes) { byte_limit_ = bytes; }
 
   private:
     template <typename T>
     struct Entry {
         T value;
         uint64_t last_use = 0;
+        size_t bytes = 0;
     };
     struct PictureKey {
         std::string font;
@@ -60,13 +60,17 @@ class TextCache {
         float shadow_x = 0, shadow_y = 0;
         auto operator<=>(const PictureKey&) const = default;
     };
+    // The entry of `key`, made by `make` when missing; `bytes` is the map's total.
     template <typename Map, typename Make>
-    auto& lookup(Map& map, typename Map::key_type key, Make make);
+    auto lookup(Map& map, size_t& bytes, typename Map::key_type key, Make make);
 
     std::map<std::tuple<std::string, std::string, int>, Entry<std::shared_ptr<Texture>>> entries_;
     std::map<PictureKey, Entry<TextPicture>> pictures_;
+    size_t entry_bytes_ = 0;
+    size_t picture_bytes_ = 0;
     uint64_t clock_ = 0;
     size_t limit_ = 4096;
+    size_t byte_limit_ = size_t{32} << 20;
 };
 
 }  // namespace engine

@@ -209,5 +209,15 @@ TEST(TextDraw, CacheAndLayersOrder) {
     EXPECT_LE(cache.size(), 8u);
     EXPECT_NE(cache.get(*font, "n19", 0), nullptr);
     cache.set_limit(4096);
+    // And past its budget of pixel bytes, whatever the count: a string's
+    // picture is larger than the bare "Olá", so at most three fit.
+    cache.clear();
+    cache.set_byte_limit(static_cast<size_t>(a->width()) * a->height() * 4 * 3);
+    for (int i = 0; i < 20; ++i) {
+        auto pic = cache.get_picture(*font, "Olá" + std::to_string(i), Color(1, 1, 1, 1), style);
+        ASSERT_NE(pic.texture, nullptr);
+    }
+    EXPECT_LE(cache.size(), 8u);  // pictures and the glyphs they were made of
+    cache.set_byte_limit(size_t{32} << 20);
     cache.clear();
 }
