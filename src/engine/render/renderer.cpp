@@ -43,6 +43,12 @@ std::optional<UprightRect> upright_rect(const Vertex* v, int count, const Textur
         return std::nullopt;
     }
     if (!(a.position.x < c.position.x && a.position.y < c.position.y)) return std::nullopt;
+    // Whole pixels are ints: far-off corners (a runaway transform) stay geometry.
+    constexpr float far = 1e7f;
+    if (!(std::fabs(a.position.x) < far && std::fabs(a.position.y) < far &&
+          std::fabs(c.position.x) < far && std::fabs(c.position.y) < far)) {
+        return std::nullopt;
+    }
     if (a.uv.x != d.uv.x || b.uv.x != c.uv.x || a.uv.y != b.uv.y || c.uv.y != d.uv.y)
         return std::nullopt;
     if (!(a.uv.y < c.uv.y) || a.uv.x == b.uv.x) return std::nullopt;
