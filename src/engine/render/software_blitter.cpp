@@ -11,6 +11,9 @@ namespace engine {
 
 namespace {
 
+// How many target rows ahead a copy asks the memory for.
+constexpr int ROWS_AHEAD = 4;
+
 // Exact floor(x / 255) for x up to 255 * 255.
 inline uint32_t div255(uint32_t x) {
     return (x + 1 + (x >> 8)) >> 8;
@@ -197,6 +200,14 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
         const uint32_t* line =
             reinterpret_cast<const uint32_t*>(c.pixels + static_cast<size_t>(sy) * c.stride);
         uint32_t* out = target + static_cast<size_t>(y) * pitch_pixels + x0;
+#if defined(__SSE2__)
+        // Target rows lie a pitch apart, beyond what the hardware guesses:
+        // the rows a few ahead are asked for now (the first ones at once).
+        for (int k = y == y0 ? 1 : ROWS_AHEAD; k <= ROWS_AHEAD && y + k < y1; ++k) {
+            const char* ahead = reinterpret_cast<const char*>(out + k * pitch_pixels);
+            for (int b = 0; b < n * 4; b += 64) _mm_prefetch(ahead + b, _MM_HINT_T0);
+        }
+#endif
         switch (shape) {
             case Shape::STRAIGHT:
                 blend_row<1>(out, line + src.position.x + skip, n, mod);
