@@ -5,22 +5,30 @@
 
 #include "autoload/api.hpp"
 #include "autoload/atualizador.hpp"
+#include "autoload/audio.hpp"
 #include "autoload/chars.hpp"
 #include "autoload/config.hpp"
 #include "autoload/net.hpp"
 #include "autoload/session.hpp"
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/user_data.hpp"
 #include "engine/os/os_services.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/gui.hpp"
+#include "ui/assado_cache.hpp"
+#include "ui/luz.hpp"
 
 namespace autoload {
 
 App::App() = default;
 
-App::~App() = default;
+App::~App() {
+    if (!display_) return;
+    ui::AssadoCache::desligar();
+    if (ui::Luz::get().display == display_.get()) ui::Luz::get().display = nullptr;
+}
 
 engine::DisplayOptions App::opcoes_padrao() {
     engine::DisplayOptions o;
@@ -52,6 +60,15 @@ App::Aberto App::abrir(const engine::DisplayOptions& opcoes) {
         t.draw(display_->renderer());
         display_->end_frame();
     });
+    // Skins are baked at the resolution the screen is drawn at; a display with
+    // no window bakes nothing.
+    ui::AssadoCache::Ambiente assar;
+    assar.tree = tree_.get();
+    assar.renderer = display_->headless() ? nullptr : &display_->renderer();
+    engine::Display* tela = display_.get();
+    assar.escala = [tela] { return tela->content_scale().raster_scale; };
+    ui::AssadoCache::ligar(std::move(assar));
+    ui::Luz::get().display = display_.get();
 
     engine::Node* raiz = tree_->root();
     config_ = raiz->add(std::make_unique<Config>());
@@ -66,6 +83,9 @@ App::Aberto App::abrir(const engine::DisplayOptions& opcoes) {
     session_ = raiz->add(std::make_unique<Session>(config_));
     net_ = raiz->add(std::make_unique<Net>());
     chars_ = raiz->add(std::make_unique<Chars>());
+    audio_ = raiz->add(std::make_unique<Audio>());
+    engine::AudioOutput::Result som = saida_som_.open(engine::AudioMixer::of(*tree_));
+    if (!som.ok) engine::log_warning("Audio", "sem dispositivo de som: {}", som.error);
 
     // The router's hooks stay empty until that service exists.
     Config::Servicos s;
@@ -94,6 +114,7 @@ bool App::quadro() {
     double dt = static_cast<double>(agora - ultimo_us_) / 1e6;
     ultimo_us_ = agora;
     tree_->frame(dt);
+    saida_som_.update();
 
     if (engine::OsServices::get().quit_requested()) return false;
     uint64_t espera = display_->frame_wait_us(engine::Clock::ticks_usec());

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio_output.hpp"
 #include "engine/input/event_pump.hpp"
 #include "engine/net/http_client.hpp"
 #include "engine/os/display.hpp"
@@ -12,6 +13,7 @@ namespace autoload {
 
 class Api;
 class Atualizador;
+class Audio;
 class Chars;
 class Config;
 class Net;
@@ -31,9 +33,11 @@ class App {
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Opens the display, then makes the services in the order their start
+    // Opens the display and hands it to the graphics settings and the skin
+    // cache, then makes the services in the order their start
     // needs: Config, Atualizador (its pack is mounted before anything reads
-    // the game data), Api, Session (reads the mode of Config), Net, Chars.
+    // the game data), Api, Session (reads the mode of Config), Net, Chars,
+    // Audio. Without a sound device the program runs silent.
     Aberto abrir(const engine::DisplayOptions& opcoes = opcoes_padrao());
 
     // Frames until the window is closed or quitting is asked; the exit code.
@@ -53,6 +57,7 @@ class App {
     Session* session() const { return session_; }
     Net* net() const { return net_; }
     Chars* chars() const { return chars_; }
+    Audio* audio() const { return audio_; }
 
   private:
     // One frame: events, HTTP, the tree's frame (which draws and presents),
@@ -65,6 +70,8 @@ class App {
     engine::HttpClient http_;
     std::unique_ptr<Atualizador> atualizador_;
     std::unique_ptr<engine::SceneTree> tree_;
+    // Feeds the device from the tree's mixer, so it goes before the tree.
+    engine::AudioOutput saida_som_;
     engine::EventPump eventos_;
     uint64_t ultimo_us_ = 0;
 
@@ -73,6 +80,7 @@ class App {
     Session* session_ = nullptr;
     Net* net_ = nullptr;
     Chars* chars_ = nullptr;
+    Audio* audio_ = nullptr;
 };
 
 }  // namespace autoload

@@ -3,7 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/scene_tree.hpp"
+
 namespace engine {
+
+namespace {
+struct TreeMixer {
+    explicit TreeMixer(SceneTree&) {}
+    AudioMixer mixer;
+};
+}  // namespace
+
+AudioMixer& AudioMixer::of(SceneTree& tree) {
+    return tree.attachment<TreeMixer>().mixer;
+}
 
 AudioMixer::AudioMixer(int rate) : rate_(std::max(rate, 1)) {
     buses_.push_back({"Master"});

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class SceneTree;
+
 // Our mixer: named buses that send to "Master", each with a volume in dB and a
 // mute, and the voices playing on them, mixed to interleaved stereo floats at
 // one output rate. It needs no device (`AudioOutput` feeds one from it), so it
@@ -18,6 +20,11 @@ class AudioMixer {
     static constexpr float kSilentDb = -80.0f;  // at or below: silence
 
     explicit AudioMixer(int rate = 48000);
+
+    // The mixer of a tree, made on first use and destroyed with it: every
+    // sound of a running program goes through it, and each test tree gets
+    // its own.
+    static AudioMixer& of(SceneTree& tree);
 
     int rate() const { return rate_; }
 

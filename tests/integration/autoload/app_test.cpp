@@ -9,8 +9,10 @@
 #include <string>
 
 #include "autoload/atualizador.hpp"
+#include "autoload/audio.hpp"
 #include "autoload/config.hpp"
 #include "autoload/session.hpp"
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/core/game_data.hpp"
 #include "engine/os/os_services.hpp"
 #include "engine/render/image.hpp"
@@ -94,10 +96,14 @@ class AppTest : public ::testing::Test {
 
 TEST_F(AppTest, ServicesExistBeforeTheFirstFrameAndTheVersionLabelIsDrawnBottomRight) {
     engine::Node* raiz = app.tree().root();
-    for (const char* nome : {"Config", "Api", "Session", "Net", "Chars"}) {
+    for (const char* nome : {"Config", "Api", "Session", "Net", "Chars", "Audio"}) {
         EXPECT_NE(raiz->find_child(nome), nullptr) << nome;
     }
     ASSERT_NE(app.atualizador(), nullptr);
+    // The sound service started on the tree's mixer, which feeds the device.
+    EXPECT_EQ(raiz->find_child("Audio"), app.audio());
+    EXPECT_EQ(app.audio()->pool().size(), autoload::Audio::POOL);
+    EXPECT_TRUE(engine::AudioMixer::of(app.tree()).has_bus("Ambiente"));
 
     EXPECT_EQ(app.rodar_quadros(3), 3);
     engine::Label* rotulo = app.config()->rotulo();
