@@ -213,7 +213,8 @@ Variant& Dictionary::text_slot(std::string_view key) {
     auto& d = data_.mut();
     size_t i = d.find_text(key);
     if (i != Impl::NPOS) return d.items[i].second;
-    d.items.emplace_back(std::string(key), Variant());
+    // The key's text is made in its place: no temporary to move from.
+    d.items.emplace_back().first.emplace<std::string>(key);
     d.indexed_append();
     return d.items.back().second;
 }
