@@ -73,8 +73,6 @@ bool from_tree(simdjson::dom::element e, Variant& out, size_t depth) {
 // integer/real distinction survive. Slower than the tree above, but it reads what
 // that one refuses (a byte order mark, integers past 64 bits) and says where the
 // text is wrong.
-// Builds the Variant straight from the parser's events so that key order and the
-// integer/real distinction survive.
 class VariantSax : public nlohmann::json_sax<nlohmann::json> {
 public:
     Variant root;
