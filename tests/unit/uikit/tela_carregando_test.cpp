@@ -202,10 +202,8 @@ TEST_F(TelaCarregandoTest, ProgressBarIsClampedTo420Pixels) {
         int y = static_cast<int>(r.position.y) + 4;
         int n_ouro = 0, n_pedra = 0;
         for (int x = 0; x < 1280; ++x) {
-            ui_test::Rgb p = ui_test::rgb_at(img, x, y);
             n_ouro += ui_test::pixel_near(img, x, y, ouro) ? 1 : 0;
             n_pedra += ui_test::pixel_near(img, x, y, pedra) ? 1 : 0;
-            (void)p;
         }
         EXPECT_EQ(n_ouro, c.ouro) << c.f;
         EXPECT_EQ(n_pedra, 420 - c.ouro) << c.f;
