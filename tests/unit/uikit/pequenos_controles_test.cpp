@@ -1,13 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "engine/core/atomic_file.hpp"
-#include "engine/core/file_source.hpp"
-#include "engine/core/game_data.hpp"
 #include "engine/render/texture.hpp"
-#include "engine/render/texture_cache.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "kit_fixture.hpp"
@@ -18,46 +13,19 @@
 #include "ui/components/icon_glyph.hpp"
 #include "ui/ui_kit.hpp"
 
-namespace fs = std::filesystem;
 using engine::Color;
 using engine::Rect2;
 using engine::Vector2;
 using ui::IconGlyph;
 using ui::UIKit;
 
+using kit_test::rgb_of;
+
 namespace {
 
-ui_test::Rgb rgb_of(Color c) {
-    return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
-            static_cast<int>(std::lround(c.b * 255))};
-}
-
-// Icons of the test's own, laid over the shipped data.
 class GlyphTest : public ui_test::UiTest {
   protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        dados_ = fs::temp_directory_path() /
-                 ("glyph_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dados_);
-        fs::create_directories(dados_ / "assets/icons_ui");
-        engine::GameData::instance().mount(std::make_shared<engine::DirectorySource>(dados_));
-        engine::TextureCache::instance().clear();
-    }
-    void TearDown() override {
-        engine::GameData::instance().unmount_all();
-        engine::TextureCache::instance().clear();
-        fs::remove_all(dados_);
-    }
-    // A white square over the middle of the picture.
-    void icone(const std::string& nome) {
-        ASSERT_TRUE(engine::write_file_atomic(
-                        dados_ / "assets/icons_ui" / (nome + ".svg"),
-                        "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
-                        "<rect x='4' y='4' width='8' height='8' fill='#ffffff'/></svg>")
-                        .ok);
-    }
+    void icone(const std::string& nome) { icones_.quadrado(nome); }
     IconGlyph* glyph(const std::string& kind, Rect2 r) {
         auto* g = add<IconGlyph>(kind);
         g->set_custom_minimum_size({});  // the test's size, also below the usual 48
@@ -65,7 +33,7 @@ class GlyphTest : public ui_test::UiTest {
         return g;
     }
 
-    fs::path dados_;
+    kit_test::IconesDeTeste icones_;
 };
 
 }  // namespace
