@@ -9,6 +9,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/render/texture_cache.hpp"
+#include "ui/assado_cache.hpp"
 #include "ui/ui_kit.hpp"
 
 namespace ui {
@@ -190,7 +191,19 @@ void IconGlyph::on_draw(engine::DrawList& list) {
     }
     auto it = DESENHOS.find(kind_);
     if (it == DESENHOS.end()) return;
-    it->second(Pincel{list, q.position, q.size.x, contorno(q.size.x)});
+    Desenho d = it->second;
+    // Dozens of antialiased polygons: drawn once per kind and size, then copied.
+    auto assado = AssadoCache::rid(
+        "glyph|" + kind_, q.size,
+        [d](engine::DrawList& l, Vector2 tam) {
+            d(Pincel{l, {0, 0}, tam.x, contorno(tam.x)});
+        },
+        *this, [this] { queue_redraw(); });
+    if (assado) {
+        assado.desenhar(list, q);
+        return;
+    }
+    d(Pincel{list, q.position, q.size.x, contorno(q.size.x)});
 }
 
 }  // namespace ui

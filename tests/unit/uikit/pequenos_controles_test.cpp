@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "engine/render/renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "kit_fixture.hpp"
+#include "ui/assado_cache.hpp"
 #include "ui/button_style.hpp"
 #include "ui/components/big_button.hpp"
 #include "ui/components/currency_pill.hpp"
@@ -101,6 +103,36 @@ TEST_F(GlyphTest, TheSquareIsCentredAndOutlinesFollowItsSide) {
     EXPECT_TRUE(ui_test::pixel_near(img, 22, 30, {0, 0, 0}, 12));
     EXPECT_TRUE(ui_test::pixel_near(img, 18, 30, {255, 255, 255}, 2));
     EXPECT_TRUE(ui_test::pixel_near(img, 82, 30, {255, 255, 255}, 2));
+}
+
+TEST_F(GlyphTest, BakedGlyphsLookLikeDrawnOnes) {
+    auto* g = glyph("trophy", {{10, 10}, {96, 96}});
+    auto r = engine::Renderer::create_software(120, 120);
+    ASSERT_NE(r, nullptr);
+    auto desenhar = [&] {
+        r->clear(Color(1, 1, 1, 1));
+        tree().draw(*r);
+        return r->read_pixels();
+    };
+    engine::Image direto = desenhar();
+    ui::AssadoCache::Ambiente amb;
+    amb.tree = &tree();
+    amb.renderer = r.get();
+    ui::AssadoCache::ligar(amb);
+    g->queue_redraw();
+    for (int i = 0; i < 3; ++i) {
+        desenhar();
+        h.step(1.0 / 60, 3);
+    }
+    engine::Image assado = desenhar();
+    EXPECT_EQ(ui::AssadoCache::prontos(), 1u);
+    int diferentes = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x)
+            diferentes +=
+                ui_test::pixel_near(assado, x, y, ui_test::rgb_at(direto, x, y), 24) ? 0 : 1;
+    EXPECT_LT(diferentes, 40);
+    ui::AssadoCache::desligar();
 }
 
 TEST_F(GlyphTest, GemColoursAndOutlineWidthOnScreen) {
