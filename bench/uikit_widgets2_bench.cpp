@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "assar_peles.hpp"
 #include "engine/core/game_data.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -34,14 +35,7 @@ struct Quadro {
             return;
         }
         // Skins from the skin cache, as in the game.
-        ui::AssadoCache::Ambiente amb;
-        amb.tree = &tree;
-        amb.renderer = renderer.get();
-        ui::AssadoCache::ligar(amb);
-        for (int i = 0; i < 4; ++i) {
-            tree.draw(*renderer);
-            tree.frame(1.0 / 60);
-        }
+        bench_support::assar_peles(tree, *renderer);
         for (auto _ : state) {
             renderer->clear(engine::Color(0.07f, 0.06f, 0.05f, 1));
             tree.draw(*renderer);
