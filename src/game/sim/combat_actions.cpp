@@ -200,9 +200,8 @@ void run_dash(WorldSim& w, Entity& p, int64_t n, const SkillDef& s, EventList& e
     cast_event(p, n, s, "dash", ev);
     int64_t ticks = std::max<int64_t>(1, tk(s.get_float("duration")));
     double sign = s.get_bool("back") ? -1.0 : 1.0;
-    double speed = sign * s.get_float("distance") / (static_cast<double>(ticks) * DT);
     p.dash_tk = ticks;
-    p.dash_vel = p.facing * static_cast<float>(speed);
+    p.dash_vel = p.facing * sign * s.get_float("distance") / (static_cast<double>(ticks) * DT);
     p.dash_hit.clear();
     p.dash_skill = n;
     if (s.has("shot")) Combat::line_hit(w, p, s.get_dict("shot"), ev);

@@ -78,8 +78,8 @@ void Separation::run(WorldSim& w) {
                             ? Vector2::from_angle(static_cast<float>(0.7 * static_cast<double>(i)))
                             : d / static_cast<float>(dd);
                     double amount = (sum - dd) * strength;
-                    w.push_[i] += dir * static_cast<float>(amount * w.pfac_[i]);
-                    w.push_[uj] -= dir * static_cast<float>(amount * w.pfac_[uj]);
+                    w.push_[i] += dir * amount * w.pfac_[i];
+                    w.push_[uj] -= dir * amount * w.pfac_[uj];
                     any = true;
                 }
             }

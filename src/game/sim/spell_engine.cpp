@@ -1,11 +1,11 @@
 #include "game/sim/spell_engine.hpp"
-#include "game/sim/distance.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "engine/core/rounding.hpp"
+#include "game/sim/distance.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/spell_twist.hpp"
 #include "game/sim/stats.hpp"
@@ -502,8 +502,7 @@ void SpellEngine::zone_pulse(WorldSim& w, Entity* owner, ZoneSpec& zone, EventLi
     if (spec.get_bool("random")) {
         double a = w.rng.rangef(0.0, 2.0 * std::numbers::pi);
         double u = w.rng.randf();
-        pos = pos + Vector2::from_angle(static_cast<float>(a)) *
-                        static_cast<float>(std::sqrt(u) * radius * 0.9);
+        pos = pos + Vector2::from_angle(static_cast<float>(a)) * std::sqrt(u) * radius * 0.9;
         if (d.get("pulse_radius").is_number()) {
             radius = d.get_float("pulse_radius");
         } else if (d.get("strike_radius").is_number()) {

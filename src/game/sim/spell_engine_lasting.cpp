@@ -1,11 +1,11 @@
 // The lasting companions of the spell engine: summons and totems, the orbit
 // ring, auras, traps, curse zones, the kill hook and the loadout.
 #include <algorithm>
-#include "game/sim/distance.hpp"
 #include <cmath>
 #include <numbers>
 #include <string>
 
+#include "game/sim/distance.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/spell_engine.hpp"
 #include "game/sim/spells.hpp"
@@ -96,8 +96,7 @@ void SpellEngine::totem_fire(WorldSim& w, Entity& totem, const Entity& target, E
     pr.owner = totem.owner;
     pr.dir = toward(totem.pos, target.pos, totem.facing);
     pr.pos = totem.pos + pr.dir * 0.4f;
-    pr.speed = std::max(MIN_SPEED, child.get_float("speed", 12.0));
-    if (!std::isfinite(pr.speed)) pr.speed = MIN_SPEED;
+    pr.speed = safe_speed(child.get_float("speed", 12.0));
     pr.ttl = pr.ttl0 = 20;
     pr.pierce = child.get_int("pierce", 0);
     ev.push_back(SimEvent{{"t", "proj_j"},
@@ -190,7 +189,7 @@ void SpellEngine::update_allies(WorldSim& w, EventList& ev) {
                                       {"pos", a.pos},
                                       {"dir", a.facing},
                                       {"kind", "basic"},
-                                      {"fx", ""}});
+                                      {"fx", Dictionary()}});
                 Combat::hit(w, a, *target, 1.0, ev,
                             HitExtra{{"elem", cfg.get_string("elem", "fisico")},
                                      {"magia", a.summon_spell}});

@@ -1,5 +1,4 @@
 #include "game/sim/world_sim.hpp"
-#include "game/sim/distance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +6,7 @@
 #include "engine/core/json.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/rounding.hpp"
+#include "game/sim/distance.hpp"
 #include "game/sim/sim_const.hpp"
 
 namespace sim {
@@ -258,7 +258,7 @@ Entity* WorldSim::add_ally(const Entity& owner, const std::string& slug, Vector2
                           {"pos", pos},
                           {"dono", owner.id},
                           {"totem", d.get_bool("totem")},
-                          {"fx", d.get("fx", engine::Variant(""))}});
+                          {"fx", d.get("fx", engine::Variant(engine::Dictionary()))}});
     pending_.push_back(
         SimEvent{{"t", "spawn"}, {"alvo", a->id}, {"tipo", slug}, {"pos", pos}, {"aliado", true}});
     return a.get();
