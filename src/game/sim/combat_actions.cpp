@@ -54,7 +54,7 @@ double edge_distance(const Entity& from, const Entity& e) {
 }
 
 bool is_boss(const Entity& e) {
-    return e.kind == "boss";
+    return e.is_boss();
 }
 
 // Roots a target that survived: the stun never shortens one already running.
@@ -558,7 +558,7 @@ AttackDef Combat::attack_def(const Entity& p) {
 std::vector<EntityPtr> Combat::enemies_of(const WorldSim& w, const Entity& /*p*/) {
     std::vector<EntityPtr> out;
     for (const EntityPtr& e : w.entities) {
-        if (e->alive && (e->kind == "monster" || e->kind == "boss")) out.push_back(e);
+        if (e->alive && e->is_monster_or_boss()) out.push_back(e);
     }
     return out;
 }

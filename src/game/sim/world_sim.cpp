@@ -299,7 +299,7 @@ bool WorldSim::em_pz(Vector2 pos) const {
 
 Vector2 WorldSim::move_entity(const Entity& e, Vector2 delta) const {
     Vector2 np = col.move_circle(e.pos, delta, e.radius);
-    if (e.kind == "monster" || e.kind == "boss") {
+    if (e.is_monster_or_boss()) {
         if (!pz.empty() && em_pz(np) && !em_pz(e.pos)) return e.pos;
         if (!mon_veto.empty() && vetoed(np) && !vetoed(e.pos)) return e.pos;
     }
@@ -468,7 +468,7 @@ void WorldSim::remove_player(Entity* p, EventList& ev) {
     int64_t pid = self->id;
     std::vector<EntityPtr> snapshot = entities;
     for (const EntityPtr& e : snapshot) {
-        if (e->kind == "ally" && e->owner == pid) take_out(e);
+        if (e->is_summon() && e->owner == pid) take_out(e);
     }
     take_out(self);
     plist_.erase(std::remove(plist_.begin(), plist_.end(), self), plist_.end());

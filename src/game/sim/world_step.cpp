@@ -180,7 +180,7 @@ void WorldStep::zones(WorldSim& w, EventList& ev) {
                     if (dist(c.pos, pos) - c.radius > radius) continue;
                     EntityPtr t = w.entities[k];
                     w.rules.hit(w, *owner, *t, mult, ev);
-                    if (slow > 0.0 && t->kind != "boss" && t->alive)
+                    if (slow > 0.0 && !t->is_boss() && t->alive)
                         t->slow_tk = std::max(t->slow_tk, tk(slow));
                 }
             }
@@ -238,7 +238,7 @@ void WorldStep::monsters(WorldSim& w, EventList& ev) {
     size_t n = w.entities.size();
     for (size_t i = 0; i < n && i < w.entities.size(); ++i) {
         const Entity& c = *w.entities[i];
-        if ((c.kind != "monster" && c.kind != "boss") || !c.alive) continue;
+        if (!c.is_monster_or_boss() || !c.alive) continue;
         EntityPtr e = w.entities[i];
         Entity& m = *e;
         if (m.pull_tk > 0) {
