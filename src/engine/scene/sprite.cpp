@@ -1,5 +1,7 @@
 #include "engine/scene/sprite.hpp"
 
+#include <cmath>
+
 #include "engine/render/texture.hpp"
 
 namespace engine {
@@ -35,7 +37,16 @@ Rect2 Sprite::rect() const {
 
 void Sprite::on_draw(DrawList& list) {
     if (!texture_) return;
-    list.draw_texture_rect_region(texture_, rect(), source());
+    // Only the visible part of the region: frames of sheets are mostly empty.
+    const Rect2 src = source();
+    const Rect2i whole{{int(std::lround(src.position.x)), int(std::lround(src.position.y))},
+                       {int(std::lround(src.size.x)), int(std::lround(src.size.y))}};
+    const Rect2i used = texture_->used_rect(whole);
+    if (used.size.x <= 0 || used.size.y <= 0) return;
+    const Vector2 at(float(used.position.x), float(used.position.y));
+    const Vector2 size(float(used.size.x), float(used.size.y));
+    list.draw_texture_rect_region(texture_, Rect2{offset_ + at - src.position, size},
+                                  Rect2{at, size});
 }
 
 }  // namespace engine

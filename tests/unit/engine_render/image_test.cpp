@@ -158,6 +158,21 @@ TEST(OutfitRecolorTest, BakesAreBoundedByCountAndBytesLeastRecentFirst) {
     EXPECT_EQ(small.bytes(), 0u);
 }
 
+TEST(TextureUsedRect, TheVisiblePartOfARegionFoundOnceAndForgottenWithNewPixels) {
+    Image img(8, 4);
+    img.set_pixel(5, 1, Color(1, 0, 0, 1));
+    img.set_pixel(6, 2, Color(1, 0, 0, 0.5f));
+    auto t = engine::Texture::from_image(img);
+    const engine::Rect2i right{{4, 0}, {4, 4}}, left{{0, 0}, {4, 4}};
+    EXPECT_EQ(t->used_rect(right), (engine::Rect2i{{5, 1}, {2, 2}}));
+    EXPECT_EQ(t->used_rect(left).size, engine::Vector2i(0, 0));
+    Image other(8, 4);
+    other.set_pixel(0, 3, Color(0, 0, 1, 1));
+    t->set_image(other);
+    EXPECT_EQ(t->used_rect(left), (engine::Rect2i{{0, 3}, {1, 1}}));
+    EXPECT_EQ(t->used_rect(right).size, engine::Vector2i(0, 0));
+}
+
 TEST(TextureCacheTest, LoadsThroughGameDataAndRemembersMisses) {
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / "render_texture_cache_test";
