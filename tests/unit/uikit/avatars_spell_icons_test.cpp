@@ -130,6 +130,10 @@ TEST_F(SpellIconsTest, EffectIconsAreTheMiddleFrame) {
     EXPECT_EQ(SpellIcons::effect(11), nullptr);
     EXPECT_EQ(SpellIcons::effect(0), nullptr);
     EXPECT_EQ(SpellIcons::effect(-7), nullptr);
+    // A none is kept too: the image that turns up later is not looked for.
+    write_png("assets/fx/effects/9.png", paint(12, 5, [](int x, int) { return effect_colour(x); }));
+    engine::TextureCache::instance().clear();
+    EXPECT_EQ(SpellIcons::effect(9), nullptr);
 }
 
 TEST_F(SpellIconsTest, MissileIconsAreTheEastCellOfTheGrid) {
