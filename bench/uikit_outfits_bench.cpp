@@ -1,14 +1,13 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
-#include "engine/core/game_data.hpp"
 #include "engine/core/variant.hpp"
 #include "engine/render/outfit_recolor.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "game/world/outfit_looks.hpp"
+#include "software_frame.hpp"
 #include "ui/components/outfit_view.hpp"
 
 namespace {
@@ -17,13 +16,8 @@ namespace {
 // every facing) at 1280 x 720 on the software renderer. The recoloured sheets
 // are baked while the crowd is made, before the timed frames.
 void BM_SoftwareFrame500WalkingOutfits(benchmark::State& state) {
-    engine::GameData& data = engine::GameData::instance();
-    if (data.root().empty()) data.find_root(std::filesystem::read_symlink("/proc/self/exe"));
-    auto renderer = engine::Renderer::create_software(1280, 720);
-    if (!renderer) {
-        state.SkipWithError("no software renderer");
-        return;
-    }
+    auto renderer = bench::software_frame(state);
+    if (!renderer) return;
     engine::SceneTree tree;
     const char* classes[] = {"knight", "paladin", "sorcerer", "druid"};
     for (int i = 0; i < 500; ++i) {
