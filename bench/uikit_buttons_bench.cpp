@@ -1,16 +1,15 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "assar_peles.hpp"
-#include "engine/core/game_data.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/gui.hpp"
+#include "software_frame.hpp"
 #include "ui/assado_cache.hpp"
 #include "ui/ui_kit.hpp"
 
@@ -21,14 +20,8 @@ namespace {
 // the skin cache; otherwise every button replays its skin's primitives.
 // `labelled`: with their outlined, shadowed texts.
 void frame_of_60_buttons(benchmark::State& state, bool baked, bool labelled) {
-    // The built game data, found from the program's folder.
-    engine::GameData& data = engine::GameData::instance();
-    if (data.root().empty()) data.find_root(std::filesystem::read_symlink("/proc/self/exe"));
-    auto renderer = engine::Renderer::create_software(1280, 720);
-    if (!renderer) {
-        state.SkipWithError("no software renderer");
-        return;
-    }
+    auto renderer = bench::software_frame(state);
+    if (!renderer) return;
     engine::SceneTree tree;
     engine::Gui::of(tree).set_viewport_size({1280, 720});
     const std::array<const char*, 5> variants = {"ouro", "pedra", "madeira", "sangue", "esmeralda"};

@@ -14,6 +14,7 @@
 #include "engine/scene/task.hpp"
 #include "game/sim/entity.hpp"
 #include "game/world/conta.hpp"
+#include "ui/servico_chars.hpp"
 
 namespace autoload {
 
@@ -25,7 +26,7 @@ class Net;
 // class, and changes it must approve are made at once, sent, and undone with
 // a notice when refused. Without a server the account lives in
 // "personagens.json". It also carries hand-over fields between screens.
-class Chars : public engine::Node {
+class Chars : public engine::Node, public ui::ServicoChars {
   public:
     static constexpr const char* PATH = "personagens.json";
     static constexpr std::array<const char*, 4> ORDER = world::Conta::ORDER;
@@ -81,6 +82,7 @@ class Chars : public engine::Node {
     engine::Dictionary& progress() { return conta.progress; }
     engine::Dictionary& grimorio() { return conta.grimorio; }
     int64_t& avatar() { return conta.avatar; }
+    int64_t avatar_atual() const override { return conta.avatar; }
     engine::Dictionary& flags() { return conta.flags; }
 
     // Hand-over fields between screens.
@@ -96,7 +98,7 @@ class Chars : public engine::Node {
 
     // --- Reads of the account ---
     bool get_flag(const std::string& nome) const { return conta.get_flag(nome); }
-    world::LookRecord look_of(const std::string& cls) const { return conta.look_of(cls); }
+    world::LookRecord look_of(const std::string& cls) const override { return conta.look_of(cls); }
     std::string nome(const std::string& cls) const { return world::Conta::nome(cls); }
     world::ClasseRecord info(const std::string& cls) const { return conta.info(cls); }
     world::ArvoreRecord tree_of(const std::string& cls) const { return conta.tree_of(cls); }

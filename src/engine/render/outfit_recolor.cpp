@@ -45,17 +45,43 @@ Image OutfitRecolor::recolor(const Image& tmpl, const Image& mask,
     return out;
 }
 
+OutfitRecolor::OutfitRecolor(size_t max_count, size_t max_bytes)
+    : max_count_(max_count), max_bytes_(max_bytes) {}
+
+void OutfitRecolor::clear() {
+    baked_.clear();
+    uses_.clear();
+    bytes_ = 0;
+}
+
+void OutfitRecolor::drop(std::map<Key, Entry>::iterator it) {
+    bytes_ -= it->second.bytes;
+    uses_.erase(it->second.use);
+    baked_.erase(it);
+}
+
 std::shared_ptr<Texture> OutfitRecolor::get(const std::shared_ptr<Texture>& tmpl,
                                             const std::shared_ptr<Texture>& mask,
                                             const std::string& key,
                                             const std::array<Color, 4>& colors) {
     if (!tmpl || !tmpl->image()) return nullptr;
     if (!mask || !mask->image()) return tmpl;
-    auto k = std::make_pair(tmpl.get(), key);
-    if (auto it = baked_.find(k); it != baked_.end() && it->second.first.lock() == tmpl)
-        return it->second.second;
+    Key k(tmpl.get(), key);
+    if (auto it = baked_.find(k); it != baked_.end()) {
+        if (it->second.tmpl.lock() == tmpl) {
+            uses_.splice(uses_.begin(), uses_, it->second.use);
+            return it->second.baked;
+        }
+        // Another template now lives at the same address.
+        drop(it);
+    }
     auto tex = Texture::from_image(recolor(*tmpl->image(), *mask->image(), colors));
-    baked_[k] = {tmpl, tex};
+    const size_t size = size_t(tex->width()) * size_t(tex->height()) * 4;
+    while (!baked_.empty() && (baked_.size() >= max_count_ || bytes_ + size > max_bytes_))
+        drop(baked_.find(uses_.back()));
+    uses_.push_front(k);
+    baked_[k] = Entry{tmpl, tex, size, uses_.begin()};
+    bytes_ += size;
     return tex;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,18 +24,38 @@ class OutfitRecolor {
 
     static Image recolor(const Image& tmpl, const Image& mask, const std::array<Color, 4>& colors);
 
+    // At most this many sheets and bytes of pixels are kept; the least recently
+    // asked for go first (a view that still shows one keeps it alive).
+    static constexpr size_t MAX_COUNT = 128;
+    static constexpr size_t MAX_BYTES = size_t{64} << 20;
+
+    explicit OutfitRecolor(size_t max_count = MAX_COUNT, size_t max_bytes = MAX_BYTES);
+
     // One baked sheet per template and colour key (e.g. "12,40,3,0"); the mask
     // must match the template's size, else the template is returned unchanged.
+    // The baked sheets keep their pixels, so a device reset only uploads them again.
     std::shared_ptr<Texture> get(const std::shared_ptr<Texture>& tmpl,
                                  const std::shared_ptr<Texture>& mask, const std::string& key,
                                  const std::array<Color, 4>& colors);
     size_t size() const { return baked_.size(); }
-    void clear() { baked_.clear(); }
+    size_t bytes() const { return bytes_; }
+    void clear();
 
   private:
-    std::map<std::pair<const Texture*, std::string>,
-             std::pair<std::weak_ptr<Texture>, std::shared_ptr<Texture>>>
-        baked_;
+    using Key = std::pair<const Texture*, std::string>;
+    struct Entry {
+        std::weak_ptr<Texture> tmpl;
+        std::shared_ptr<Texture> baked;
+        size_t bytes = 0;
+        std::list<Key>::iterator use;
+    };
+    void drop(std::map<Key, Entry>::iterator it);
+
+    size_t max_count_;
+    size_t max_bytes_;
+    size_t bytes_ = 0;
+    std::map<Key, Entry> baked_;
+    std::list<Key> uses_;  // most recently asked for first
 };
 
 }  // namespace engine

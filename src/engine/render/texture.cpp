@@ -28,6 +28,14 @@ void Texture::set_image(Image image) {
     width_ = image_.width();
     height_ = image_.height();
     dirty_ = true;
+    used_.clear();
+}
+
+Rect2i Texture::used_rect(Rect2i region) const {
+    if (target_) return region;
+    auto key = std::make_tuple(region.position.x, region.position.y, region.size.x, region.size.y);
+    if (auto it = used_.find(key); it != used_.end()) return it->second;
+    return used_[key] = image_.get_used_rect(region);
 }
 
 void Texture::release() {

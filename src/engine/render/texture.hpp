@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "engine/render/draw_types.hpp"
 #include "engine/render/image.hpp"
@@ -34,6 +36,10 @@ class Texture {
     // Replaces the pixels; the GPU copy follows on next use.
     void set_image(Image image);
     bool is_render_target() const { return target_; }
+    // The part of `region` that holds visible pixels, found once per region and
+    // kept (drawing only it spares blending transparent pixels); empty when all
+    // of it is transparent. Render targets give the region itself.
+    Rect2i used_rect(Rect2i region) const;
 
     // The SDL texture for `renderer`, made or remade when needed; null on failure.
     SDL_Texture* gpu(Renderer& renderer);
@@ -44,6 +50,7 @@ class Texture {
     void release();
 
     Image image_;
+    mutable std::map<std::tuple<int, int, int, int>, Rect2i> used_;
     int width_ = 0;
     int height_ = 0;
     bool target_ = false;

@@ -128,6 +128,51 @@ TEST(OutfitRecolorTest, MaskPartsTakeTheirColoursAndBakesAreCached) {
     EXPECT_EQ(cache.get(nullptr, m, "x", colors), nullptr);
 }
 
+TEST(OutfitRecolorTest, BakesAreBoundedByCountAndBytesLeastRecentFirst) {
+    std::array<Color, 4> colors = {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1),
+                                   Color(1, 1, 1, 1)};
+    auto t = engine::Texture::from_image(Image(4, 4, Color(1, 1, 1, 1)));
+    auto m = engine::Texture::from_image(Image(4, 4, Color(1, 0, 0, 1)));
+    // Three sheets of 64 bytes at most.
+    engine::OutfitRecolor cache(3, 1 << 20);
+    auto a = cache.get(t, m, "a", colors);
+    cache.get(t, m, "b", colors);
+    cache.get(t, m, "c", colors);
+    EXPECT_EQ(cache.get(t, m, "a", colors), a);  // "a" is now the most recent
+    cache.get(t, m, "d", colors);                // "b" goes
+    EXPECT_EQ(cache.size(), 3u);
+    EXPECT_EQ(cache.bytes(), 3u * 64u);
+    EXPECT_EQ(cache.get(t, m, "a", colors), a);
+    EXPECT_EQ(cache.size(), 3u);
+    cache.get(t, m, "b", colors);  // baked again: "c" goes
+    EXPECT_EQ(cache.size(), 3u);
+
+    // Two sheets' worth of bytes.
+    engine::OutfitRecolor small(100, 128);
+    small.get(t, m, "a", colors);
+    small.get(t, m, "b", colors);
+    small.get(t, m, "c", colors);
+    EXPECT_EQ(small.size(), 2u);
+    EXPECT_EQ(small.bytes(), 128u);
+    small.clear();
+    EXPECT_EQ(small.bytes(), 0u);
+}
+
+TEST(TextureUsedRect, TheVisiblePartOfARegionFoundOnceAndForgottenWithNewPixels) {
+    Image img(8, 4);
+    img.set_pixel(5, 1, Color(1, 0, 0, 1));
+    img.set_pixel(6, 2, Color(1, 0, 0, 0.5f));
+    auto t = engine::Texture::from_image(img);
+    const engine::Rect2i right{{4, 0}, {4, 4}}, left{{0, 0}, {4, 4}};
+    EXPECT_EQ(t->used_rect(right), (engine::Rect2i{{5, 1}, {2, 2}}));
+    EXPECT_EQ(t->used_rect(left).size, engine::Vector2i(0, 0));
+    Image other(8, 4);
+    other.set_pixel(0, 3, Color(0, 0, 1, 1));
+    t->set_image(other);
+    EXPECT_EQ(t->used_rect(left), (engine::Rect2i{{0, 3}, {1, 1}}));
+    EXPECT_EQ(t->used_rect(right).size, engine::Vector2i(0, 0));
+}
+
 TEST(TextureCacheTest, LoadsThroughGameDataAndRemembersMisses) {
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / "render_texture_cache_test";

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/game_data.hpp"
+#include "engine/render/renderer.hpp"
+
+namespace bench {
+
+// A 1280 x 720 software renderer over the built game data (found from the
+// program's folder); null, with the benchmark skipped, when SDL refuses.
+inline std::unique_ptr<engine::Renderer> software_frame(benchmark::State& state) {
+    engine::GameData& data = engine::GameData::instance();
+    if (data.root().empty()) data.find_root(std::filesystem::read_symlink("/proc/self/exe"));
+    auto renderer = engine::Renderer::create_software(1280, 720);
+    if (!renderer) state.SkipWithError("no software renderer");
+    return renderer;
+}
+
+}  // namespace bench
