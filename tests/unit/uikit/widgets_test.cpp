@@ -121,10 +121,12 @@ TEST(CooldownSector, StepsEndAtNoonAndOpenClockwise) {
     EXPECT_NEAR(MedSlot::pie(c, 40, 0.75f)[1].x, 90, 1e-3);
     EXPECT_NEAR(MedSlot::pie(c, 40, 0.75f)[1].y, 50, 1e-3);
     for (Vector2 p : MedSlot::pie(c, 40, 0.6f)) {
-        if (p != c) EXPECT_NEAR(p.distance_to(c), 40, 1e-3);
+        if (p == c) continue;
+        EXPECT_NEAR(p.distance_to(c), 40, 1e-3);
     }
     for (Vector2 p : RoundSkillButton::pie_sq(c, 30, 0.6f)) {
-        if (p != c) EXPECT_NEAR(std::max(std::abs(p.x - 50), std::abs(p.y - 50)), 30, 1e-3);
+        if (p == c) continue;
+        EXPECT_NEAR(std::max(std::abs(p.x - 50), std::abs(p.y - 50)), 30, 1e-3);
     }
 }
 
