@@ -5,6 +5,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/image_generators.hpp"
 #include "engine/render/texture.hpp"
+#include "ui/assado_cache.hpp"
 #include "ui/button_style.hpp"
 #include "ui/ui_kit.hpp"
 
@@ -40,8 +41,20 @@ BgPattern::BgPattern(std::string name) : engine::Control(std::move(name)) {
 }
 
 void BgPattern::on_draw(engine::DrawList& list) {
-    float w = size().x, h = size().y;
-    list.draw_rect(Rect2{{0, 0}, size()}, UIKit::cor("fundo"));
+    auto assado = AssadoCache::rid(
+        "bg", size(), [v = vinheta_](engine::DrawList& l, Vector2 tam) { desenhar(l, tam, v); },
+        *this, [this] { queue_redraw(); });
+    if (assado) {
+        assado.desenhar(list, Rect2{{0, 0}, size()});
+        return;
+    }
+    desenhar(list, size(), vinheta_);
+}
+
+void BgPattern::desenhar(engine::DrawList& list, Vector2 tam,
+                         const std::shared_ptr<engine::Texture>& vinheta) {
+    float w = tam.x, h = tam.y;
+    list.draw_rect(Rect2{{0, 0}, tam}, UIKit::cor("fundo"));
     auto H = ButtonStyle::_hash;
     Color escura = UIKit::cor("pedra_escura"), pedra = UIKit::cor("pedra");
     int linhas = static_cast<int>(h / BLOCK_H) + 1;
@@ -62,7 +75,7 @@ void BgPattern::on_draw(engine::DrawList& list) {
             }
         }
     }
-    list.draw_texture_rect(vinheta_, Rect2{{0, 0}, size()});
+    list.draw_texture_rect(vinheta, Rect2{{0, 0}, tam});
 }
 
 }  // namespace ui

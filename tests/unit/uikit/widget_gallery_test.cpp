@@ -60,6 +60,11 @@ class WidgetGallery : public ui_test::UiTest {
   protected:
     void TearDown() override { ui::AssadoCache::desligar(); }
 
+    static void redesenhar(engine::Node* n) {
+        if (auto* c = dynamic_cast<engine::CanvasItem*>(n)) c->queue_redraw();
+        for (engine::Node* f : n->children()) redesenhar(f);
+    }
+
     engine::Image draw(engine::Renderer& r) {
         r.clear(UIKit::cor("fundo"));
         tree().draw(r);
@@ -82,12 +87,14 @@ TEST_F(WidgetGallery, EveryWidgetInEveryState) {
     amb.tree = &tree();
     amb.renderer = r.get();
     ui::AssadoCache::ligar(amb);
+    redesenhar(root());
     for (int i = 0; i < 4; ++i) {
         draw(*r);
         h.step(1.0 / 60);
     }
     engine::Image baked = draw(*r);
-    EXPECT_GT(ui::AssadoCache::prontos(), 0u);
+    // The background, three frames and the skill buttons' two bases.
+    EXPECT_EQ(ui::AssadoCache::prontos(), 7u);
     std::filesystem::path dir = support::shots_dir();
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(baked.save_png((dir / "uikit_widgets.png").string()));
