@@ -1,14 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "engine/core/game_data.hpp"
-#include "engine/render/renderer.hpp"
-#include "engine/scene/scene_tree.hpp"
-#include "engine/ui/gui.hpp"
 #include "support/uikit_gallery.hpp"
-#include "ui/assado_cache.hpp"
+#include "uikit_screen.hpp"
 
 namespace {
 
@@ -17,32 +10,15 @@ namespace {
 // skins baked. `rotulos`: with the captions and titles (labels); the widgets'
 // own numbers are drawn either way.
 void frame_of_gallery(benchmark::State& state, bool rotulos) {
-    engine::GameData& data = engine::GameData::instance();
-    if (data.root().empty()) data.find_root(std::filesystem::read_symlink("/proc/self/exe"));
-    auto renderer = engine::Renderer::create_software(1280, 720);
-    if (!renderer) {
+    bench_support::UikitScreen screen;
+    if (!screen.ok()) {
         state.SkipWithError("no software renderer");
         return;
     }
-    engine::SceneTree tree;
-    engine::Gui::of(tree).set_viewport_size({1280, 720});
     support::UikitGallery gallery(rotulos);
-    gallery.montar(*tree.root());
-    ui::AssadoCache::Ambiente amb;
-    amb.tree = &tree;
-    amb.renderer = renderer.get();
-    ui::AssadoCache::ligar(amb);
-    for (int i = 0; i < 5; ++i) {
-        tree.draw(*renderer);
-        tree.frame(1.0 / 60);
-    }
-    tree.draw(*renderer);
-    for (auto _ : state) {
-        renderer->clear(engine::Color(0, 0, 0, 1));
-        tree.draw(*renderer);
-    }
-    state.counters["baked_skins"] = static_cast<double>(ui::AssadoCache::prontos());
-    ui::AssadoCache::desligar();
+    gallery.montar(*screen.tree().root());
+    screen.bake();
+    screen.time_frames(state, engine::Color(0, 0, 0, 1));
 }
 
 void BM_SoftwareFrameWidgetGallery(benchmark::State& state) {

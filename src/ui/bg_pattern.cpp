@@ -41,14 +41,11 @@ BgPattern::BgPattern(std::string name) : engine::Control(std::move(name)) {
 }
 
 void BgPattern::on_draw(engine::DrawList& list) {
-    auto assado = AssadoCache::rid(
-        "bg", size(), [v = vinheta_](engine::DrawList& l, Vector2 tam) { desenhar(l, tam, v); },
-        *this, [this] { queue_redraw(); });
-    if (assado) {
-        assado.desenhar(list, Rect2{{0, 0}, size()});
-        return;
-    }
-    desenhar(list, size(), vinheta_);
+    if (!AssadoCache::desenhar_assado(
+            list, Rect2{{0, 0}, size()}, "bg",
+            [v = vinheta_](engine::DrawList& l, Vector2 tam) { desenhar(l, tam, v); }, *this,
+            [this] { queue_redraw(); }))
+        desenhar(list, size(), vinheta_);
 }
 
 void BgPattern::desenhar(engine::DrawList& list, Vector2 tam,

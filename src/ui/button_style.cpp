@@ -182,17 +182,13 @@ void ButtonStyle::draw_direct(engine::DrawList& list, engine::Rect2 rect) const 
 }
 
 void ButtonStyle::draw(engine::DrawList& list, engine::Rect2 rect) const {
-    auto assado = AssadoCache::rid(
-        chave(), rect.size,
+    bool assado = AssadoCache::desenhar_assado(
+        list, rect, chave(),
         [c = camadas_de(*this)](DrawList& l, Vector2 tam) {
             c.desenhar(l, Rect2{{0, 0}, tam});
         },
         *this, [this] { const_cast<ButtonStyle*>(this)->emit_changed(); });
-    if (assado) {
-        assado.desenhar(list, rect);
-        return;
-    }
-    draw_direct(list, rect);
+    if (!assado) draw_direct(list, rect);
 }
 
 }  // namespace ui

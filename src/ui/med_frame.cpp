@@ -121,19 +121,14 @@ void MedFrame::draw_direct(DrawList& list, Rect2 rect) const {
 
 void MedFrame::draw(DrawList& list, Rect2 rect) const {
     if (rect.size.x < LADO_MIN || rect.size.y < LADO_MIN) return;
-    if (rect.size.x * rect.size.y <= AREA_MAX) {
-        auto assado = AssadoCache::rid(
-            chave(), rect.size,
-            [c = camadas_de(*this)](DrawList& l, Vector2 tam) {
-                c.desenhar(l, Rect2{{0, 0}, tam});
-            },
-            *this, [this] { const_cast<MedFrame*>(this)->emit_changed(); });
-        if (assado) {
-            assado.desenhar(list, rect);
-            return;
-        }
-    }
-    draw_direct(list, rect);
+    bool assado = rect.size.x * rect.size.y <= AREA_MAX &&
+                  AssadoCache::desenhar_assado(
+                      list, rect, chave(),
+                      [c = camadas_de(*this)](DrawList& l, Vector2 tam) {
+                          c.desenhar(l, Rect2{{0, 0}, tam});
+                      },
+                      *this, [this] { const_cast<MedFrame*>(this)->emit_changed(); });
+    if (!assado) draw_direct(list, rect);
 }
 
 }  // namespace ui

@@ -15,7 +15,7 @@ using engine::Color;
 using engine::Rect2;
 using engine::Vector2;
 
-MedSlot::MedSlot(std::string name) : engine::Control(std::move(name)) {
+MedSlot::MedSlot(std::string name) : ComCooldown(std::move(name)) {
     set_custom_minimum_size({LADO_MIN, LADO_MIN});
     set_clip_contents(true);
 }
@@ -27,17 +27,6 @@ void MedSlot::set_icon(std::shared_ptr<engine::Texture> icon) {
 
 void MedSlot::set_count(int n) {
     count_ = n;
-    queue_redraw();
-}
-
-void MedSlot::start_cooldown(double seconds) {
-    cooldown_.start(seconds);
-    queue_redraw();
-}
-
-void MedSlot::advance(double dt) {
-    if (cooldown_.is_ready()) return;
-    if (cooldown_.advance(dt)) pronto.emit();
     queue_redraw();
 }
 
@@ -63,7 +52,7 @@ void MedSlot::on_draw(engine::DrawList& list) {
     }
     if (cooldown_left() > 0) {
         Vector2 c = size() / 2;
-        Cooldown::pintar_setor(list, pie(c, size().length(), cooldown_.frac()),
+        Cooldown::pintar_setor(list, pie(c, size().length(), cooldown().frac()),
                                Color(0, 0, 0, 0.62f));
     }
     if (count_ > 1) {

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/signal.hpp"
 #include "engine/ui/control.hpp"
-#include "ui/cooldown.hpp"
+#include "ui/com_cooldown.hpp"
 #include "ui/escolhivel.hpp"
 
 namespace engine {
@@ -18,7 +17,7 @@ namespace ui {
 // The square item slot of the inventory, the shop and the lobby: an icon, a
 // stack count, a red hint while something may be dropped on it and a
 // cooldown shade. Clicking it plays the interface's select sound.
-class MedSlot : public engine::Control, public Escolhivel {
+class MedSlot : public ComCooldown<engine::Control>, public Escolhivel {
   public:
     static constexpr float LADO_MIN = 72.0f;
 
@@ -31,14 +30,6 @@ class MedSlot : public engine::Control, public Escolhivel {
     // Set directly: the caller asks for the redraw.
     bool drop_hint = false;
 
-    void start_cooldown(double seconds);
-    bool is_ready() const { return cooldown_.is_ready(); }
-    void advance(double dt);
-    double cooldown_total() const { return cooldown_.total(); }
-    double cooldown_left() const { return cooldown_.left(); }
-    // The cooldown ended.
-    engine::Signal<> pronto;
-
     // The shaded sector for `frac` (time left over total) of the circle at
     // `centre`: the centre, then the arc clockwise, ending at 12 o'clock.
     static std::vector<engine::Vector2> pie(engine::Vector2 centre, float radius, float frac);
@@ -49,7 +40,6 @@ class MedSlot : public engine::Control, public Escolhivel {
   private:
     std::shared_ptr<engine::Texture> icon_;
     int count_ = 0;
-    Cooldown cooldown_;
 };
 
 }  // namespace ui

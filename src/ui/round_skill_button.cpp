@@ -67,7 +67,7 @@ void base(DrawList& list, Vector2 tam, bool down) {
 
 }  // namespace
 
-RoundSkillButton::RoundSkillButton(std::string name) : engine::BaseButton(std::move(name)) {
+RoundSkillButton::RoundSkillButton(std::string name) : ComCooldown(std::move(name)) {
     set_custom_minimum_size({LADO_MIN, LADO_MIN});
     set_focus_mode(engine::FocusMode::None);
     set_default_cursor_shape(engine::CursorShape::PointingHand);
@@ -93,17 +93,6 @@ void RoundSkillButton::set_forced_down(bool on) {
     queue_redraw();
 }
 
-void RoundSkillButton::start_cooldown(double seconds) {
-    cooldown_.start(seconds);
-    queue_redraw();
-}
-
-void RoundSkillButton::advance(double dt) {
-    if (cooldown_.is_ready()) return;
-    if (cooldown_.advance(dt)) pronto.emit();
-    queue_redraw();
-}
-
 std::vector<Vector2> RoundSkillButton::pie_sq(Vector2 centre, float h, float frac) {
     return Cooldown::setor(centre, h, frac, std::max(static_cast<int>(64 * frac), 2), true);
 }
@@ -125,14 +114,11 @@ void RoundSkillButton::on_draw(DrawList& list) {
     bool down = looks_down();
     Vector2 tam = size();
     Medidas m(tam, down);
-    auto assado = AssadoCache::rid(
-        chave_base(), tam, [down](DrawList& l, Vector2 t) { base(l, t, down); }, *this,
-        [this] { queue_redraw(); });
-    if (assado) {
-        assado.desenhar(list, Rect2{{0, 0}, tam});
-    } else {
+    if (!AssadoCache::desenhar_assado(
+            list, Rect2{{0, 0}, tam}, chave_base(),
+            [down](DrawList& l, Vector2 t) { base(l, t, down); }, *this,
+            [this] { queue_redraw(); }))
         base(list, tam, down);
-    }
 
     if (icon_) {
         float lado = 1.75f * m.core;
@@ -142,7 +128,7 @@ void RoundSkillButton::on_draw(DrawList& list) {
         TextoWidget::centrado(list, static_cast<int>(0.9f * m.core), glyph_, m.c.x, m.c.y,
                               UIKit::cor("ouro_brilho"));
     if (cooldown_left() > 0) {
-        Cooldown::pintar_setor(list, pie_sq(m.c, m.core, cooldown_.frac()), Color(0, 0, 0, 0.65f));
+        Cooldown::pintar_setor(list, pie_sq(m.c, m.core, cooldown().frac()), Color(0, 0, 0, 0.65f));
         TextoWidget::centrado(list, static_cast<int>(0.8f * m.core),
                               texto_segundos(cooldown_left()), m.c.x, m.c.y, UIKit::TEXTO);
     }

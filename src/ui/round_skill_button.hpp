@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/signal.hpp"
 #include "engine/ui/base_button.hpp"
-#include "ui/cooldown.hpp"
+#include "ui/com_cooldown.hpp"
 
 namespace engine {
 class Texture;
@@ -18,7 +17,7 @@ namespace ui {
 // size and state) with a dark well for the icon or glyph, the cooldown sweep
 // with the seconds left, the mana cost, a count badge and the key hint. It
 // makes no sounds of its own and never takes keyboard focus.
-class RoundSkillButton : public engine::BaseButton {
+class RoundSkillButton : public ComCooldown<engine::BaseButton> {
   public:
     static constexpr float DROP = 4.0f;
     static constexpr float LIP = 6.0f;
@@ -43,13 +42,6 @@ class RoundSkillButton : public engine::BaseButton {
     bool forced_down() const { return forced_down_; }
     void set_forced_down(bool on);
 
-    void start_cooldown(double seconds);
-    bool is_ready() const { return cooldown_.is_ready(); }
-    void advance(double dt);
-    double cooldown_total() const { return cooldown_.total(); }
-    double cooldown_left() const { return cooldown_.left(); }
-    engine::Signal<> pronto;
-
     // The cooldown sector for `frac` pushed out to the square of half-size `h`.
     static std::vector<engine::Vector2> pie_sq(engine::Vector2 centre, float h, float frac);
     // The seconds left as written on the button.
@@ -70,7 +62,6 @@ class RoundSkillButton : public engine::BaseButton {
     int count_ = -1;
     std::string hint_;
     bool forced_down_ = false;
-    Cooldown cooldown_;
 };
 
 }  // namespace ui

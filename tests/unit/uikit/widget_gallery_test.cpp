@@ -18,35 +18,12 @@
 using engine::Color;
 using engine::Rect2;
 using engine::Vector2;
+using kit_test::median_at;
+using kit_test::near;
+using kit_test::rgb_of;
 using ui::UIKit;
 
 namespace {
-
-ui_test::Rgb rgb_of(Color c) {
-    return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
-            static_cast<int>(std::lround(c.b * 255))};
-}
-
-bool near(ui_test::Rgb a, ui_test::Rgb b, int tol) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
-
-// The median of each channel over a 5 x 5 patch, so that a speck does not decide.
-ui_test::Rgb median_at(const engine::Image& img, int cx, int cy) {
-    std::vector<int> r, g, b;
-    for (int y = cy - 2; y <= cy + 2; ++y)
-        for (int x = cx - 2; x <= cx + 2; ++x) {
-            ui_test::Rgb p = ui_test::rgb_at(img, x, y);
-            r.push_back(p.r);
-            g.push_back(p.g);
-            b.push_back(p.b);
-        }
-    auto mid = [](std::vector<int>& v) {
-        std::nth_element(v.begin(), v.begin() + 12, v.end());
-        return v[12];
-    };
-    return {mid(r), mid(g), mid(b)};
-}
 
 ::testing::AssertionResult looks(const engine::Image& img, Vector2 at, ui_test::Rgb want, int tol) {
     ui_test::Rgb got = ui_test::rgb_at(img, static_cast<int>(at.x), static_cast<int>(at.y));
