@@ -12,10 +12,12 @@
 #include "engine/ui/v_box_container.hpp"
 #include "kit_fixture.hpp"
 #include "ui/assado_cache.hpp"
+#include "ui/banner_title.hpp"
 #include "ui/bg_pattern.hpp"
 #include "ui/button_style.hpp"
 #include "ui/med_frame.hpp"
 #include "ui/med_window.hpp"
+#include "ui/pergaminho.hpp"
 #include "ui/ui_kit.hpp"
 
 using engine::Color;
@@ -177,9 +179,9 @@ TEST_F(MedWindowTest, WithoutTheSoundServiceWindowsAreSilent) {
     SUCCEED();
 }
 
-class BgPatternTest : public ui_test::UiTest {};
+class Decorations : public ui_test::UiTest {};
 
-TEST_F(BgPatternTest, FullHdIsFourteenRowsOfThirteenBlocksOddRowsShiftedHalfABlock) {
+TEST_F(Decorations, FullHdIsFourteenRowsOfThirteenBlocksOddRowsShiftedHalfABlock) {
     gui().set_viewport_size({1920, 1080});
     auto* bg = add<ui::BgPattern>();
     EXPECT_EQ(bg->mouse_filter(), engine::MouseFilter::Ignore);
@@ -212,6 +214,31 @@ TEST_F(BgPatternTest, FullHdIsFourteenRowsOfThirteenBlocksOddRowsShiftedHalfABlo
     // The vignette covers everything last.
     EXPECT_EQ(rec.calls().back().kind, engine::DrawKind::TEXTURE_RECT);
     EXPECT_EQ(rec.calls().back().bounds().size, (Vector2{1920, 1080}));
+}
+
+TEST_F(Decorations, BannerTitleAndParchmentText) {
+    gui().set_viewport_size({800, 600});
+    auto b = std::make_unique<ui::BannerTitle>();
+    b->set_title("Capítulo I");
+    EXPECT_EQ(b->label(), nullptr);
+    b->set_rect({{20, 20}, {400, 90}});
+    auto* banner = root()->add(std::move(b));
+    ASSERT_NE(banner->label(), nullptr);
+    EXPECT_EQ(banner->label()->text(), "Capítulo I");
+    EXPECT_EQ(banner->mouse_filter(), engine::MouseFilter::Ignore);
+    EXPECT_GE(banner->combined_minimum_size().y, 84);
+    h.step();
+    // The title fills the ribbon less 30 px at each end.
+    EXPECT_EQ(banner->label()->rect(), (Rect2{{30, 0}, {340, 90}}));
+    banner->set_title("Vitória");
+    EXPECT_TRUE(ui_test::has_text(record(), "Vitória"));
+
+    auto t = ui::Pergaminho::texto("Leve esta carta ao guarda do portão norte");
+    EXPECT_TRUE(t->autowrap());
+    EXPECT_EQ(t->outline_size(), 0);
+    EXPECT_EQ(t->font_color(), UIKit::cor("pergaminho_texto"));
+    EXPECT_EQ(t->horizontal_alignment(), engine::HorizontalAlignment::Left);
+    EXPECT_EQ(t->font_size(), 24);
 }
 
 }  // namespace
