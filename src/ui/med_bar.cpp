@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/draw_list.hpp"
+#include "ui/assado_cache.hpp"
 #include "ui/med_frame.hpp"
 #include "ui/texto_widget.hpp"
 #include "ui/ui_kit.hpp"
@@ -37,17 +38,29 @@ std::string MedBar::texto() const {
     return fmt::format("{}/{}", static_cast<long long>(valor_), static_cast<long long>(maximo_));
 }
 
-void MedBar::on_draw(engine::DrawList& list) {
-    float w = size().x, h = size().y;
+namespace {
+
+// The iron case and the empty groove, the same for every bar of a size.
+void caixa(engine::DrawList& list, Vector2 tam) {
     auto oct = [](Rect2 r, float c) {
         auto p = MedFrame::octo(r, c);
         return std::vector<Vector2>(p.begin(), p.end());
     };
-    list.draw_polygon(oct(Rect2{{0, 0}, size()}, 4), UIKit::CONTORNO, true);
-    list.draw_polygon(oct(Rect2{{1.5f, 1.5f}, {w - 3, h - 3}}, 3.5f), UIKit::cor("metal_velho"),
-                      true);
+    list.draw_polygon(oct(Rect2{{0, 0}, tam}, 4), UIKit::CONTORNO, true);
+    list.draw_polygon(oct(Rect2{{1.5f, 1.5f}, {tam.x - 3, tam.y - 3}}, 3.5f),
+                      UIKit::cor("metal_velho"), true);
+    list.draw_rect(Rect2{{4, 4}, {tam.x - 8, tam.y - 8}}, rgb(0x0f0c0a));
+}
+
+}  // namespace
+
+void MedBar::on_draw(engine::DrawList& list) {
+    float w = size().x, h = size().y;
+    // Baked like the frames: two polygons of the bar's size cost more than a copy.
+    if (!AssadoCache::desenhar_assado(list, Rect2{{0, 0}, size()}, "bar", caixa, *this,
+                                      [this] { queue_redraw(); }))
+        caixa(list, size());
     Rect2 dentro{{4, 4}, {w - 8, h - 8}};
-    list.draw_rect(dentro, rgb(0x0f0c0a));
     float cheio = dentro.size.x * static_cast<float>(ratio());
     if (cheio > 0.5f) {
         const char* cor = kind_ == Kind::HP ? "hp" : kind_ == Kind::MANA ? "mana" : "xp";

@@ -70,8 +70,9 @@ TEST_F(WidgetGallery, EveryWidgetInEveryState) {
         h.step(1.0 / 60);
     }
     engine::Image baked = draw(*r);
-    // The background, three frames and the skill buttons' two bases.
-    EXPECT_EQ(ui::AssadoCache::prontos(), 7u);
+    // The background, three frames, the skill buttons' two bases and the
+    // bars' cases at their three sizes.
+    EXPECT_EQ(ui::AssadoCache::prontos(), 10u);
     std::filesystem::path dir = support::shots_dir();
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(baked.save_png((dir / "uikit_widgets.png").string()));
