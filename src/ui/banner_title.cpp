@@ -4,6 +4,7 @@
 
 #include "engine/render/draw_list.hpp"
 #include "engine/ui/label.hpp"
+#include "ui/assado_cache.hpp"
 #include "ui/ui_kit.hpp"
 
 namespace ui {
@@ -33,7 +34,13 @@ void BannerTitle::on_enter_tree() {
 }
 
 void BannerTitle::on_draw(engine::DrawList& list) {
-    float w = size().x, h = size().y;
+    if (!AssadoCache::desenhar_assado(list, Rect2{{0, 0}, size()}, "banner", desenhar, *this,
+                                      [this] { queue_redraw(); }))
+        desenhar(list, size());
+}
+
+void BannerTitle::desenhar(engine::DrawList& list, Vector2 tam) {
+    float w = tam.x, h = tam.y;
     float cima = 0.08f * h, baixo = 0.92f * h;
     Color madeira_escura = UIKit::cor("madeira_escura"), ouro = UIKit::cor("ouro");
     for (bool direita : {false, true}) {

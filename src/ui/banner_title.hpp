@@ -10,7 +10,8 @@ class Label;
 
 namespace ui {
 
-// A wooden ribbon with swallow-tail ends behind a title; lets the pointer through.
+// A wooden ribbon with swallow-tail ends behind a title; lets the pointer
+// through. The ribbon is baked once per size.
 class BannerTitle : public engine::Control {
   public:
     static constexpr float ALTURA_MIN = 84.0f;
@@ -28,6 +29,9 @@ class BannerTitle : public engine::Control {
     void on_resized() override { queue_redraw(); }
 
   private:
+    // The ribbon at the origin, `tam` large (baked once per size).
+    static void desenhar(engine::DrawList& list, engine::Vector2 tam);
+
     std::string title_;
     engine::Label* label_ = nullptr;
 };

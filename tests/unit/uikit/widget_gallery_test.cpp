@@ -70,9 +70,9 @@ TEST_F(WidgetGallery, EveryWidgetInEveryState) {
         h.step(1.0 / 60);
     }
     engine::Image baked = draw(*r);
-    // The background, three frames, the skill buttons' two bases and the
-    // bars' cases at their three sizes.
-    EXPECT_EQ(ui::AssadoCache::prontos(), 10u);
+    // The background, three frames, the banner, the skill buttons' two bases
+    // and the bars' cases at their three sizes.
+    EXPECT_EQ(ui::AssadoCache::prontos(), 11u);
     std::filesystem::path dir = support::shots_dir();
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(baked.save_png((dir / "uikit_widgets.png").string()));
