@@ -50,7 +50,7 @@ class UikitGallery {
 
     // Builds under `root` (which fills the viewport); returns the height used.
     float montar(engine::Node& root) {
-        auto* fundo = root.add(std::make_unique<ui::BgPattern>());
+        root.add(std::make_unique<ui::BgPattern>());
         float x = MARGEM, y = MARGEM, linha = 0;
         for (const Celula& c : celulas()) {
             if (x + c.tamanho.x > LARGURA - MARGEM && x > MARGEM) {
@@ -72,7 +72,6 @@ class UikitGallery {
             linha = std::max(linha, c.tamanho.y + LEGENDA);
         }
         altura_ = y + linha + MARGEM;
-        (void)fundo;
         return altura_;
     }
 
