@@ -8,16 +8,21 @@
 #include "engine/core/game_data.hpp"
 #include "engine/render/renderer.hpp"
 
-namespace bench {
+namespace bench_support {
 
 // A 1280 x 720 software renderer over the built game data (found from the
-// program's folder); null, with the benchmark skipped, when SDL refuses.
-inline std::unique_ptr<engine::Renderer> software_frame(benchmark::State& state) {
+// program's folder); null when SDL refuses.
+inline std::unique_ptr<engine::Renderer> software_renderer() {
     engine::GameData& data = engine::GameData::instance();
     if (data.root().empty()) data.find_root(std::filesystem::read_symlink("/proc/self/exe"));
-    auto renderer = engine::Renderer::create_software(1280, 720);
+    return engine::Renderer::create_software(1280, 720);
+}
+
+// The same, with the benchmark skipped when there is none.
+inline std::unique_ptr<engine::Renderer> software_frame(benchmark::State& state) {
+    auto renderer = software_renderer();
     if (!renderer) state.SkipWithError("no software renderer");
     return renderer;
 }
 
-}  // namespace bench
+}  // namespace bench_support

@@ -4,14 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "assar_peles.hpp"
-#include "engine/render/renderer.hpp"
-#include "engine/scene/scene_tree.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/gui.hpp"
-#include "software_frame.hpp"
-#include "ui/assado_cache.hpp"
 #include "ui/ui_kit.hpp"
+#include "uikit_screen.hpp"
 
 namespace {
 
@@ -20,26 +15,21 @@ namespace {
 // the skin cache; otherwise every button replays its skin's primitives.
 // `labelled`: with their outlined, shadowed texts.
 void frame_of_60_buttons(benchmark::State& state, bool baked, bool labelled) {
-    auto renderer = bench::software_frame(state);
-    if (!renderer) return;
-    engine::SceneTree tree;
-    engine::Gui::of(tree).set_viewport_size({1280, 720});
+    bench_support::UikitScreen screen;
+    if (!screen.ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
     const std::array<const char*, 5> variants = {"ouro", "pedra", "madeira", "sangue", "esmeralda"};
     for (int i = 0; i < 60; ++i) {
         int col = i % 6, row = i / 6;
         auto b = ui::UIKit::make_button(variants[i % 5], "SM",
                                         labelled ? "Opcao " + std::to_string(i + 1) : "");
         b->set_rect({{25.0f + col * 210.0f, 8.0f + row * 71.0f}, {180, 64}});
-        tree.root()->add_child(std::move(b));
+        screen.tree().root()->add_child(std::move(b));
     }
-    if (baked) bench_support::assar_peles(tree, *renderer);
-    tree.draw(*renderer);
-    for (auto _ : state) {
-        renderer->clear(engine::Color(0.07f, 0.06f, 0.05f, 1));
-        tree.draw(*renderer);
-    }
-    state.counters["baked_skins"] = static_cast<double>(ui::AssadoCache::prontos());
-    ui::AssadoCache::desligar();
+    if (baked) screen.bake();
+    screen.time_frames(state, engine::Color(0.07f, 0.06f, 0.05f, 1));
 }
 
 void BM_SoftwareFrame60ButtonsBaked(benchmark::State& state) {

@@ -16,7 +16,7 @@ namespace {
 // every facing) at 1280 x 720 on the software renderer. The recoloured sheets
 // are baked while the crowd is made, before the timed frames.
 void BM_SoftwareFrame500WalkingOutfits(benchmark::State& state) {
-    auto renderer = bench::software_frame(state);
+    auto renderer = bench_support::software_frame(state);
     if (!renderer) return;
     engine::SceneTree tree;
     const char* classes[] = {"knight", "paladin", "sorcerer", "druid"};

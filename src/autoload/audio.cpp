@@ -16,6 +16,7 @@
 #include "engine/ui/base_button.hpp"
 #include "engine/ui/gui.hpp"
 #include "ui/escolhivel.hpp"
+#include "ui/round_skill_button.hpp"
 
 namespace autoload {
 
@@ -195,6 +196,8 @@ void Audio::ligar_botao(engine::Node* n) {
     auto* b = dynamic_cast<engine::BaseButton*>(n);
     // A button that already has sounds of its own (the UI kit's) keeps them.
     if (!b || b->has_meta(SOM_LIGADO)) return;
+    // The HUD's skill buttons are pressed all through a fight: they stay silent.
+    if (dynamic_cast<ui::RoundSkillButton*>(b)) return;
     b->set_meta(SOM_LIGADO, true);
     b->mouse_entered.connect(*this, [this, b] {
         if (!b->is_disabled()) ui("ui_hover");

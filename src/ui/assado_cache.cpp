@@ -134,6 +134,14 @@ void AssadoCache::Assado::desenhar(engine::DrawList& list, engine::Rect2 rect) c
     if (textura) list.draw_texture_rect(textura, engine::Rect2{rect.position, tamanho});
 }
 
+bool AssadoCache::desenhar_assado(engine::DrawList& list, engine::Rect2 rect,
+                                  std::string_view chave, Desenhar desenhar,
+                                  const engine::Trackable& dono, std::function<void()> avisar) {
+    Assado a = rid(chave, rect.size, std::move(desenhar), dono, std::move(avisar));
+    if (a) a.desenhar(list, rect);
+    return static_cast<bool>(a);
+}
+
 void AssadoCache::ligar(Ambiente amb) {
     Estado& e = estado();
     e.conexao.disconnect();

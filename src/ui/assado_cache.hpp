@@ -70,6 +70,12 @@ class AssadoCache {
     static Assado rid(std::string_view chave, engine::Vector2 tam, Desenhar desenhar,
                       const engine::Trackable& dono, std::function<void()> avisar);
 
+    // `rid` for `rect`'s size, and the texture drawn over `rect` when it is
+    // ready: false when the caller must draw the skin itself this time.
+    static bool desenhar_assado(engine::DrawList& list, engine::Rect2 rect, std::string_view chave,
+                                Desenhar desenhar, const engine::Trackable& dono,
+                                std::function<void()> avisar);
+
     // The screen scale used in keys: clamped to 1..3, to the nearest 0.25.
     static float escala_tela();
     static float arredondar_escala(float bruta);

@@ -19,13 +19,6 @@ using engine::DrawList;
 using engine::Rect2;
 using engine::Vector2;
 
-std::string hex8(Color c) {
-    auto byte = [](float v) {
-        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-    };
-    return fmt::format("{:02x}{:02x}{:02x}{:02x}", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-}
-
 Rect2 shrink(Rect2 r, float left, float top, float right, float bottom) {
     return Rect2{{r.position.x + left, r.position.y + top},
                  {r.size.x - left - right, r.size.y - top - bottom}};
@@ -179,9 +172,9 @@ double ButtonStyle::_hash(int64_t a, int64_t b) {
 }
 
 std::string ButtonStyle::chave() const {
-    return fmt::format("btn|{}|{}|{}|{:.1f}|{:.1f}|{:.1f}|{}|{}|{}|{}", hex8(face), hex8(lip),
-                       hex8(edge), radius, border, lip_size, pressed ? 1 : 0, textura,
-                       rebites ? 1 : 0, hex8(filete_cor));
+    return fmt::format("btn|{}|{}|{}|{:.1f}|{:.1f}|{:.1f}|{}|{}|{}|{}", UIKit::hex8(face),
+                       UIKit::hex8(lip), UIKit::hex8(edge), radius, border, lip_size,
+                       pressed ? 1 : 0, textura, rebites ? 1 : 0, UIKit::hex8(filete_cor));
 }
 
 void ButtonStyle::draw_direct(engine::DrawList& list, engine::Rect2 rect) const {
@@ -189,17 +182,13 @@ void ButtonStyle::draw_direct(engine::DrawList& list, engine::Rect2 rect) const 
 }
 
 void ButtonStyle::draw(engine::DrawList& list, engine::Rect2 rect) const {
-    auto assado = AssadoCache::rid(
-        chave(), rect.size,
+    bool assado = AssadoCache::desenhar_assado(
+        list, rect, chave(),
         [c = camadas_de(*this)](DrawList& l, Vector2 tam) {
             c.desenhar(l, Rect2{{0, 0}, tam});
         },
         *this, [this] { const_cast<ButtonStyle*>(this)->emit_changed(); });
-    if (assado) {
-        assado.desenhar(list, rect);
-        return;
-    }
-    draw_direct(list, rect);
+    if (!assado) draw_direct(list, rect);
 }
 
 }  // namespace ui

@@ -3,8 +3,8 @@
 namespace ui {
 
 // Marks a control that reports a choice by a signal of its own (a pick, not a
-// button press): a left press on it, or on a control inside it, plays the
-// interface's select sound.
+// button press), or an item slot: a left press on it, or on a control inside
+// it, plays the interface's select sound.
 class Escolhivel {
   public:
     virtual ~Escolhivel() = default;

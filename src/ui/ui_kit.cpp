@@ -1,5 +1,7 @@
 #include "ui/ui_kit.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,6 +36,13 @@ Color UIKit::cor(std::string_view key) {
     if (it != PALETA.end()) return it->second;
     engine::log_warning("UIKit", "cor desconhecida: {}", key);
     return TEXTO;
+}
+
+std::string UIKit::hex8(Color c) {
+    auto byte = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
+    return fmt::format("{:02x}{:02x}{:02x}{:02x}", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
 
 std::shared_ptr<engine::Font> UIKit::fonte_titulo(int size) {
@@ -111,7 +120,9 @@ const char* UIKit::som_de(std::string_view variant) {
     return "ui_click";
 }
 
-ServicoSom* UIKit::_audio(const engine::Node& from) { return ServicoSom::de(from); }
+ServicoSom* UIKit::_audio(const engine::Node& from) {
+    return ServicoSom::de(from);
+}
 
 std::unique_ptr<Button> UIKit::make_button(std::string_view variant, std::string_view size,
                                            std::string text) {

@@ -63,6 +63,8 @@ class UIKit {
     };
     // A palette colour; an unknown key gives the default text colour.
     static engine::Color cor(std::string_view key);
+    // Eight lower-case hex digits RRGGBBAA, as skins write colours in their keys.
+    static std::string hex8(engine::Color c);
 
     static constexpr engine::Color GOLD = rgb(0xc9a14a);
     static constexpr engine::Color TEXTO = rgb(0xf2e6c8);

@@ -24,6 +24,8 @@
 #include "ui/components/big_button.hpp"
 #include "ui/escolhivel.hpp"
 #include "ui/ui_kit.hpp"
+#include "ui/med_slot.hpp"
+#include "ui/round_skill_button.hpp"
 
 namespace {
 
@@ -449,6 +451,20 @@ TEST_F(AudioCliques, PressesOnClickableControlsPlayTheSelectSound) {
     EXPECT_EQ(sons("ui_select"), 0u);
     h_.tree().set_paused(true);
     apertar({10, 10});
+    EXPECT_EQ(sons("ui_select"), 1u);
+}
+
+TEST_F(AudioCliques, SkillButtonsStaySilentAndItemSlotsSelect) {
+    auto* skill = em(h_.root(), {{10, 10}, {100, 100}}, std::make_unique<ui::RoundSkillButton>());
+    EXPECT_FALSE(skill->has_meta("som_ligado"));
+    mover({50, 50});
+    apertar({50, 50});
+    EXPECT_EQ(sons("ui_hover"), 0u);
+    EXPECT_EQ(sons("ui_click"), 0u);
+    EXPECT_EQ(sons("ui_select"), 0u);
+
+    em(h_.root(), {{200, 10}, {80, 80}}, std::make_unique<ui::MedSlot>());
+    apertar({240, 50});
     EXPECT_EQ(sons("ui_select"), 1u);
 }
 

@@ -21,6 +21,9 @@ using engine::Button;
 using engine::Color;
 using engine::Rect2;
 using engine::Vector2;
+using kit_test::median_at;
+using kit_test::near;
+using kit_test::rgb_of;
 using ui::UIKit;
 
 using kit_test::rgb_of;
@@ -32,28 +35,6 @@ constexpr std::array<const char*, 5> VARIANTES = {"ouro", "pedra", "madeira", "s
 constexpr std::array<const char*, 5> ROTULOS = {"Ouro", "Pedra", "Madeira", "Sangue", "Esmeralda"};
 constexpr std::array<const char*, 4> TAMANHOS = {"XL", "LG", "MD", "SM"};
 constexpr std::array<const char*, 4> ESTADOS = {"normal", "hover", "pressed", "disabled"};
-
-// The median of each channel over a 5 x 5 patch, so that a speck or a brushed
-// line of the surface does not decide.
-ui_test::Rgb median_at(const engine::Image& img, int cx, int cy) {
-    std::vector<int> r, g, b;
-    for (int y = cy - 2; y <= cy + 2; ++y)
-        for (int x = cx - 2; x <= cx + 2; ++x) {
-            ui_test::Rgb p = ui_test::rgb_at(img, x, y);
-            r.push_back(p.r);
-            g.push_back(p.g);
-            b.push_back(p.b);
-        }
-    auto mid = [](std::vector<int>& v) {
-        std::nth_element(v.begin(), v.begin() + 12, v.end());
-        return v[12];
-    };
-    return {mid(r), mid(g), mid(b)};
-}
-
-bool near(ui_test::Rgb a, ui_test::Rgb b, int tol) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
 
 // Pixels of `want` (within `tol`) in `r`.
 int count_colour(const engine::Image& img, Rect2 r, ui_test::Rgb want, int tol) {

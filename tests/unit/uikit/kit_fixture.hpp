@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -76,5 +78,26 @@ class IconesDeTeste {
   private:
     std::filesystem::path dir_;
 };
+inline bool near(ui_test::Rgb a, ui_test::Rgb b, int tol) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+// The median of each channel over a 5 x 5 patch, so that a speck or a brushed
+// line of a surface does not decide.
+inline ui_test::Rgb median_at(const engine::Image& img, int cx, int cy) {
+    std::vector<int> r, g, b;
+    for (int y = cy - 2; y <= cy + 2; ++y)
+        for (int x = cx - 2; x <= cx + 2; ++x) {
+            ui_test::Rgb p = ui_test::rgb_at(img, x, y);
+            r.push_back(p.r);
+            g.push_back(p.g);
+            b.push_back(p.b);
+        }
+    auto mid = [](std::vector<int>& v) {
+        std::nth_element(v.begin(), v.begin() + 12, v.end());
+        return v[12];
+    };
+    return {mid(r), mid(g), mid(b)};
+}
 
 }  // namespace kit_test
