@@ -120,11 +120,11 @@ class FakeSim final : public sim::SimInterface {
         return true;
     }
 
-    std::vector<sim::EntityPtr> plist;     // the local player first
-    std::deque<sim::EventList> script;     // the events of the next steps, one list a step
-    std::vector<sim::CmdMap> commands;     // what each step was given
-    std::vector<int64_t> removed;          // handed out by the next `removidos`
-    std::vector<engine::Rect2> pz;         // protection zones, in tiles
+    std::vector<sim::EntityPtr> plist;  // the local player first
+    std::deque<sim::EventList> script;  // the events of the next steps, one list a step
+    std::vector<sim::CmdMap> commands;  // what each step was given
+    std::vector<int64_t> removed;       // handed out by the next `removidos`
+    std::vector<engine::Rect2> pz;      // protection zones, in tiles
     Vector2 player_start{16.0f, 16.0f};
 
   private:
