@@ -113,10 +113,7 @@ class FxLayer : public engine::CanvasItem {
     // Drawn top-left corner of the first missile of that key, and its cell; false when none.
     bool missile_drawn_at(int64_t key, engine::Vector2& top_left, int& cell) const;
 
-  protected:
-    void on_draw(engine::DrawList& list) override;
-
-  private:
+    // The pools as they stand.
     struct Effect {
         bool taken = false;
         int64_t id = 0;
@@ -166,6 +163,14 @@ class FxLayer : public engine::CanvasItem {
         engine::Color color;
     };
 
+    const std::vector<Effect>& effects() const { return effects_; }
+    const std::vector<Missile>& missiles() const { return missiles_; }
+    const std::vector<Particle>& particles() const { return particles_; }
+
+  protected:
+    void on_draw(engine::DrawList& list) override;
+
+  private:
     template <class T>
     T* take(std::vector<T>& pool);
     template <class T>
