@@ -55,42 +55,21 @@ Vector2 FxLayer::anchor(Vector2 pos, int w, int h, float s) {
     return pos + Vector2(16.0f - static_cast<float>(w), 16.0f - static_cast<float>(h)) * s;
 }
 
-FxLayer::FxLayer()
-    : engine::CanvasItem("Fx"),
-      effects_(N_E),
-      missiles_(N_M),
-      slashes_(N_S),
-      rings_(N_R),
-      bolts_(N_B),
-      particles_(N_P) {
+FxLayer::FxLayer() : engine::CanvasItem("Fx") {
     set_z_index(DRAW_Z);
     // The common sheets are read now, before the first hit needs them.
     for (int id : {E_BLOOD, E_POFF, E_EXPLO, E_ENERGY, E_BLUE, E_RED, E_GREEN}) FxDb::tex("e", id);
     FxDb::tex("m", M_FIRE);
 }
 
-template <class T>
-T* FxLayer::take(std::vector<T>& pool) {
-    for (T& slot : pool) {
-        if (slot.taken) continue;
-        slot = T();
-        slot.taken = true;
-        ++taken_;
-        return &slot;
-    }
-    return nullptr;
-}
-
-template <class T>
-void FxLayer::release(T& slot) {
-    if (!slot.taken) return;
-    slot.taken = false;
-    --taken_;
+int FxLayer::taken() const {
+    return effects_.taken() + missiles_.taken() + slashes_.taken() + rings_.taken() +
+           bolts_.taken() + particles_.taken();
 }
 
 void FxLayer::play_effect(int64_t id, Vector2 pos, float scale, Color t) {
     if (id <= 0 || !FxDb::info("e", id).valid()) return;
-    Effect* e = take(effects_);
+    Effect* e = effects_.take();
     if (!e) return;
     e->id = id;
     e->pos = pos;
@@ -105,7 +84,7 @@ void FxLayer::burst(Vector2 pos, std::string_view name, Color color, int n, floa
     if (!pr) return;
     bool aimed = dir.length() > 0.01f;
     for (int i = 0; i < n; ++i) {
-        Particle* p = take(particles_);
+        Particle* p = particles_.take();
         if (!p) break;
         double ang;
         if (aimed) {
@@ -134,7 +113,7 @@ void FxLayer::burst(Vector2 pos, std::string_view name, Color color, int n, floa
 
 void FxLayer::slash(Vector2 center, Vector2 dir, float radius, float arc_deg, Color color,
                     float duration) {
-    Slash* s = take(slashes_);
+    Slash* s = slashes_.take();
     if (!s) return;
     s->center = center;
     s->angle = dir.length() < 0.01f ? 0.0f : std::atan2(dir.y, dir.x);
@@ -146,7 +125,7 @@ void FxLayer::slash(Vector2 center, Vector2 dir, float radius, float arc_deg, Co
 }
 
 void FxLayer::ring(Vector2 center, float radius, Color color, float duration) {
-    Ring* r = take(rings_);
+    Ring* r = rings_.take();
     if (!r) return;
     r->center = center;
     r->radius = radius;
@@ -156,7 +135,7 @@ void FxLayer::ring(Vector2 center, float radius, Color color, float duration) {
 }
 
 void FxLayer::bolt(Vector2 from, Vector2 to, Color color, float duration) {
-    Bolt* b = take(bolts_);
+    Bolt* b = bolts_.take();
     if (!b) return;
     b->a = from;
     b->b = to;
@@ -168,7 +147,7 @@ void FxLayer::bolt(Vector2 from, Vector2 to, Color color, float duration) {
 void FxLayer::missile_start(int64_t key, Vector2 pos, Vector2 dir, float speed, int64_t sheet,
                             float scale) {
     if (!FxDb::info("m", sheet).valid()) return;
-    Missile* m = take(missiles_);
+    Missile* m = missiles_.take();
     if (!m) return;
     m->key = key;
     m->sheet = sheet;
@@ -183,9 +162,9 @@ void FxLayer::missile_start(int64_t key, Vector2 pos, Vector2 dir, float speed, 
 
 void FxLayer::missile_fly(int64_t sheet, Vector2 from, Vector2 to, float duration, float scale) {
     if (!FxDb::info("m", sheet).valid() || (to - from).length() < 0.05f) return;
-    Missile* m = take(missiles_);
+    Missile* m = missiles_.take();
     if (!m) return;
-    m->key = -1 - static_cast<int64_t>(m - missiles_.data());
+    m->key = -1 - static_cast<int64_t>(m - &missiles_[0]);
     m->sheet = sheet;
     m->pos = from * TILE_PX;
     m->vel = (to - from) * (TILE_PX / std::max(duration, 0.02f));
@@ -213,18 +192,14 @@ void FxLayer::missile_set(int64_t key, Vector2 pos) {
 
 void FxLayer::missile_end(int64_t key) {
     if (Missile* m = missile_of(key)) {
-        release(*m);
+        missiles_.release(*m);
         queue_redraw();
     }
 }
 
 void FxLayer::advance(double dt) {
-    if (taken_ == 0) return;
-    for (Effect& e : effects_) {
-        if (!e.taken) continue;
-        e.age += dt;
-        if (e.age >= FxDb::info("e", e.id).total()) release(e);
-    }
+    if (taken() == 0) return;
+    effects_.age(dt, [](const Effect& e) { return e.age >= FxDb::info("e", e.id).total(); });
     for (Missile& m : missiles_) {
         if (!m.taken) continue;
         m.age += dt;
@@ -233,45 +208,32 @@ void FxLayer::advance(double dt) {
             m.pos += m.vel * static_cast<float>(dt);
             m.age = 0.0;
         }
-        if (m.ttl <= 0.0) release(m);
+        if (m.ttl <= 0.0) missiles_.release(m);
     }
-    for (Slash& s : slashes_) {
-        if (s.taken && (s.age += dt) >= s.dur) release(s);
-    }
-    for (Ring& r : rings_) {
-        if (r.taken && (r.age += dt) >= r.dur) release(r);
-    }
-    for (Bolt& b : bolts_) {
-        if (b.taken && (b.age += dt) >= b.dur) release(b);
-    }
+    slashes_.age(dt, [](const Slash& s) { return s.age >= s.dur; });
+    rings_.age(dt, [](const Ring& r) { return r.age >= r.dur; });
+    bolts_.age(dt, [](const Bolt& b) { return b.age >= b.dur; });
     float drag = 1.0f - static_cast<float>(std::min(0.9, 2.2 * dt));
-    for (Particle& p : particles_) {
-        if (!p.taken) continue;
-        p.age += dt;
-        if (p.age >= p.life) {
-            release(p);
-            continue;
-        }
+    particles_.age(dt, [&](Particle& p) {
+        if (p.age >= p.life) return true;
         p.vel.y += p.gravity * static_cast<float>(dt);
         p.vel *= drag;
         p.pos += p.vel * static_cast<float>(dt);
-    }
+        return false;
+    });
     queue_redraw();
 }
 
 int FxLayer::effects_shown() const {
-    return static_cast<int>(
-        std::count_if(effects_.begin(), effects_.end(), [](const Effect& e) { return e.taken; }));
+    return effects_.taken();
 }
 
 int FxLayer::particles_shown() const {
-    return static_cast<int>(std::count_if(particles_.begin(), particles_.end(),
-                                          [](const Particle& p) { return p.taken; }));
+    return particles_.taken();
 }
 
 int FxLayer::missiles_shown() const {
-    return static_cast<int>(std::count_if(missiles_.begin(), missiles_.end(),
-                                          [](const Missile& m) { return m.taken; }));
+    return missiles_.taken();
 }
 
 Vector2 FxLayer::missile_draw_pos(const Missile& m) const {
@@ -292,7 +254,7 @@ bool FxLayer::missile_drawn_at(int64_t key, Vector2& top_left, int& cell) const 
 }
 
 void FxLayer::on_draw(engine::DrawList& list) {
-    if (taken_ == 0) return;
+    if (taken() == 0) return;
     const float TAU = 2.0f * PI;
     for (const Ring& r : rings_) {
         if (!r.taken) continue;
@@ -302,7 +264,7 @@ void FxLayer::on_draw(engine::DrawList& list) {
         list.draw_arc(r.center, rad, 0.0f, TAU, 49, alpha(r.color, 1.0 - t), 5.0f);
     }
     std::vector<Vector2> pts;
-    for (size_t i = 0; i < bolts_.size(); ++i) {
+    for (int i = 0; i < bolts_.size(); ++i) {
         const Bolt& b = bolts_[i];
         if (!b.taken) continue;
         double t = b.age / b.dur;

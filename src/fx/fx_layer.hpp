@@ -8,6 +8,7 @@
 #include "engine/core/math_types.hpp"
 #include "engine/core/seeded_random.hpp"
 #include "engine/scene/canvas_item.hpp"
+#include "fx/pool.hpp"
 
 namespace fx {
 
@@ -106,7 +107,7 @@ class FxLayer : public engine::CanvasItem {
     engine::Color tint{1, 1, 1, 1};
 
     // --- what tests read ---
-    int taken() const { return taken_; }
+    int taken() const;
     int effects_shown() const;
     int particles_shown() const;
     int missiles_shown() const;
@@ -163,30 +164,25 @@ class FxLayer : public engine::CanvasItem {
         engine::Color color;
     };
 
-    const std::vector<Effect>& effects() const { return effects_; }
-    const std::vector<Missile>& missiles() const { return missiles_; }
-    const std::vector<Particle>& particles() const { return particles_; }
+    const std::vector<Effect>& effects() const { return effects_.slots(); }
+    const std::vector<Missile>& missiles() const { return missiles_.slots(); }
+    const std::vector<Particle>& particles() const { return particles_.slots(); }
 
   protected:
     void on_draw(engine::DrawList& list) override;
 
   private:
-    template <class T>
-    T* take(std::vector<T>& pool);
-    template <class T>
-    void release(T& slot);
     Missile* missile_of(int64_t key);
     engine::Vector2 missile_draw_pos(const Missile& m) const;
 
     void draw_particle(engine::DrawList& list, const Particle& p) const;
 
-    std::vector<Effect> effects_;
-    std::vector<Missile> missiles_;
-    std::vector<Slash> slashes_;
-    std::vector<Ring> rings_;
-    std::vector<Bolt> bolts_;
-    std::vector<Particle> particles_;
-    int taken_ = 0;
+    Pool<Effect> effects_{N_E};
+    Pool<Missile> missiles_{N_M};
+    Pool<Slash> slashes_{N_S};
+    Pool<Ring> rings_{N_R};
+    Pool<Bolt> bolts_{N_B};
+    Pool<Particle> particles_{N_P};
     engine::SeededRandom rng_{SEED};
 };
 

@@ -25,20 +25,12 @@ DamageNumbers::Look DamageNumbers::look(double age, int size) {
     return l;
 }
 
-DamageNumbers::DamageNumbers()
-    : engine::CanvasItem("Numbers"), entries_(N), rng_(engine::Random::randi()) {
+DamageNumbers::DamageNumbers() : engine::CanvasItem("Numbers"), rng_(engine::Random::randi()) {
     set_z_index(DRAW_Z);
 }
 
 void DamageNumbers::add(Vector2 pos, std::string text, Color color, int size) {
-    Entry* slot = nullptr;
-    for (Entry& e : entries_) {
-        if (!e.taken) {
-            slot = &e;
-            ++taken_;
-            break;
-        }
-    }
+    Entry* slot = entries_.take();
     if (!slot) {
         // The oldest (the first of equals) makes room.
         slot = &entries_[0];
@@ -63,20 +55,13 @@ void DamageNumbers::heal(Vector2 pos, int64_t value) {
 }
 
 void DamageNumbers::advance(double dt) {
-    if (taken_ == 0) return;
-    for (Entry& e : entries_) {
-        if (!e.taken) continue;
-        e.age += dt;
-        if (e.age >= LIFE) {
-            e.taken = false;
-            --taken_;
-        }
-    }
+    if (entries_.taken() == 0) return;
+    entries_.age(dt, [](const Entry& e) { return e.age >= LIFE; });
     queue_redraw();
 }
 
 void DamageNumbers::on_draw(engine::DrawList& list) {
-    if (taken_ == 0) return;
+    if (entries_.taken() == 0) return;
     for (const Entry& e : entries_) {
         if (!e.taken) continue;
         Look l = look(e.age, e.size);

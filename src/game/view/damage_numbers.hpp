@@ -7,6 +7,7 @@
 #include "engine/core/math_types.hpp"
 #include "engine/core/seeded_random.hpp"
 #include "engine/scene/canvas_item.hpp"
+#include "fx/pool.hpp"
 
 namespace view {
 
@@ -57,15 +58,14 @@ class DamageNumbers : public engine::CanvasItem {
         int size = 22;
         std::string text;
     };
-    const std::vector<Entry>& entries() const { return entries_; }
-    int shown() const { return taken_; }
+    const std::vector<Entry>& entries() const { return entries_.slots(); }
+    int shown() const { return entries_.taken(); }
 
   protected:
     void on_draw(engine::DrawList& list) override;
 
   private:
-    std::vector<Entry> entries_;
-    int taken_ = 0;
+    fx::Pool<Entry> entries_{N};
     engine::SeededRandom rng_;
 };
 

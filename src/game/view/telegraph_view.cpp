@@ -23,22 +23,13 @@ std::vector<Vector2> band(Vector2 a, Vector2 b, float width) {
 
 }  // namespace
 
-TelegraphView::TelegraphView() : engine::CanvasItem("Telegraphs"), entries_(N) {
+TelegraphView::TelegraphView() : engine::CanvasItem("Telegraphs") {
     set_z_index(DRAW_Z);
 }
 
 void TelegraphView::add_event(const sim::SimEvent& ev) {
-    Entry* slot = nullptr;
-    for (Entry& e : entries_) {
-        if (!e.taken) {
-            slot = &e;
-            ++taken_;
-            break;
-        }
-    }
-    if (!slot) slot = &entries_[0];
-    Entry e;
-    e.taken = true;
+    Entry* free = entries_.take();
+    Entry& e = free ? *free : entries_.overwrite(entries_[0]);
     e.dur = std::max(MIN_TIME, ev.get_float("time", 1.0));
     if (!std::isfinite(e.dur)) e.dur = MIN_TIME;
     if (ev.get_string("kind") == "line") {
@@ -51,25 +42,17 @@ void TelegraphView::add_event(const sim::SimEvent& ev) {
         e.a = e.b = ev.get_vector2("pos") * TILE_PX;
         e.size = static_cast<float>(ev.get_float("radius", 1.0)) * TILE_PX;
     }
-    *slot = e;
     queue_redraw();
 }
 
 void TelegraphView::advance(double dt) {
-    if (taken_ == 0) return;
-    for (Entry& e : entries_) {
-        if (!e.taken) continue;
-        e.age += dt;
-        if (e.age >= e.dur) {
-            e.taken = false;
-            --taken_;
-        }
-    }
+    if (entries_.taken() == 0) return;
+    entries_.age(dt, [](const Entry& e) { return e.age >= e.dur; });
     queue_redraw();
 }
 
 void TelegraphView::on_draw(engine::DrawList& list) {
-    if (taken_ == 0) return;
+    if (entries_.taken() == 0) return;
     for (const Entry& e : entries_) {
         if (!e.taken) continue;
         float t = static_cast<float>(std::min(1.0, e.age / e.dur));

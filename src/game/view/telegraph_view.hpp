@@ -4,6 +4,7 @@
 
 #include "engine/core/math_types.hpp"
 #include "engine/scene/canvas_item.hpp"
+#include "fx/pool.hpp"
 #include "game/sim/sim_event.hpp"
 
 namespace view {
@@ -36,15 +37,14 @@ class TelegraphView : public engine::CanvasItem {
     void add_event(const sim::SimEvent& ev);
     void advance(double dt);
 
-    const std::vector<Entry>& entries() const { return entries_; }
-    int shown() const { return taken_; }
+    const std::vector<Entry>& entries() const { return entries_.slots(); }
+    int shown() const { return entries_.taken(); }
 
   protected:
     void on_draw(engine::DrawList& list) override;
 
   private:
-    std::vector<Entry> entries_;
-    int taken_ = 0;
+    fx::Pool<Entry> entries_{N};
 };
 
 }  // namespace view
