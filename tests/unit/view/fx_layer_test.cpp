@@ -105,6 +105,21 @@ TEST_F(FxLayerTest, FullEffectPoolDropsTheNewOneAndEndsNoneEarly) {
     EXPECT_EQ(other.taken(), 0);
 }
 
+TEST_F(FxLayerTest, EntryWithoutASheetRunsButDrawsNothing) {
+    ASSERT_TRUE(FxDb::carregar(R"({"e": {"987": {"dur": [100], "w": 32, "h": 32}},
+                                   "m": {"988": {"dur": [100], "w": 32, "h": 32}}})")
+                    .empty());
+    layer.play_effect(987, {10, 10});
+    layer.missile_start(1, {1, 1}, {1, 0}, 2.0f, 988);
+    layer.ring({10, 10}, 20, Color(1, 1, 1, 1));
+    EXPECT_EQ(layer.taken(), 3);
+    const engine::DrawList& l = drawn();
+    EXPECT_TRUE(of_kind(l, DrawKind::TEXTURE_RECT).empty());
+    EXPECT_EQ(of_kind(l, DrawKind::ARC).size(), 1u);  // the procedural shapes still draw
+    layer.advance(0.11);
+    EXPECT_EQ(layer.effects_shown(), 0);
+}
+
 TEST_F(FxLayerTest, FramesFollowTheirDurationsAndTheEffectEndsWithTheLast) {
     layer.play_effect(1, {100, 100}, 1.0f);
     for (int want : {0, 1, 2}) {
