@@ -98,11 +98,21 @@ void DrawList::draw_circle(Vector2 center, float radius, Color color, bool fille
         arc_points(center, radius, 0.0f, 2.0f * std::numbers::pi_v<float>, n + 1);
     p.pop_back();
     if (filled) {
-        // A disc is convex: a fan from the centre is exact and cheaper than ear clipping.
-        for (int i = 0; i < n; ++i) {
-            cmd.vertices.push_back({center, color, {}});
-            cmd.vertices.push_back({p[i], color, {}});
-            cmd.vertices.push_back({p[(i + 1) % n], color, {}});
+        // A disc is convex, so a zigzag from its top point down both sides
+        // covers it with thin horizontal triangles. A fan from the centre
+        // would too, but its long thin spokes make a software rasterizer walk
+        // a box about each one, several times the disc's area in all.
+        int top = (3 * n) / 4;  // the point nearest straight up (y grows downward)
+        auto at = [&](int k) { return p[((top + k) % n + n) % n]; };
+        Vector2 s0 = at(0), s1 = at(1);
+        for (int k = 2; k < n; ++k) {
+            // The strip's k-th point: alternately right (+) and left (-) of the top.
+            Vector2 s2 = (k % 2 == 0) ? at(-(k / 2)) : at(k / 2 + 1);
+            cmd.vertices.push_back({s0, color, {}});
+            cmd.vertices.push_back({s1, color, {}});
+            cmd.vertices.push_back({s2, color, {}});
+            s0 = s1;
+            s1 = s2;
         }
         if (antialiased) append_feather_rim(cmd.vertices, p, color, true);
     } else {

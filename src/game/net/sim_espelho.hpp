@@ -20,6 +20,7 @@
 #include "game/sim/entity.hpp"
 #include "game/sim/monster_projectile.hpp"
 #include "game/sim/sim_event.hpp"
+#include "game/sim/sim_interface.hpp"
 #include "game/sim/spell_projectile.hpp"
 #include "game/sim/world_sim.hpp"
 #include "game/sim/world_step.hpp"
@@ -63,17 +64,16 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 28> P
     {"speed", "speed"},
 }};
 
-// The world of a match as the game server shows it. It offers the calls and
-// fields of the local world (`step`, `entities`, `by_id`, `get_entity`,
-// `players`, `add_player`, `removidos`, `em_pz`, `astar_path`, `col`, `tick`,
-// `player_start`, `projectiles`, `pprojs`), so the view, HUD and input drive
-// either one. Entities come from the service's messages; snapshots are
+// The world of a match as the game server shows it. It offers the
+// simulation interface of the local world (and its `by_id` and
+// `player_start`), so the view, HUD and input drive either one; its
+// `projectiles` and `pprojs` stay empty, as missiles come as events. Entities come from the service's messages; snapshots are
 // buffered against jitter and played back behind an adaptive delay; other
 // entities' events wait for the same delay. The local player moves and casts
 // at once from its own commands and is reconciled with the server's position.
 // An inner world on the match's map (no monsters, no boss, never stepped)
 // answers collision, protection zones and paths.
-class SimEspelho : public engine::Trackable {
+class SimEspelho final : public sim::SimInterface, public engine::Trackable {
   public:
     static constexpr size_t ALVO_BUFFER = 2;
     static constexpr size_t MAX_BUFFER = 4;
@@ -122,16 +122,16 @@ class SimEspelho : public engine::Trackable {
     SimEspelho& operator=(const SimEspelho&) = delete;
 
     // --- simulation interface ---
-    sim::EventList step(const sim::CmdMap& cmds = {});
-    sim::Entity* get_entity(int64_t id) const;
-    const std::vector<sim::EntityPtr>& players() const { return plist_; }
+    sim::EventList step(const sim::CmdMap& cmds = {}) override;
+    sim::Entity* get_entity(int64_t id) const override;
+    const std::vector<sim::EntityPtr>& players() const override { return plist_; }
     sim::Entity* add_player(engine::Vector2 pos = {-1.0f, -1.0f},
-                            const std::string& cls = "knight");
-    std::vector<int64_t> removidos();
-    bool em_pz(engine::Vector2 pos) const;
-    std::vector<engine::Vector2> astar_path(engine::Vector2 from, engine::Vector2 to);
-    bool equip_item(sim::Entity& p, const std::string& id, sim::EventList& ev);
-    bool unequip_item(sim::Entity& p, const std::string& slot, sim::EventList& ev);
+                            const std::string& cls = "knight") override;
+    std::vector<int64_t> removidos() override;
+    bool em_pz(engine::Vector2 pos) const override;
+    std::vector<engine::Vector2> astar_path(engine::Vector2 from, engine::Vector2 to) override;
+    bool equip_item(sim::Entity& p, const std::string& id, sim::EventList& ev) override;
+    bool unequip_item(sim::Entity& p, const std::string& slot, sim::EventList& ev) override;
 
     // --- host controls ---
     void sincronizar();
@@ -170,14 +170,9 @@ class SimEspelho : public engine::Trackable {
     bool local_confirmado = false;
     std::string sala_id;
     int64_t pid = 0;
-    int64_t tick = 0;
     int64_t tick_servidor = 0;
     int64_t ack_servidor = 0;
-    std::vector<sim::EntityPtr> entities;
     std::unordered_map<int64_t, sim::EntityPtr> by_id;
-    std::vector<sim::MonsterProjectile> projectiles;  // stays empty: missiles come as events
-    std::vector<sim::SpellProjectile> pprojs;         // stays empty
-    sim::Collision col;
     engine::Vector2 player_start;
     sim::Entity* local = nullptr;
     int64_t snaps_aplicados = 0;

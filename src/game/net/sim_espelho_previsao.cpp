@@ -155,7 +155,7 @@ EventList SimEspelho::_prever(const sim::Cmd& cmd) {
     for (SimEvent& e : ev) {
         const Variant& src = e.get("src");
         if (e.get_string("t") != "cast" || !src.is_int() || src.as_int() != p.id) continue;
-        e.set("pred", true);
+        e.set(PRED, true);
         out.push_back(std::move(e));
     }
     if (out.empty()) return out;
@@ -173,7 +173,7 @@ void SimEspelho::confirmar_cast(SimEvent& ev) {
                                [&](const CastPendente& c) { return c.skill == skill; });
         if (it != pend_cast_.end()) {
             pend_cast_.erase(it);
-            ev.set("conf", true);
+            ev.set(CONF, true);
         }
     } else if (t == "cast_fail") {
         pred_cd_.erase(ev.get("skill").is_int() ? ev.get_int("skill") : 0);

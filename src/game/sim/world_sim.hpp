@@ -20,6 +20,7 @@
 #include "game/sim/path_grid.hpp"
 #include "game/sim/rng.hpp"
 #include "game/sim/rule_hooks.hpp"
+#include "game/sim/sim_interface.hpp"
 #include "game/sim/sim_event.hpp"
 #include "game/sim/spawn_group.hpp"
 #include "game/sim/spell_projectile.hpp"
@@ -30,8 +31,6 @@
 
 namespace sim {
 
-using EntityPtr = std::shared_ptr<Entity>;
-
 // The world of one map: its entities, collision grid and masks, spawns, ground
 // zones, echoes, projectiles, corpses, kill log, waiting events and the one
 // generator every random decision of the world draws from. Rule modules are
@@ -41,7 +40,7 @@ using EntityPtr = std::shared_ptr<Entity>;
 // world and the skill preview also write `tick`, `entities`, `by_id`, `plist_`
 // and empty the lists of zones, projectiles, echoes, corpses and events, so
 // they stay public.
-class WorldSim {
+class WorldSim final : public SimInterface {
   public:
     static constexpr double PARTY_BONUS = 0.2;
     static constexpr double PARTY_ALCANCE = 20.0;
@@ -69,15 +68,19 @@ class WorldSim {
     // --- simulation interface ---
     // Advances the world by one tick; commands for ids that are not players
     // are ignored.
-    EventList step(const CmdMap& cmds = {});
-    Entity* get_entity(int64_t id) const;
-    const std::vector<EntityPtr>& players() const { return plist_; }
-    Entity* add_player(Vector2 pos = {-1.0f, -1.0f}, const std::string& cls = "knight");
-    std::vector<int64_t> removidos();
-    bool em_pz(Vector2 pos) const;
-    std::vector<Vector2> astar_path(Vector2 from, Vector2 to, bool monstro = false);
-    bool equip_item(Entity& p, const std::string& id, EventList& ev);
-    bool unequip_item(Entity& p, const std::string& slot, EventList& ev);
+    EventList step(const CmdMap& cmds = {}) override;
+    Entity* get_entity(int64_t id) const override;
+    const std::vector<EntityPtr>& players() const override { return plist_; }
+    Entity* add_player(Vector2 pos = {-1.0f, -1.0f}, const std::string& cls = "knight") override;
+    std::vector<int64_t> removidos() override;
+    bool em_pz(Vector2 pos) const override;
+    std::vector<Vector2> astar_path(Vector2 from, Vector2 to) override {
+        return astar_path(from, to, false);
+    }
+    // With `monstro`, the monsters' grid: cells they may not enter cost more.
+    std::vector<Vector2> astar_path(Vector2 from, Vector2 to, bool monstro);
+    bool equip_item(Entity& p, const std::string& id, EventList& ev) override;
+    bool unequip_item(Entity& p, const std::string& slot, EventList& ev) override;
 
     // --- services for the rule modules ---
     Entity* nearest_player(Vector2 pos, double maxd, bool ignorar_pz = false) const;
@@ -119,18 +122,13 @@ class WorldSim {
     RuleHooks rules;
     int64_t seed_value;
     Rng rng;
-    int64_t tick = 0;
-    Collision col;
-    std::vector<EntityPtr> entities;
     std::unordered_map<int64_t, EntityPtr> by_id;  // lookups only, never iterated
-    std::vector<MonsterProjectile> projectiles;
     std::vector<SpawnGroup> spawn_groups;
     Vector2 player_start;
     PathGrid astar;
     PathGrid astar_mon;
     std::vector<uint8_t> mon_veto;
     std::vector<ZoneSpec> zones;
-    std::vector<SpellProjectile> pprojs;
     std::vector<BeamChannel> channels;
     std::vector<SpellTrap> traps;
     std::vector<Corpse> corpses;

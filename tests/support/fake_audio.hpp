@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/node.hpp"
+#include "ui/servico_som.hpp"
+
+namespace support {
+
+// The sound service for tests: plays nothing and records every request. Put
+// it under the tree's root and `ServicoSom::de` finds it.
+class FakeAudio : public engine::Node, public ui::ServicoSom {
+  public:
+    struct Played {
+        std::string name;
+        float db = 0.0f;
+        float pitch = 1.0f;
+        float variacao = 0.0f;
+        std::string bus;
+        float distancia = -1.0f;  // -1: not a sound in the world
+    };
+
+    FakeAudio() : engine::Node(ui::ServicoSom::NOME) {}
+
+    bool play(std::string_view name, float db, float pitch, float variacao,
+              std::string_view bus) override {
+        played.push_back({std::string(name), db, pitch, variacao, std::string(bus), -1.0f});
+        return answer;
+    }
+    bool ui(std::string_view name, float db, float pitch) override {
+        return play(name, db, pitch, 0.02f, "UI");
+    }
+    bool play_em(std::string_view name, float distancia, float db, float pitch,
+                 float variacao) override {
+        played.push_back({std::string(name), db, pitch, variacao, "SFX", distancia});
+        return answer;
+    }
+    bool tem(std::string_view name) override {
+        for (const std::string& n : missing)
+            if (n == name) return false;
+        return true;
+    }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const Played& p : played) out.push_back(p.name);
+        return out;
+    }
+
+    std::vector<Played> played;
+    std::vector<std::string> missing;  // names `tem` denies
+    bool answer = true;                // what the play calls report
+};
+
+}  // namespace support
