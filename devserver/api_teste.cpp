@@ -1,16 +1,16 @@
 #include "devserver/api_teste.hpp"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <random>
 
-#include <fmt/format.h>
-
+#include "devserver/servir_http.hpp"
 #include "engine/core/ascii_text.hpp"
 #include "engine/core/atomic_file.hpp"
 #include "engine/core/digest.hpp"
 #include "engine/core/file_source.hpp"
 #include "engine/core/json.hpp"
-#include "devserver/servir_http.hpp"
 
 namespace devserver {
 
@@ -138,8 +138,8 @@ std::string ApiTeste::carregar_contas() {
         if (nome.empty() || u.get_string("id").empty() || u.get_string("senha_sha256").empty()) {
             return arquivo.string() + " tem um jogador sem nome, id ou senha";
         }
-        usuarios_[nome] = Usuario{u.get_string("sal"), u.get_string("senha_sha256"),
-                                  u.get_string("id")};
+        usuarios_[nome] =
+            Usuario{u.get_string("sal"), u.get_string("senha_sha256"), u.get_string("id")};
     }
     return {};
 }
@@ -152,7 +152,8 @@ bool ApiTeste::gravar_contas() {
             {"nome", nome}, {"id", u.id}, {"sal", u.sal}, {"senha_sha256", u.senha_sha256}});
     }
     engine::Dictionary d{{"contador", contador_}, {"usuarios", lista}};
-    return engine::write_file_atomic(opcoes_.pasta_contas / ARQUIVO_CONTAS, engine::json_stringify(d))
+    return engine::write_file_atomic(opcoes_.pasta_contas / ARQUIVO_CONTAS,
+                                     engine::json_stringify(d))
         .ok;
 }
 

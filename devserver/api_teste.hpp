@@ -26,7 +26,7 @@ namespace devserver {
 class ApiTeste {
   public:
     struct Opcoes {
-        int porta = 0;  // 0: any free port
+        int porta = 0;                       // 0: any free port
         std::filesystem::path pasta_contas;  // empty: players live in memory only
     };
     struct Pedido {

@@ -2,6 +2,7 @@
 // the update endpoint on loopback, with the shipped game data.
 //   servidor_local [--data=DIR] [--contas=DIR] [--porta-api=N] [--porta-jogo=N]
 //                  [--porta-update=N] [--ws] [--recusar=ERRO] [--silencio]
+// A port of 0 takes any free one.
 // It prints its addresses once all three listen and stops on SIGINT/SIGTERM.
 #include <chrono>
 #include <csignal>
@@ -36,7 +37,7 @@ std::optional<int> porta_de(const std::string& v) {
     try {
         size_t fim = 0;
         int p = std::stoi(v, &fim);
-        if (fim == v.size() && p > 0 && p < 65536) return p;
+        if (fim == v.size() && p >= 0 && p < 65536) return p;
     } catch (...) {
     }
     return std::nullopt;
@@ -123,8 +124,7 @@ int main(int argc, char** argv) {
     web.set_ticket({std::string("127.0.0.1"), servidor.porta()});
     devserver::UpdateEndpoint update(porta_update);
     if (!update.ativo()) {
-        std::fprintf(stderr, "atualizacao: nao foi possivel ouvir em 127.0.0.1:%d\n",
-                     porta_update);
+        std::fprintf(stderr, "atualizacao: nao foi possivel ouvir em 127.0.0.1:%d\n", porta_update);
         return 1;
     }
     update.set_manifesto(manifesto_da_build());

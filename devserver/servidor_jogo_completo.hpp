@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/variant.hpp"
 #include "devserver/servidor_jogo_teste.hpp"
+#include "engine/core/variant.hpp"
 
 namespace devserver {
 

@@ -5,6 +5,8 @@
 namespace devserver {
 
 int servir_em_loopback(httplib::Server& server, std::thread& thread, int porta) {
+    // A stop waits for idle kept-alive connections: keep that wait short.
+    server.set_keep_alive_timeout(1);
     int porta_ligada = -1;
     if (porta == 0) {
         porta_ligada = server.bind_to_any_port("127.0.0.1");
