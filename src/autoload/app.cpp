@@ -16,12 +16,18 @@
 #include "engine/os/os_services.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/gui.hpp"
+#include "ui/assado_cache.hpp"
+#include "ui/luz.hpp"
 
 namespace autoload {
 
 App::App() = default;
 
-App::~App() = default;
+App::~App() {
+    if (!display_) return;
+    ui::AssadoCache::desligar();
+    if (ui::Luz::get().display == display_.get()) ui::Luz::get().display = nullptr;
+}
 
 engine::DisplayOptions App::opcoes_padrao() {
     engine::DisplayOptions o;
@@ -48,6 +54,15 @@ App::Aberto App::abrir(const engine::DisplayOptions& opcoes) {
         t.draw(display_->renderer());
         display_->end_frame();
     });
+    // Skins are baked at the resolution the screen is drawn at; a display with
+    // no window bakes nothing.
+    ui::AssadoCache::Ambiente assar;
+    assar.tree = tree_.get();
+    assar.renderer = display_->headless() ? nullptr : &display_->renderer();
+    engine::Display* tela = display_.get();
+    assar.escala = [tela] { return tela->content_scale().raster_scale; };
+    ui::AssadoCache::ligar(std::move(assar));
+    ui::Luz::get().display = display_.get();
 
     engine::Node* raiz = tree_->root();
     config_ = raiz->add(std::make_unique<Config>());

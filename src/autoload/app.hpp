@@ -33,7 +33,8 @@ class App {
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Opens the display, then makes the services in the order their start
+    // Opens the display and hands it to the graphics settings and the skin
+    // cache, then makes the services in the order their start
     // needs: Config, Atualizador (its pack is mounted before anything reads
     // the game data), Api, Session (reads the mode of Config), Net, Chars,
     // Audio. Without a sound device the program runs silent.

@@ -1,110 +1,117 @@
 #include "creatures/creature_sheet.hpp"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
+#include "engine/core/json.hpp"
+#include "engine/core/variant.hpp"
+#include "sprites/beast.hpp"
+#include "sprites/figure.hpp"
 #include "tileset/png_file.hpp"
 
 namespace tools::creatures {
 
 namespace {
 
-uint32_t shade(uint32_t rgb, int pct) {
-    auto ch = [&](int s) {
-        int v = int((rgb >> s) & 0xFF) * pct / 100;
-        return uint32_t(v > 255 ? 255 : v) << s;
-    };
-    return ch(16) | ch(8) | ch(0);
-}
-
-bool parse_rgb(const std::string& s, uint32_t& out) {
-    if (s.size() != 6) return false;
-    out = 0;
-    for (char c : s) {
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-        if (d < 0) return false;
-        out = out * 16 + uint32_t(d);
-    }
-    return true;
-}
-
-// a-z, 0-9 and single "-" between them: the names the map reader looks sheets up by.
-bool is_slug(const std::string& s) {
-    if (s.empty() || s.front() == '-' || s.back() == '-') return false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || (c == '-' && s[i - 1] != '-');
-        if (!ok) return false;
-    }
-    return true;
-}
+constexpr uint32_t OUTLINE = 0x120D08;
+// The breath of a standing creature over its four standing frames.
+constexpr int IDLE_BOB[4] = {0, 0, 1, 1};
 
 }  // namespace
-
-tileset::Image CreatureSheet::paint(uint32_t rgb) {
-    tileset::Image img(FRAME, FRAME * ROWS);
-    const uint32_t dark = shade(rgb, 55), light = shade(rgb, 140);
-    for (int row = 0; row < ROWS; ++row) {
-        const int top = row * FRAME, dir = row % 4;
-        const int lift = row >= 4 ? 2 : 0;  // walking frames bob up
-        // Body: an ellipse standing on the frame's bottom centre, with an outline.
-        const int cx = FRAME / 2, cy = top + FRAME - 22 - lift, rx = 13, ry = 18;
-        for (int y = -ry - 1; y <= ry + 1; ++y) {
-            for (int x = -rx - 1; x <= rx + 1; ++x) {
-                int in = x * x * ry * ry + y * y * rx * rx;
-                int lim = rx * rx * ry * ry;
-                if (in <= lim) {
-                    img.set(cx + x, cy + y, y < -ry / 3 ? light : rgb);
-                } else if (in <= lim + 2 * rx * ry * (rx + ry)) {
-                    img.set(cx + x, cy + y, dark);
-                }
-            }
-        }
-        // Eyes show the facing: both for south, none for north, one for a side.
-        const int ey = cy - ry / 2;
-        auto eye = [&](int ex) {
-            for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < 3; ++x) img.set(ex + x, ey + y, 0x101010);
-        };
-        if (dir == 0) {
-            eye(cx - 7);
-            eye(cx + 4);
-        } else if (dir == 2) {
-            eye(cx + 6);
-        } else if (dir == 3) {
-            eye(cx - 9);
-        }
-        // Shadow under the feet.
-        for (int x = -10; x <= 10; ++x) img.set(cx + x, top + FRAME - 3, 0x000000, 90);
-    }
-    return img;
-}
 
 CreatureSheet::Output CreatureSheet::build(std::string_view table) {
     Output out;
     std::istringstream in{std::string(table)};
     std::string line;
     std::set<std::string> seen;
+    engine::Dictionary records;
     for (int n = 1; std::getline(in, line); ++n) {
-        if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string type, colour, extra;
-        if (!(words >> type)) continue;
+        sprites::SpecLine spec = sprites::SpecLine::parse(line, 2);
+        if (spec.words.empty() && spec.keys.empty()) continue;
         auto fail = [&](const std::string& why) {
             out.error = "line " + std::to_string(n) + ": " + why;
+            out.sheets.clear();
             out.files.clear();
             return out;
         };
-        uint32_t rgb = 0;
-        if (!(words >> colour) || (words >> extra) || !parse_rgb(colour, rgb))
-            return fail("expected <type> <rrggbb>");
+        if (spec.words.size() != 2) return fail("expected <type> humanoid|beast key=value...");
+        Sheet s;
+        s.type = spec.words[0];
+        const std::string& plan = spec.words[1];
         // The type names a file: only a slug may do that.
-        if (!is_slug(type)) return fail("'" + type + "' is not a creature slug");
-        if (!seen.insert(type).second) return fail("'" + type + "' repeats");
-        std::string png = tileset::PngFile::encode(paint(rgb));
-        if (png.empty()) return fail("'" + type + "': the image could not be encoded");
-        out.files.push_back({"assets/creatures/" + type + ".png", std::move(png)});
+        if (!sprites::is_slug(s.type)) return fail("'" + s.type + "' is not a creature slug");
+        if (!seen.insert(s.type).second) return fail("'" + s.type + "' repeats");
+        if (plan != "humanoid" && plan != "beast") return fail("unknown body plan '" + plan + "'");
+        sprites::Figure fig;
+        sprites::Beast beast;
+        s.name = s.type;
+        for (const auto& [key, value] : spec.keys) {
+            std::string err;
+            if (key == "name") {
+                s.name = value;
+                std::replace(s.name.begin(), s.name.end(), '_', ' ');
+            } else if (key == "frame") {
+                if (!sprites::parse_frame(value, s.fw, s.fh))
+                    return fail("bad frame '" + value + "'");
+            } else if (key == "idle" || key == "walk") {
+                if (!sprites::parse_int(value, 1, 4, key == "idle" ? s.idle : s.walk))
+                    return fail("bad " + key + " '" + value + "' (1 to 4 frames)");
+            } else if (plan == "humanoid" ? !fig.set(key, value, err)
+                                          : !beast.set(key, value, err)) {
+                return fail(s.type + ": " + err);
+            }
+        }
+
+        const int cols = std::max(s.idle, s.walk);
+        s.image = tileset::Image(s.fw * cols, s.fh * ROWS);
+        sprites::Painter p(s.image, nullptr);
+        for (int row = 0; row < ROWS; ++row) {
+            const bool walking = row >= 4;
+            const int frames = walking ? s.walk : s.idle;
+            for (int c = 0; c < frames; ++c) {
+                sprites::Pose pose;
+                pose.facing = row % 4;
+                if (walking && s.walk > 1) pose.walk = c;
+                if (!walking) pose.bob = IDLE_BOB[(c * 4 / s.idle) % 4];
+                p.cell(c * s.fw, row * s.fh, s.fw, s.fh, pose.facing == 3);
+                // Feet on the bottom centre, leaving room for big feet and the outline.
+                const double fx = s.fw / 2.0, fy = s.fh - 4.0;
+                if (plan == "humanoid")
+                    fig.paint(p, fx, fy, pose);
+                else
+                    beast.paint(p, fx, fy, pose);
+                p.outline(OUTLINE);
+                s.used = sprites::unite(
+                    s.used, sprites::used_box(s.image, c * s.fw, row * s.fh, s.fw, s.fh));
+            }
+        }
+        sprites::Box first = sprites::used_box(s.image, 0, 0, s.fw, s.fh);
+        if (first.w == 0) return fail(s.type + ": nothing was drawn");
+        // The soles: the lowest drawn row, and the middle of what the bottom rows hold
+        // (the feet, not a weapon held out to one side).
+        s.ay = first.y + first.h - 1;
+        sprites::Box feet = sprites::used_box(s.image, 0, s.ay - 3, s.fw, 4);
+        s.ax = feet.x + feet.w / 2;
+
+        std::string png = tileset::PngFile::encode(s.image);
+        if (png.empty()) return fail("'" + s.type + "': the image could not be encoded");
+        out.files.push_back({"assets/creatures/" + s.type + ".png", std::move(png)});
+        engine::Dictionary rec;
+        rec.set("fw", s.fw);
+        rec.set("fh", s.fh);
+        rec.set("idle", s.idle);
+        rec.set("walk", s.walk);
+        rec.set("ax", s.ax);
+        rec.set("ay", s.ay);
+        rec.set("used", engine::Array{s.used.x, s.used.y, s.used.w, s.used.h});
+        rec.set("name", s.name);
+        records.set(s.type, rec);
+        out.sheets.push_back(std::move(s));
     }
+    engine::Dictionary root;
+    root.set("creatures", records);
+    out.files.push_back({"data/creatures.json", engine::json_stringify(root, "  ") + "\n"});
     out.ok = true;
     return out;
 }

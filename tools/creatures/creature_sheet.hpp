@@ -5,30 +5,41 @@
 #include <utility>
 #include <vector>
 
+#include "sprites/spec_line.hpp"
 #include "tileset/image.hpp"
 
 namespace tools::creatures {
 
-// Placeholder creature sheets: one PNG per creature type of a readable table, so
-// that a type placed in a map's monster file is known to the map reader until the
-// real art replaces it. The table holds one creature a line, "<type> <rrggbb>";
-// "#" starts a comment. A sheet has one frame column and eight rows (standing,
-// then walking, each facing south, north, east, west), FRAME pixels square.
+// Creature sheets and their catalogue, from a readable table (one creature a
+// line, see content/criaturas.txt): "<type> humanoid|beast" and keys. `name`,
+// `frame` (WxH), `idle` and `walk` (frame counts) belong to the sheet; the rest
+// describe the body (sprites::Figure or sprites::Beast).
+//
+// A sheet has eight rows: standing facing south, north, east, west, then
+// walking in the same order; column c is frame c. data/creatures.json records
+// each sheet's frame size and counts, the anchor (the middle of the soles in
+// the first standing frame) and the box that every frame's drawing fits in,
+// both measured on the drawn pixels.
 class CreatureSheet {
   public:
-    static constexpr int FRAME = 64;
     static constexpr int ROWS = 8;
 
+    struct Sheet {
+        std::string type, name;
+        int fw = 64, fh = 64, idle = 1, walk = 1;
+        tileset::Image image;
+        sprites::Box used;
+        int ax = 0, ay = 0;
+    };
     struct Output {
         bool ok = false;
         std::string error;
-        // (path inside the game data folder, PNG bytes)
+        std::vector<Sheet> sheets;
+        // (path inside the game data folder, bytes): the PNGs and creatures.json
         std::vector<std::pair<std::string, std::string>> files;
     };
 
     static Output build(std::string_view table);
-    // The sheet of one creature drawn in `rgb`: a body facing the row's way.
-    static tileset::Image paint(uint32_t rgb);
 };
 
 }  // namespace tools::creatures

@@ -1,5 +1,5 @@
 // creature_sheets <creature table> <game data folder>
-// Writes a placeholder sheet for every creature of the table.
+// Paints the sheet of every creature of the table and writes data/creatures.json.
 #include <cstdio>
 #include <string>
 

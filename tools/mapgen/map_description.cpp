@@ -1,8 +1,10 @@
 #include "mapgen/map_description.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
+#include <string>
 
 #include "engine/core/json.hpp"
 
@@ -15,6 +17,73 @@ using engine::Variant;
 namespace {
 
 constexpr int MAX_SIDE = 2048;
+
+// Where a ground with shore overlays meets another ground, the overlays of the
+// sides (and, with no side, the diagonals) where the other ground lies are laid
+// over it: inner corners first, each using up its two sides, then the straight
+// edges, then the outer corners.
+void lay_shores(MapDescription::Floor& f, int cols, const tileset::ItemTable& table) {
+    const int rows = cols ? int(f.cells.size()) / cols : 0;
+    auto ground = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= cols || y >= rows) return -1;
+        return f.cells[size_t(y * cols + x)].ground;
+    };
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cols; ++x) {
+            MapDescription::Cell& cell = f.cells[size_t(y * cols + x)];
+            auto it = table.items().find(cell.ground);
+            if (it == table.items().end() || it->second.bordas.empty()) continue;
+            auto other = [&](int dx, int dy) {
+                int g = ground(x + dx, y + dy);
+                return g > 0 && g != cell.ground;
+            };
+            bool n = other(0, -1), e = other(1, 0), s = other(0, 1), w = other(-1, 0);
+            const bool any = n || e || s || w;
+            std::vector<std::string> edges;
+            auto corner = [&](bool& a, bool& b, const char* name) {
+                if (!a || !b) return;
+                edges.push_back(name);
+                a = b = false;
+            };
+            corner(n, w, "dnw");
+            corner(n, e, "dne");
+            corner(s, w, "dsw");
+            corner(s, e, "dse");
+            if (n) edges.push_back("n");
+            if (e) edges.push_back("e");
+            if (s) edges.push_back("s");
+            if (w) edges.push_back("w");
+            if (!any) {
+                if (other(-1, -1)) edges.push_back("cnw");
+                if (other(1, -1)) edges.push_back("cne");
+                if (other(-1, 1)) edges.push_back("csw");
+                if (other(1, 1)) edges.push_back("cse");
+            }
+            std::vector<int> overlays;
+            for (const std::string& edge : edges) overlays.push_back(it->second.bordas.at(edge));
+            cell.items.insert(cell.items.begin(), overlays.begin(), overlays.end());
+        }
+    }
+}
+
+// A wall that goes on to the south is seen from above: its cell takes the wall's
+// "topo" variant, so runs of wall join into one block with a face only at the
+// bottom.  Decided on the cells as written, before any is replaced.
+void join_walls(MapDescription::Floor& f, int cols, const tileset::ItemTable& table) {
+    const std::vector<MapDescription::Cell> written = f.cells;
+    const int rows = cols ? int(written.size()) / cols : 0;
+    for (int y = 0; y + 1 < rows; ++y) {
+        for (int x = 0; x < cols; ++x) {
+            std::vector<int>& items = f.cells[size_t(y * cols + x)].items;
+            const std::vector<int>& below = written[size_t((y + 1) * cols + x)].items;
+            for (int& id : items) {
+                auto it = table.items().find(id);
+                if (it == table.items().end() || !it->second.topo) continue;
+                if (std::find(below.begin(), below.end(), id) != below.end()) id = it->second.topo;
+            }
+        }
+    }
+}
 
 bool whole(const Variant& v, int& out) {
     if (v.is_int()) {
@@ -141,6 +210,8 @@ MapDescription::Result MapDescription::parse(std::string_view json,
                 f.cells.push_back(it->second);
             }
         }
+        join_walls(f, cols, table);
+        lay_shores(f, cols, table);
         floors.push_back(std::move(f));
     }
     if (ox + cols > 0xFFFF || oy + rows > 0xFFFF) return fail("the map leaves the 16-bit range");

@@ -4,145 +4,416 @@
 #include <cmath>
 #include <cstdint>
 
+#include "paint/canvas.hpp"
+#include "paint/nature.hpp"
+
 namespace tools::tileset {
 
 namespace {
 
-uint32_t noise(int x, int y, uint32_t seed) {
-    uint32_t h = uint32_t(x) * 0x8da6b343u ^ uint32_t(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return h;
+using paint::canopy;
+using paint::Canvas;
+using paint::hash;
+using paint::hash01;
+using paint::Pt;
+using paint::shade;
+using paint::trunk;
+using paint::value_noise;
+namespace pal = paint::paleta;
+
+constexpr double PI = 3.14159265358979323846;
+
+// Grass: three greens in soft clumps, with blades lit at the tip.  Everything is
+// periodic in 32 pixels so the cells join without seams.
+void grass(Canvas& c, uint32_t base, uint32_t seed) {
+    c.speckle(base, 13, 8, seed, 32);
+    for (int i = 0; i < 22; ++i) {
+        int x = int(hash(i, 1, seed) % 32u), y = int(hash(i, 2, seed) % 32u);
+        int tall = 2 + int(hash(i, 3, seed) % 2u);
+        for (int k = 0; k < tall; ++k)
+            c.put(x, (y - k + 32) % 32, shade(base, k == tall - 1 ? 34 : 18));
+        c.put(x, (y + 1) % 32, shade(base, -26));
+    }
 }
 
-uint32_t shade(uint32_t rgb, int delta) {
-    auto ch = [&](int s) {
-        return uint32_t(std::clamp(int((rgb >> s) & 0xFF) + delta, 0, 255)) << s;
-    };
-    return ch(16) | ch(8) | ch(0);
+void dirt(Canvas& c, uint32_t base, uint32_t seed) {
+    c.speckle(base, 12, 7, seed, 32);
+    for (int i = 0; i < 7; ++i) {
+        int x = int(hash(i, 5, seed) % 30u), y = int(hash(i, 6, seed) % 30u);
+        c.put(x, y, shade(base, 30));
+        c.put(x + 1, y, shade(base, 22));
+        c.put(x, y + 1, shade(base, -8));
+        c.put(x + 1, y + 1, shade(base, -34));
+    }
 }
 
-// Paints into one sprite's rectangle; coordinates are local to it.
-struct Brush {
-    Image& img;
-    int ox, oy, w, h;
+void sand(Canvas& c, uint32_t base, uint32_t seed) {
+    c.speckle(base, 9, 8, seed, 32);
+    for (int x = 0; x < 32; ++x)
+        for (int k = 0; k < 3; ++k) {
+            int y = (k * 11 + int(std::lround(2.0 * std::sin(2 * PI * (x / 32.0 + k * 0.3))))) & 31;
+            c.put(x, y, shade(base, -20));
+            c.put(x, (y + 31) & 31, shade(base, 14));
+        }
+}
 
-    void px(int x, int y, uint32_t c, uint8_t a = 255) const {
-        if (x >= 0 && y >= 0 && x < w && y < h) img.set(ox + x, oy + y, c, a);
-    }
-    void rect(int x0, int y0, int x1, int y1, uint32_t c) const {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) px(x, y, c);
-    }
-    // A noisy fill: each pixel is the base colour moved by up to +-spread.
-    void textured(uint32_t base, int spread, uint32_t seed) const {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                px(x, y, shade(base, int(noise(x, y, seed) % uint32_t(2 * spread + 1)) - spread));
-    }
-    void disc(double cx, double cy, double r, uint32_t c, uint32_t seed = 0, int spread = 0) const {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-                if (dx * dx + dy * dy > r * r) continue;
-                int d = spread ? int(noise(x, y, seed) % uint32_t(2 * spread + 1)) - spread : 0;
-                // Light from the top left.
-                d += int((-dx - dy) / r * 18.0);
-                px(x, y, shade(c, d));
+// Rounded stones in offset rows, each lit on its top-left edge; the pattern
+// repeats every 32 pixels.
+void cobbles(Canvas& c, uint32_t base, uint32_t mortar, int sw, int sh, uint32_t seed) {
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            int row = y / sh, off = (row % 2) * (sw / 2);
+            int col = ((x + off) % 32) / sw;
+            int lx = (x + off) % sw, ly = y % sh;
+            int v = int(hash(col, row, seed) % 3u) - 1;
+            uint32_t stone = shade(base, v * 9);
+            bool gap = lx == sw - 1 || ly == sh - 1;
+            bool corner = (lx == 0 || lx == sw - 2) && (ly == 0 || ly == sh - 2);
+            uint32_t col_out = stone;
+            if (gap || corner) {
+                col_out = mortar;
+            } else if (lx == 0 || ly == 0) {
+                col_out = shade(stone, 22);
+            } else if (lx == sw - 2 || ly == sh - 2) {
+                col_out = shade(stone, -24);
+            } else if (hash(x, y, seed + 9) % 11u == 0) {
+                col_out = shade(stone, -10);
             }
-    }
-    void ring(double cx, double cy, double r0, double r1, uint32_t c, uint8_t a) const {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                double dx = x + 0.5 - cx, dy = y + 0.5 - cy, d2 = dx * dx + dy * dy;
-                if (d2 >= r0 * r0 && d2 <= r1 * r1) px(x, y, c, a);
-            }
-    }
-};
-
-void grass(const Brush& b, uint32_t base, uint32_t seed) {
-    b.textured(base, 10, seed);
-    for (int i = 0; i < 18; ++i) {
-        int x = int(noise(i, 1, seed) % uint32_t(b.w)), y = int(noise(i, 2, seed) % uint32_t(b.h));
-        b.px(x, y, shade(base, 28));
-        b.px(x, y + 1, shade(base, -22));
-    }
+            c.put(x, y, col_out);
+        }
 }
 
-void stone_floor(const Brush& b, uint32_t base, uint32_t seed) {
-    b.textured(base, 8, seed);
-    for (int i = 0; i < b.w; ++i) {
-        b.px(i, 15, shade(base, -30));
-        b.px(i, 31, shade(base, -30));
-    }
-    for (int j = 0; j < 16; ++j) {
-        b.px(15, j, shade(base, -30));
-        b.px(31, j + 16, shade(base, -30));
-    }
-}
-
-void bricks(const Brush& b, uint32_t base, uint32_t seed) {
-    b.textured(base, 7, seed);
-    for (int y = 0; y < b.h; ++y) {
-        bool mortar_row = y % 8 == 7;
-        int shift = (y / 8) % 2 ? 8 : 0;
-        for (int x = 0; x < b.w; ++x) {
-            if (mortar_row || (x + shift) % 16 == 15) b.px(x, y, shade(base, -45));
+void planks(Canvas& c, uint32_t base, uint32_t seed) {
+    for (int y = 0; y < 32; ++y) {
+        int row = y / 8, ly = y % 8;
+        int joint = int(hash(row, 0, seed) % 32u);
+        uint32_t plank = shade(base, (int(hash(row, 1, seed) % 3u) - 1) * 10);
+        for (int x = 0; x < 32; ++x) {
+            uint32_t col = plank;
+            if (ly == 7 || x == joint)
+                col = pal::MADEIRA_ESCURA;
+            else if (ly == 0)
+                col = shade(plank, 20);
+            else if (ly == 6)
+                col = shade(plank, -18);
+            else if (value_noise(x, y * 6, 6, seed + row, 32) > 0.72)
+                col = shade(plank, -10);
+            c.put(x, y, col);
+        }
+        if (ly == 3) {
+            c.put((joint + 2) & 31, y, 0x2a1a0e);
+            c.put((joint + 30) & 31, y, 0x2a1a0e);
         }
     }
-    b.rect(0, 0, b.w, 2, shade(base, 30));
 }
 
-void tree(const Brush& b, uint32_t leaves, bool pine, uint32_t seed) {
-    int cx = b.w / 2;
-    b.rect(cx - 3, b.h - 14, cx + 3, b.h - 2, 0x6b4426);
-    b.rect(cx - 3, b.h - 14, cx - 1, b.h - 2, 0x7e5633);
-    if (pine) {
-        for (int y = 2; y < b.h - 10; ++y) {
-            int half = (y - 2) * (b.w / 2 - 2) / (b.h - 12);
-            for (int x = cx - half; x <= cx + half; ++x) {
-                int d = int(noise(x, y, seed) % 21u) - 10 + (x < cx ? 10 : -8);
-                b.px(x, y, shade(leaves, d));
+void cave(Canvas& c, uint32_t base, uint32_t seed) {
+    c.speckle(base, 10, 6, seed, 32);
+    for (int i = 0; i < 3; ++i) {
+        int x = int(hash(i, 7, seed) % 32u), y = int(hash(i, 8, seed) % 32u);
+        for (int k = 0; k < 6; ++k) {
+            c.put((x + k) & 31, (y + (k * k) / 6) & 31, shade(base, -28));
+            c.put((x + k) & 31, (y + (k * k) / 6 + 1) & 31, shade(base, 12));
+        }
+    }
+}
+
+// The top of a wall seen from above: large dark slabs with moss in the joints,
+// clearly apart from any floor.
+void wall_top(Canvas& c, uint32_t stone, uint32_t seed) {
+    const uint32_t top = shade(stone, -22);
+    cobbles(c, top, shade(stone, -62), 16, 16, seed);
+    for (int i = 0; i < 10; ++i) {
+        int x = int(hash(i, 1, seed) % 32u), y = int(hash(i, 2, seed) % 32u);
+        if (x % 16 == 15 || y % 16 == 15) c.put(x, y, 0x3f6a32);
+    }
+}
+
+// A wall seen from the front: a cap of top stones, then brick courses, the bottom
+// course in shadow.  Bricks are 16 wide so neighbouring cells join.
+void wall_face(Canvas& c, uint32_t stone, uint32_t seed) {
+    const uint32_t mortar = shade(stone, -48);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            if (y < 8) {
+                // Cap: continues the top pattern, with a lit rim and a dark lip.
+                uint32_t cap = shade(stone, 14 + (int(hash(x / 16, 0, seed) % 3u) - 1) * 8);
+                uint32_t col = y == 6 ? shade(stone, 40) : y == 7 ? pal::CONTORNO : cap;
+                if (y < 6 && (x % 16 == 15 || y == 5)) col = shade(stone, -40);
+                c.put(x, y, col);
+                continue;
+            }
+            int course = (y - 8) / 6, ly = (y - 8) % 6;
+            int off = course % 2 ? 8 : 0;
+            int lx = (x + off) % 16;
+            uint32_t brick = shade(stone, (int(hash((x + off) / 16, course, seed) % 3u) - 1) * 8);
+            uint32_t col = brick;
+            if (ly == 5 || lx == 15)
+                col = mortar;
+            else if (ly == 0)
+                col = shade(brick, 18);
+            else if (ly == 4)
+                col = shade(brick, -18);
+            int depth = y - 26;  // the foot of the wall darkens toward the ground
+            if (depth > 0) col = shade(col, -depth * 8);
+            c.put(x, y, col);
+        }
+    c.rect(0, 31, 32, 32, pal::CONTORNO);
+}
+
+void fence(Canvas& c) {
+    const uint32_t wood = 0x8a5a30;
+    for (int rail : {12, 21}) {
+        c.rect(0, rail, 32, rail + 3, wood);
+        c.rect(0, rail, 32, rail + 1, shade(wood, 26));
+        c.rect(0, rail + 2, 32, rail + 3, shade(wood, -30));
+    }
+    for (int x : {5, 22}) {
+        c.rect(x, 7, x + 5, 30, shade(wood, -8));
+        c.rect(x, 7, x + 1, 30, shade(wood, 22));
+        c.rect(x + 4, 7, x + 5, 30, shade(wood, -38));
+        c.put(x + 1, 6, shade(wood, 10));
+        c.put(x + 2, 5, shade(wood, 10));
+        c.put(x + 3, 6, shade(wood, 10));
+    }
+    c.outline();
+}
+
+void tree(Canvas& c) {
+    trunk(c, 16, 34, 61, 3);
+    canopy(c, 16, 24, 14.5, 0x3f8a3a, 21, 6);
+    c.outline();
+}
+
+void oak(Canvas& c) {
+    trunk(c, 34, 40, 61, 5);
+    c.line(34, 44, 22, 34, 3, 0x5a381e);
+    c.line(34, 46, 46, 36, 3, 0x5a381e);
+    canopy(c, 33, 26, 27, 0x357a34, 23, 11);
+    c.outline();
+}
+
+void pine(Canvas& c) {
+    trunk(c, 16, 46, 61, 3);
+    const uint32_t needles = 0x1f5a35;
+    for (int tier = 0; tier < 4; ++tier) {
+        double top = 4 + tier * 10, bottom = top + 18, half = 6 + tier * 3.2;
+        for (int y = int(top); y < int(bottom); ++y) {
+            double t = (y - top) / (bottom - top), hw = 1 + t * half;
+            for (int x = int(16 - hw); x <= int(16 + hw); ++x) {
+                double u = (x + 0.5 - (16 - hw)) / (2 * hw);
+                uint32_t col = u < 0.35  ? shade(needles, 26)
+                               : u < 0.7 ? needles
+                                         : shade(needles, -22);
+                if (y >= int(bottom) - 2) col = shade(needles, -30);
+                if ((x + y * 3) % 7 == 0 && u < 0.5) col = shade(needles, 44);
+                c.put(x, y, col);
             }
         }
+    }
+    c.outline();
+}
+
+void roots(Canvas& c) {
+    const uint32_t bark = 0x5a381e;
+    c.line(2, 27, 13, 24, 2.5, bark);
+    c.line(19, 25, 30, 29, 2.5, shade(bark, -12));
+    c.line(9, 30, 15, 25, 2, shade(bark, 10));
+    for (int i = 0; i < 5; ++i) {
+        int x = 4 + int(hash(i, 1, 41) % 24u), y = 8 + int(hash(i, 2, 41) % 14u);
+        c.put(x, y, 0x2f6e2e);
+        c.put(x, y + 1, 0x1f4a1c);
+        c.put(x - 1, y + 1, 0x3f8a3a);
+    }
+    c.outline();
+}
+
+void bush(Canvas& c) {
+    const uint32_t leaves = 0x3f8f3a;
+    c.lit_ellipse(16, 21, 12, 8, shade(leaves, -12));
+    c.lit_ellipse(10, 18, 7, 6, leaves);
+    c.lit_ellipse(21, 17, 7, 6, leaves);
+    c.lit_ellipse(16, 14, 6, 5, shade(leaves, 8));
+    for (int i = 0; i < 4; ++i) {
+        int x = 8 + int(hash(i, 1, 40) % 16u), y = 13 + int(hash(i, 2, 40) % 9u);
+        c.put(x, y, 0xc0392b);
+        c.put(x, y - 1, 0xf08070);
+    }
+    c.outline();
+}
+
+void flowers(Canvas& c) {
+    for (int i = 0; i < 6; ++i) {
+        int x = 3 + int(hash(i, 3, 24) % 26u), y = 4 + int(hash(i, 4, 24) % 24u);
+        uint32_t col = i % 3 == 0 ? 0xe8d44a : i % 3 == 1 ? 0xe86a8a : 0xf4f4f4;
+        c.put(x, y + 2, 0x2f6e2e);
+        c.put(x, y + 3, 0x2f6e2e);
+        c.put(x - 1, y, col);
+        c.put(x + 1, y, shade(col, -40));
+        c.put(x, y - 1, shade(col, 30));
+        c.put(x, y + 1, shade(col, -40));
+        c.put(x, y, 0xf0a020);
+    }
+}
+
+void rock(Canvas& c) {
+    paint::boulder(c, 3, 6, 29, 29, 0x8a867e);
+}
+
+// A stair in a stone surround: treads lit on their nose, risers in shade; going
+// down the treads narrow and darken into the dark below, going up they brighten.
+void steps(Canvas& c, bool down) {
+    const uint32_t stone = 0x8d8f93;
+    c.rect(0, 0, 32, 32, pal::CONTORNO);
+    c.rect(1, 1, 31, 31, shade(stone, -20));
+    c.rect(1, 1, 31, 3, shade(stone, 24));
+    c.rect(1, 1, 3, 31, shade(stone, 12));
+    for (int k = 0; k < 4; ++k) {
+        int y = 4 + k * 7, inset = down ? 4 + k * 2 : 4;
+        int d = down ? -k * 22 : (k - 3) * 12;
+        uint32_t tread = shade(stone, d);
+        c.rect(inset, y, 32 - inset, y + 4, tread);
+        c.rect(inset, y, 32 - inset, y + 1, shade(tread, 30));
+        c.rect(inset, y + 4, 32 - inset, y + 7, shade(tread, -40));
+        c.rect(inset - 1, y, inset, y + 7, pal::CONTORNO);
+        c.rect(32 - inset, y, 33 - inset, y + 7, pal::CONTORNO);
+    }
+    if (down) c.rect(11, 27, 21, 31, 0x0c0a08);
+}
+
+void trapdoor(Canvas& c) {
+    c.rect(3, 3, 29, 29, pal::CONTORNO);
+    c.rect(4, 4, 28, 28, 0x8a5a30);
+    for (int x = 4; x < 28; x += 6) {
+        c.rect(x, 4, x + 1, 28, shade(0x8a5a30, 18));
+        c.rect(x + 5, 4, x + 6, 28, 0x4a2c16);
+    }
+    for (int y : {8, 22}) {
+        c.rect(4, y, 28, y + 2, pal::METAL_VELHO);
+        c.rect(4, y, 28, y + 1, pal::FERRO);
+    }
+    c.disc(16, 16, 2, pal::OURO);
+}
+
+void ladder(Canvas& c) {
+    const uint32_t wood = 0x8a5a30;
+    for (int x : {7, 22}) {
+        c.rect(x, 0, x + 3, 32, wood);
+        c.rect(x, 0, x + 1, 32, shade(wood, 24));
+    }
+    for (int y = 3; y < 32; y += 7) {
+        c.rect(10, y, 22, y + 2, shade(wood, 8));
+        c.rect(10, y + 2, 22, y + 3, shade(wood, -34));
+    }
+    c.outline();
+}
+
+void rope_hole(Canvas& c) {
+    c.ellipse(16, 17, 12, 10, pal::CONTORNO);
+    c.ellipse(16, 17, 10, 8, 0x0c0a08);
+    c.ellipse(16, 14, 10, 5, 0x1c1814);
+    for (int y = 2; y < 22; ++y) {
+        int x = 16 + ((y / 2) % 2);
+        c.put(x, y, 0xc8a060);
+        c.put(x + 1, y, 0x8a6a38);
+    }
+    c.disc(16, 3, 2.5, 0xc8a060);
+}
+
+// A spinning vortex in three shades of `rgb`, turned a quarter per frame.
+void swirl(Canvas& c, uint32_t rgb, int frame, int frames, int alpha) {
+    double ph = 2 * PI * frame / std::max(frames, 1);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            double dx = x + 0.5 - 16, dy = y + 0.5 - 16, r = std::sqrt(dx * dx + dy * dy);
+            if (r > 14) continue;
+            double v = std::sin(std::atan2(dy, dx) * 3 + r * 0.45 - ph);
+            uint32_t col = v > 0.55 ? shade(rgb, 60) : v > -0.2 ? rgb : shade(rgb, -50);
+            if (r < 3) col = 0xffffff;
+            c.put(x, y, col, r > 12 ? alpha * 2 / 3 : alpha);
+        }
+}
+
+void rug(Canvas& c) {
+    c.rect(1, 3, 31, 29, pal::CONTORNO);
+    c.rect(2, 4, 30, 28, 0x8a2c2c);
+    c.rect(4, 6, 28, 26, pal::OURO);
+    c.rect(5, 7, 27, 25, 0xa8443a);
+    for (int i = 0; i < 4; ++i)
+        c.poly({{16, 9.0 + i}, {24.0 - i, 16}, {16, 23.0 - i}, {8.0 + i, 16}},
+               i % 2 ? 0xa8443a : pal::OURO_ESCURO);
+    for (int x = 3; x < 30; x += 3) {
+        c.put(x, 2, pal::PERGAMINHO);
+        c.put(x, 29, pal::PERGAMINHO);
+    }
+}
+
+// A raised platform: its top in the item's material, a front lip below, so the
+// raised cells read as higher than the ground around.
+void platform(Canvas& c, bool wood) {
+    if (wood) {
+        planks(c, 0xa8743e, 52);
     } else {
-        b.disc(cx, b.h * 0.38, b.w * 0.46, leaves, seed, 12);
-        b.disc(cx - 6, b.h * 0.30, b.w * 0.22, shade(leaves, 16), seed + 1, 8);
+        cobbles(c, 0xa09a90, 0x5a5650, 16, 11, 53);
     }
+    uint32_t lip = wood ? 0x5a3a1e : 0x5e5a54;
+    c.rect(0, 26, 32, 31, lip);
+    c.rect(0, 26, 32, 27, shade(lip, 30));
+    c.rect(0, 31, 32, 32, pal::CONTORNO);
 }
 
-void steps(const Brush& b, uint32_t base, bool down) {
-    b.rect(2, 2, b.w - 2, b.h - 2, shade(base, -50));
-    for (int s = 0; s < 4; ++s) {
-        int y = 4 + s * 6;
-        int d = down ? -s * 14 : (s - 3) * 10;
-        b.rect(4, y, b.w - 4, y + 5, shade(base, d));
-        b.rect(4, y + 5, b.w - 4, y + 6, shade(base, -60));
-    }
-}
-
-void swirl(const Brush& b, uint32_t c, int frame, uint8_t alpha) {
-    double cx = b.w / 2.0, cy = b.h / 2.0;
-    for (int y = 0; y < b.h; ++y)
-        for (int x = 0; x < b.w; ++x) {
-            double dx = x + 0.5 - cx, dy = y + 0.5 - cy, r = std::sqrt(dx * dx + dy * dy);
-            if (r > b.w * 0.45) continue;
-            double a = std::atan2(dy, dx) + r * 0.35 - frame * 1.5707963;
-            int d = int(std::sin(a * 3.0) * 40.0) - int(r * 2);
-            b.px(x, y, shade(c, d), alpha);
-        }
+void missing(Canvas& c) {
+    // The fallback: a loud checkerboard nobody mistakes for real art.
+    for (int y = 0; y < c.h(); ++y)
+        for (int x = 0; x < c.w(); ++x) c.put(x, y, ((x / 8 + y / 8) % 2) ? 0xff00ff : 0x101010);
 }
 
 }  // namespace
 
 const std::vector<std::string>& AtlasPainter::patterns() {
-    static const std::vector<std::string> all = {
-        "falta",       "grama",   "grama_escura", "terra",       "pedra",
-        "areia",       "madeira", "agua",         "caverna",     "muro",
-        "muro_escuro", "cerca",   "arvore",       "pinheiro",    "arbusto",
-        "flores",      "rocha",   "escada_desce", "escada_sobe", "alcapao",
-        "escada_mao",  "corda",   "teleporte",    "portal",      "tapete"};
+    static const std::vector<std::string> all = {"falta",
+                                                 "grama",
+                                                 "grama_escura",
+                                                 "terra",
+                                                 "pedra",
+                                                 "areia",
+                                                 "madeira",
+                                                 "agua",
+                                                 "caverna",
+                                                 "muro",
+                                                 "muro_topo",
+                                                 "muro_escuro",
+                                                 "muro_escuro_topo",
+                                                 "cerca",
+                                                 "arvore",
+                                                 "pinheiro",
+                                                 "carvalho",
+                                                 "raizes",
+                                                 "arbusto",
+                                                 "flores",
+                                                 "rocha",
+                                                 "escada_desce",
+                                                 "escada_sobe",
+                                                 "alcapao",
+                                                 "escada_mao",
+                                                 "corda",
+                                                 "teleporte",
+                                                 "portal",
+                                                 "tapete",
+                                                 "estrado",
+                                                 "laje",
+                                                 "margem_n",
+                                                 "margem_e",
+                                                 "margem_s",
+                                                 "margem_w",
+                                                 "margem_cnw",
+                                                 "margem_cne",
+                                                 "margem_csw",
+                                                 "margem_cse",
+                                                 "margem_dnw",
+                                                 "margem_dne",
+                                                 "margem_dsw",
+                                                 "margem_dse"};
     return all;
 }
 
@@ -151,81 +422,77 @@ bool AtlasPainter::known(std::string_view arte) {
     return std::find(all.begin(), all.end(), arte) != all.end();
 }
 
-void AtlasPainter::paint(std::string_view arte, int w, int h, int frame, Image& page, int px,
-                         int py) {
-    Brush b{page, px, py, w * CELL, h * CELL};
+void AtlasPainter::paint(std::string_view arte, int w, int h, int frame, int frames, Image& page,
+                         int px, int py) {
+    Canvas c(page, px, py, w * CELL, h * CELL);
     if (arte == "grama") {
-        grass(b, 0x4f8a3a, 11);
+        grass(c, 0x4f8a3a, 11);
     } else if (arte == "grama_escura") {
-        grass(b, 0x35602e, 12);
+        grass(c, 0x35602e, 12);
     } else if (arte == "terra") {
-        b.textured(0x8a6a44, 12, 13);
+        dirt(c, 0x8a6a44, 13);
     } else if (arte == "pedra") {
-        stone_floor(b, 0x8d8f93, 14);
+        cobbles(c, 0x8d8f93, 0x4a4a4e, 8, 8, 14);
     } else if (arte == "areia") {
-        b.textured(0xd8c088, 9, 15);
+        sand(c, 0xd8c088, 15);
     } else if (arte == "madeira") {
-        b.textured(0x9a6b3e, 6, 16);
-        for (int y = 7; y < b.h; y += 8) b.rect(0, y, b.w, y + 1, 0x5e3d20);
+        planks(c, 0x9a6b3e, 16);
     } else if (arte == "agua") {
-        b.textured(0x2f6db5, 6, 17);
-        for (int y = 0; y < b.h; ++y)
-            for (int x = 0; x < b.w; ++x) {
-                double v = std::sin((x + frame * 8) * 0.39 + y * 0.8) + std::sin(y * 0.5 - frame);
-                if (v > 1.4) b.px(x, y, 0x7fb2e8);
-            }
+        paint::water(c, double(frame) / std::max(frames, 1), 18);
     } else if (arte == "caverna") {
-        b.textured(0x4a4038, 10, 18);
+        cave(c, 0x4a4038, 18);
     } else if (arte == "muro") {
-        bricks(b, 0x7b7d82, 19);
+        wall_face(c, 0x7b7d82, 19);
+    } else if (arte == "muro_topo") {
+        wall_top(c, 0x7b7d82, 19);
     } else if (arte == "muro_escuro") {
-        bricks(b, 0x3e3a36, 20);
+        wall_face(c, 0x4e4842, 20);
+    } else if (arte == "muro_escuro_topo") {
+        wall_top(c, 0x4e4842, 20);
     } else if (arte == "cerca") {
-        for (int x : {3, b.w - 6}) b.rect(x, 6, x + 4, b.h - 2, 0x7a5230);
-        b.rect(0, 10, b.w, 13, 0x936439);
-        b.rect(0, 20, b.w, 23, 0x936439);
+        fence(c);
     } else if (arte == "arvore") {
-        tree(b, 0x2f7a32, false, 21);
+        tree(c);
     } else if (arte == "pinheiro") {
-        tree(b, 0x1f5a35, true, 22);
+        pine(c);
+    } else if (arte == "carvalho") {
+        oak(c);
+    } else if (arte == "raizes") {
+        roots(c);
     } else if (arte == "arbusto") {
-        b.disc(b.w / 2.0, b.h * 0.62, b.w * 0.34, 0x3f8f3a, 23, 10);
+        bush(c);
     } else if (arte == "flores") {
-        for (int i = 0; i < 7; ++i) {
-            int x = 3 + int(noise(i, 3, 24) % uint32_t(b.w - 6));
-            int y = 3 + int(noise(i, 4, 24) % uint32_t(b.h - 6));
-            uint32_t c = i % 3 == 0 ? 0xe8d44a : i % 3 == 1 ? 0xe86a8a : 0xf4f4f4;
-            b.rect(x, y, x + 2, y + 2, c);
-        }
+        flowers(c);
     } else if (arte == "rocha") {
-        b.disc(b.w / 2.0, b.h * 0.58, b.w * 0.42, 0x7d7a74, 25, 12);
+        rock(c);
     } else if (arte == "escada_desce") {
-        steps(b, 0x8d8f93, true);
+        steps(c, true);
     } else if (arte == "escada_sobe") {
-        steps(b, 0x8d8f93, false);
+        steps(c, false);
     } else if (arte == "alcapao") {
-        b.rect(3, 3, b.w - 3, b.h - 3, 0x3a2614);
-        b.rect(5, 5, b.w - 5, b.h - 5, 0x8a5a30);
-        for (int y = 10; y < b.h - 5; y += 7) b.rect(5, y, b.w - 5, y + 1, 0x5e3d20);
+        trapdoor(c);
     } else if (arte == "escada_mao") {
-        b.rect(7, 0, 10, b.h, 0x7a5230);
-        b.rect(b.w - 10, 0, b.w - 7, b.h, 0x7a5230);
-        for (int y = 3; y < b.h; y += 7) b.rect(10, y, b.w - 10, y + 2, 0x936439);
+        ladder(c);
     } else if (arte == "corda") {
-        b.disc(b.w / 2.0, b.h / 2.0, b.w * 0.36, 0x1c1814);
-        b.ring(b.w / 2.0, b.h / 2.0, b.w * 0.16, b.w * 0.22, 0xc8a060, 255);
+        rope_hole(c);
     } else if (arte == "teleporte") {
-        swirl(b, 0x4fb8e8, frame, 230);
+        swirl(c, 0x4fb8e8, frame, frames, 230);
     } else if (arte == "portal") {
-        swirl(b, 0x8a5cff, frame, 210);
-        b.ring(b.w / 2.0, b.h / 2.0, b.w * 0.42, b.w * 0.47, 0xe8dcc4, 255);
+        swirl(c, 0x8a5cff, frame, frames, 220);
+        for (int i = 0; i < 16; ++i) {
+            double a = 2 * PI * i / 16;
+            c.ball(16 + std::cos(a) * 14, 16 + std::sin(a) * 14, 2.6, pal::FERRO);
+        }
     } else if (arte == "tapete") {
-        b.rect(2, 2, b.w - 2, b.h - 2, 0x8a2c2c);
-        b.rect(5, 5, b.w - 5, b.h - 5, 0xa8443a);
+        rug(c);
+    } else if (arte == "estrado") {
+        platform(c, true);
+    } else if (arte == "laje") {
+        platform(c, false);
+    } else if (arte.substr(0, 7) == "margem_") {
+        paint::shore(c, arte.substr(7), false);
     } else {
-        // The fallback: a loud checkerboard nobody mistakes for real art.
-        for (int y = 0; y < b.h; ++y)
-            for (int x = 0; x < b.w; ++x) b.px(x, y, ((x / 8 + y / 8) % 2) ? 0xff00ff : 0x101010);
+        missing(c);
     }
 }
 

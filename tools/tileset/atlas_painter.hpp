@@ -17,8 +17,10 @@ class AtlasPainter {
 
     static const std::vector<std::string>& patterns();
     static bool known(std::string_view arte);
-    // Paints frame `frame` of `arte` with its top-left pixel at (px, py).
-    static void paint(std::string_view arte, int w, int h, int frame, Image& page, int px, int py);
+    // Paints frame `frame` of `frames` of `arte` with its top-left pixel at (px, py);
+    // animations loop, so the frame after the last is the first again.
+    static void paint(std::string_view arte, int w, int h, int frame, int frames, Image& page,
+                      int px, int py);
 };
 
 }  // namespace tools::tileset

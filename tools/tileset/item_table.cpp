@@ -1,47 +1,21 @@
 #include "tileset/item_table.hpp"
 
-#include <charconv>
+#include "io/text_table.hpp"
 
 namespace tools::tileset {
 
-namespace {
-
-// The whole text as one number of the type.
-template <typename T>
-bool parse_number(std::string_view s, T& out) {
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-
-bool plain_name(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-        if (!ok) return false;
-    }
-    return true;
-}
-
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
-        if (j > i) out.push_back(line.substr(i, j - i));
-        i = j;
-    }
-    return out;
-}
-
-}  // namespace
+using io::TextTable;
 
 const std::vector<std::string>& ItemTable::nomes_andar() {
     static const std::vector<std::string> nomes = {"nada",   "down",  "north",    "south",
                                                    "east",   "west",  "southalt", "eastalt",
                                                    "ladder", "corda", "teleporte"};
+    return nomes;
+}
+
+const std::vector<std::string>& ItemTable::nomes_borda() {
+    static const std::vector<std::string> nomes = {"n",   "e",   "s",   "w",   "cnw", "cne",
+                                                   "csw", "cse", "dnw", "dne", "dsw", "dse"};
     return nomes;
 }
 
@@ -54,31 +28,27 @@ ItemTable::Result ItemTable::parse(std::string_view text) {
     items_.clear();
     ids_by_name_.clear();
     int line_no = 0;
-    auto fail = [&](const std::string& why) {
+    // Resolved once every name is known.
+    std::vector<std::pair<int, std::string>> topos, bordas;
+    auto refuse = [&](const std::string& why) {
         items_.clear();
         ids_by_name_.clear();
-        return Result{false, "line " + std::to_string(line_no) + ": " + why};
+        return Result{false, why};
     };
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        size_t eol = text.find('\n', pos);
-        if (eol == std::string_view::npos) eol = text.size();
-        std::string_view line = text.substr(pos, eol - pos);
-        pos = eol + 1;
-        ++line_no;
-        if (size_t hash = line.find('#'); hash != std::string_view::npos)
-            line = line.substr(0, hash);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        std::vector<std::string_view> w = words(line);
-        if (w.empty()) continue;
+    auto fail = [&](const std::string& why) {
+        return refuse("line " + std::to_string(line_no) + ": " + why);
+    };
+    for (const TextTable::Line& l : TextTable::lines(text)) {
+        line_no = l.no;
+        const std::vector<std::string_view>& w = l.words;
         if (w.size() < 3) return fail("expected <id> <name> <kind>");
 
         Item it;
-        if (!parse_number(w[0], it.id) || it.id < 0 || it.id > 0xFFFF) {
+        if (!TextTable::number(w[0], it.id) || it.id < 0 || it.id > 0xFFFF) {
             return fail("bad item id '" + std::string(w[0]) + "'");
         }
         if (items_.count(it.id)) return fail("item id " + std::to_string(it.id) + " repeats");
-        if (!plain_name(w[1])) return fail("bad name '" + std::string(w[1]) + "'");
+        if (!TextTable::plain_name(w[1])) return fail("bad name '" + std::string(w[1]) + "'");
         it.nome = std::string(w[1]);
         if (ids_by_name_.count(it.nome)) return fail("name '" + it.nome + "' repeats");
         it.arte = it.nome;
@@ -127,8 +97,14 @@ ItemTable::Result ItemTable::parse(std::string_view text) {
             } else if (bare) {
                 return fail(bad);
             } else if (key == "arte") {
-                if (!plain_name(val)) return fail(bad);
+                if (!TextTable::plain_name(val)) return fail(bad);
                 it.arte = std::string(val);
+            } else if (key == "borda" && it.kind == Kind::Chao) {
+                if (!TextTable::plain_name(val)) return fail(bad);
+                bordas.emplace_back(it.id, std::string(val));
+            } else if (key == "topo") {
+                if (!TextTable::plain_name(val)) return fail(bad);
+                topos.emplace_back(it.id, std::string(val));
             } else if (key == "andar") {
                 const auto& nomes = nomes_andar();
                 it.andar = 0;
@@ -137,22 +113,19 @@ ItemTable::Result ItemTable::parse(std::string_view text) {
                 }
                 if (it.andar == 0) return fail("unknown floor change '" + std::string(val) + "'");
             } else if (key == "ordem") {
-                if (!parse_number(val, it.ordem) || it.ordem < 0 || it.ordem > 3) return fail(bad);
-            } else if (key == "s") {
-                size_t x = val.find('x');
-                if (x == std::string_view::npos || !parse_number(val.substr(0, x), it.w) ||
-                    !parse_number(val.substr(x + 1), it.h) || it.w < 1 || it.h < 1 || it.w > 4 ||
-                    it.h > 4) {
+                if (!TextTable::number(val, it.ordem) || it.ordem < 0 || it.ordem > 3)
                     return fail(bad);
-                }
+            } else if (key == "s") {
+                if (!TextTable::size(val, 4, it.w, it.h)) return fail(bad);
             } else if (key == "cob") {
-                if (!parse_number(val, it.cob) || it.cob < 0.0 || it.cob > 1.0) return fail(bad);
+                if (!TextTable::number(val, it.cob) || it.cob < 0.0 || it.cob > 1.0)
+                    return fail(bad);
                 it.has_cob = true;
             } else if (key == "quadros") {
-                if (!parse_number(val, it.quadros) || it.quadros < 1 || it.quadros > 8)
+                if (!TextTable::number(val, it.quadros) || it.quadros < 1 || it.quadros > 8)
                     return fail(bad);
             } else if (key == "dur") {
-                if (!parse_number(val, it.dur) || !(it.dur > 0.0)) return fail(bad);
+                if (!TextTable::number(val, it.dur) || !(it.dur > 0.0)) return fail(bad);
             } else {
                 return fail(bad);
             }
@@ -162,6 +135,26 @@ ItemTable::Result ItemTable::parse(std::string_view text) {
         items_[it.id] = std::move(it);
     }
     if (items_.empty()) return Result{false, "the table lists no item"};
+    for (const auto& [id, nome] : topos) {
+        const Item* v = by_name(nome);
+        if (!v || v->kind != Kind::Parede || v->id == id) {
+            std::string why =
+                "item " + std::to_string(id) + ": topo '" + nome + "' is not another wall";
+            items_.clear();
+            ids_by_name_.clear();
+            return Result{false, why};
+        }
+        items_[id].topo = v->id;
+    }
+    for (const auto& [id, prefix] : bordas) {
+        for (const std::string& edge : nomes_borda()) {
+            const Item* v = by_name(prefix + "_" + edge);
+            if (!v)
+                return refuse("item " + std::to_string(id) + ": no item '" + prefix + "_" + edge +
+                              "'");
+            items_[id].bordas[edge] = v->id;
+        }
+    }
     return Result{true, ""};
 }
 

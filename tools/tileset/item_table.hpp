@@ -20,6 +20,11 @@ namespace tools::tileset {
 // options: arte=<pattern> (default: the name), andar=<floor change kind>,
 //          ordem=<0..3> stack order, s=<w>x<h> size in cells, cob=<0..1>,
 //          quadros=<n> animation frames, dur=<seconds> per frame,
+//          topo=<name> the variant a map uses where the same wall goes on to the
+//          south (seen from above rather than from the front, so runs join),
+//          borda=<prefix> on a ground: where a neighbouring cell has another
+//          ground, the map lays the items <prefix>_<edge> over this one (edges n e
+//          s w, cnw cne csw cse, dnw dne dsw dse), so the two grounds meet in a shore,
 //          bloqueia / passa (override whether it blocks), alto, parede
 class ItemTable {
   public:
@@ -40,7 +45,12 @@ class ItemTable {
         bool bloqueia = false;
         bool alto = false;
         bool parede = false;
+        int topo = 0;                       // id of the variant seen from above, 0 for none
+        std::map<std::string, int> bordas;  // edge name -> overlay id; empty for none
     };
+
+    // The edge names of a ground's overlays.
+    static const std::vector<std::string>& nomes_borda();
 
     struct Result {
         bool ok = false;

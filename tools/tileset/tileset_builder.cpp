@@ -64,7 +64,7 @@ TilesetBuilder::Output TilesetBuilder::build(const ItemTable& table) {
         }
         int page = int(pages.size()) - 1;
         for (int f = 0; f < it.quadros; ++f) {
-            AtlasPainter::paint(it.arte, it.w, it.h, f, pages.back(),
+            AtlasPainter::paint(it.arte, it.w, it.h, f, it.quadros, pages.back(),
                                 (cx + f * it.w) * AtlasPainter::CELL, cy * AtlasPainter::CELL);
         }
         Dictionary e;

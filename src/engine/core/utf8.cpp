@@ -65,4 +65,20 @@ std::string utf8_sanitize(std::string_view text) {
     return out;
 }
 
+std::string utf8_lower(std::string_view text) {
+    std::string out(text);
+    for (size_t i = 0; i < out.size(); ++i) {
+        auto c = static_cast<uint8_t>(out[i]);
+        if (c >= 'A' && c <= 'Z') {
+            out[i] = static_cast<char>(c + 32);
+        } else if (c == 0xC3 && i + 1 < out.size()) {
+            // U+00C0..U+00DE are C3 80..C3 9E; their small letters are 0x20 above.
+            auto d = static_cast<uint8_t>(out[i + 1]);
+            if (d >= 0x80 && d <= 0x9E && d != 0x97) out[i + 1] = static_cast<char>(d + 0x20);
+            ++i;
+        }
+    }
+    return out;
+}
+
 }  // namespace engine

@@ -13,4 +13,8 @@ bool utf8_valid(std::string_view text);
 // UTF-8 is required.
 std::string utf8_sanitize(std::string_view text);
 
+// The text with A-Z and the accented capitals of Latin-1 (U+00C0 to U+00DE but
+// U+00D7) lowered; every other byte stays as it is.
+std::string utf8_lower(std::string_view text);
+
 }  // namespace engine

@@ -100,6 +100,7 @@ void OsServices::restore_defaults() {
     flags_ = native_flags();
     unique_id_ = machine_id;
     executable_path_ = own_executable;
+    user_agent_ = nullptr;
     starter_ = spawn;
     quit_requested_ = false;
     exit_code_ = 0;

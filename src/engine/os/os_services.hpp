@@ -48,6 +48,9 @@ class OsServices {
     std::string executable_path() const { return executable_path_(); }
     void set_unique_id_source(TextSource source) { unique_id_ = std::move(source); }
     void set_executable_path_source(TextSource source) { executable_path_ = std::move(source); }
+    // The browser's user agent in the web build; "" elsewhere.
+    std::string user_agent() const { return user_agent_ ? user_agent_() : std::string(); }
+    void set_user_agent_source(TextSource source) { user_agent_ = std::move(source); }
 
     // Starts a program with these arguments, without a shell (no argument is
     // ever interpreted), and does not wait for it.
@@ -75,6 +78,7 @@ class OsServices {
     std::vector<std::string> user_args_;
     TextSource unique_id_;
     TextSource executable_path_;
+    TextSource user_agent_;
     Starter starter_;
     bool quit_requested_ = false;
     int exit_code_ = 0;

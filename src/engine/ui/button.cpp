@@ -94,6 +94,10 @@ void Button::set_outline_color(Color c) {
     outline_color_ = c;
     queue_redraw();
 }
+Color Button::outline_color() const {
+    return outline_color_ ? *outline_color_ : theme().color("font_outline_color");
+}
+
 void Button::set_icon_separation(float px) {
     icon_sep_ = px;
     changed();
@@ -181,7 +185,7 @@ void Button::on_draw(DrawList& list) {
     if (!f || lines.empty()) return;
     TextStyle style;
     style.outline_size = outline_size_;
-    style.outline_color = outline_color_ ? *outline_color_ : theme().color("font_outline_color");
+    style.outline_color = outline_color();
     style.shadow_color = shadow_color_;
     style.shadow_offset = shadow_offset_;
     float y = inner.position.y + std::floor((inner.size.y - text_h) / 2.0f);

@@ -41,8 +41,13 @@ class Button : public BaseButton {
     int font_size() const;
     std::shared_ptr<Font> font() const;
     void set_outline_size(int size);
+    int outline_size() const { return outline_size_; }
     void set_outline_color(Color c);
+    // The theme's label outline colour until set.
+    Color outline_color() const;
     void set_shadow(Color color, Vector2 offset);
+    Color shadow_color() const { return shadow_color_; }
+    Vector2 shadow_offset() const { return shadow_offset_; }
     float icon_separation() const { return icon_sep_; }
     void set_icon_separation(float px);
 

@@ -14,6 +14,7 @@
 #include "engine/ui/style_box_flat.hpp"
 #include "engine/ui/texture_rect.hpp"
 #include "engine/ui/v_box_container.hpp"
+#include "support/shots.hpp"
 #include "ui_fixture.hpp"
 
 using engine::Color;
@@ -21,15 +22,6 @@ using engine::Control;
 using engine::Vector2;
 
 namespace {
-
-// Where pictures for people go: RENDER_TEST_SHOTS, else "shots" beside the
-// build's game data.
-std::filesystem::path shots_dir() {
-    if (const char* d = std::getenv("RENDER_TEST_SHOTS")) return d;
-    if (const char* data = std::getenv("CLIENTE_DATA"))
-        return std::filesystem::path(data).parent_path() / "shots";
-    return std::filesystem::temp_directory_path();
-}
 
 std::shared_ptr<engine::Texture> checker() {
     engine::Image img(16, 16);
@@ -165,7 +157,7 @@ TEST_F(Gallery, EveryControlInEachStateIsDrawn) {
     EXPECT_TRUE(focused->has_focus());
 
     engine::Image img = pixels(GW, GH, Color(0.05f, 0.05f, 0.07f, 1));
-    std::filesystem::path dir = shots_dir();
+    std::filesystem::path dir = support::shots_dir();
     std::filesystem::create_directories(dir);
     std::filesystem::path file = dir / "ui_gallery.png";
     ASSERT_TRUE(img.save_png(file.string())) << file;

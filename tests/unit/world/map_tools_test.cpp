@@ -11,6 +11,7 @@
 #include "engine/core/json.hpp"
 #include "game/world/otbm_reader.hpp"
 #include "game/world/spawns_xml.hpp"
+#include "mapgen/map_description.hpp"
 #include "mapgen/map_generator.hpp"
 #include "tileset/item_table.hpp"
 #include "tileset/png_file.hpp"
@@ -68,6 +69,12 @@ TEST(ItemTableTest, RejectsBadLinesNamingTheLine) {
         {"500 escada degrau", "line 1: a floor change needs andar="},
         {"500 escada degrau andar=up", "line 1: unknown floor change 'up'"},
         {"100 grama chao ordem=4", "line 1: bad option 'ordem=4'"},
+        {"200 muro parede topo=nada", "item 200: topo 'nada' is not another wall"},
+        {"100 grama chao\n200 muro parede topo=grama",
+         "item 200: topo 'grama' is not another wall"},
+        {"200 muro parede topo=muro", "item 200: topo 'muro' is not another wall"},
+        {"106 agua chao borda=margem\n410 margem_n deco", "item 106: no item 'margem_e'"},
+        {"200 muro parede borda=margem", "line 1: bad option 'borda=margem'"},
         {"300 arvore alto s=0x2", "line 1: bad option 's=0x2'"},
         {"300 arvore alto cob=1.5", "line 1: bad option 'cob=1.5'"},
         {"100 grama chao brilha", "line 1: bad option 'brilha'"},
@@ -199,14 +206,18 @@ const char* MAP = R"({
   "jogo": {"andar": 7, "nome": "Teste", "portais": {"portal-cidade": {"cor": "#fff"}}}
 })";
 
-TEST(CreatureSheetTest, OneSheetPerCreatureWithEightFacingRows) {
+TEST(CreatureSheetTest, OneSheetPerCreatureWithEightFacingRowsAndItsRecord) {
     using tools::creatures::CreatureSheet;
-    CreatureSheet::Output out =
-        CreatureSheet::build("# comment\nskeleton e6e0c8\n\ndark-monk 4b2f63 # monk\n");
+    const char* table =
+        "# comment\n"
+        "skeleton humanoid name=Esqueleto frame=64x64 idle=4 walk=4 skull bones\n\n"
+        "wolf beast frame=64x48 idle=2 walk=1 kind=wolf # a beast\n";
+    CreatureSheet::Output out = CreatureSheet::build(table);
     ASSERT_TRUE(out.ok) << out.error;
-    ASSERT_EQ(out.files.size(), 2u);
+    ASSERT_EQ(out.files.size(), 3u);
     EXPECT_EQ(out.files[0].first, "assets/creatures/skeleton.png");
-    EXPECT_EQ(out.files[1].first, "assets/creatures/dark-monk.png");
+    EXPECT_EQ(out.files[1].first, "assets/creatures/wolf.png");
+    EXPECT_EQ(out.files[2].first, "data/creatures.json");
     const std::string& png = out.files[0].second;
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
@@ -214,39 +225,51 @@ TEST(CreatureSheetTest, OneSheetPerCreatureWithEightFacingRows) {
         return uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 |
                uint32_t(uint8_t(png[at + 2])) << 8 | uint32_t(uint8_t(png[at + 3]));
     };
-    EXPECT_EQ(be32(16), uint32_t(CreatureSheet::FRAME));
-    EXPECT_EQ(be32(20), uint32_t(CreatureSheet::FRAME * CreatureSheet::ROWS));
-    EXPECT_EQ(CreatureSheet::build("skeleton e6e0c8\n").files[0].second, png)
-        << "not deterministic";
+    EXPECT_EQ(be32(16), 64u * 4);
+    EXPECT_EQ(be32(20), 64u * CreatureSheet::ROWS);
+    EXPECT_EQ(CreatureSheet::build(table).files, out.files) << "not deterministic";
 
-    // Every row holds a figure on a clear background, and facings differ.
-    tools::tileset::Image img = CreatureSheet::paint(0xe6e0c8);
-    const int f = CreatureSheet::FRAME;
-    auto row_pixels = [&](int row) {
-        std::vector<uint8_t> v(img.rgba.begin() + ptrdiff_t(row) * f * f * 4,
-                               img.rgba.begin() + ptrdiff_t(row + 1) * f * f * 4);
+    engine::Dictionary rec =
+        engine::json_parse(out.files[2].second).value.as_dict().get_dict("creatures");
+    EXPECT_EQ(rec.get_dict("skeleton").get_string("name"), "Esqueleto");
+    EXPECT_EQ(rec.get_dict("wolf").get_string("name"), "wolf");
+    EXPECT_EQ(rec.get_dict("wolf").get_int("fh"), 48);
+    EXPECT_EQ(rec.get_dict("wolf").get_int("walk"), 1);
+
+    // Every frame holds a figure on a clear background, and facings differ.
+    const CreatureSheet::Sheet& s = out.sheets[0];
+    const tools::tileset::Image& img = s.image;
+    auto frame = [&](int row, int col) {
+        std::vector<uint8_t> v;
+        for (int y = 0; y < 64; ++y)
+            v.insert(v.end(), img.rgba.begin() + ((row * 64 + y) * img.width + col * 64) * 4,
+                     img.rgba.begin() + ((row * 64 + y) * img.width + col * 64 + 64) * 4);
         return v;
     };
     for (int row = 0; row < CreatureSheet::ROWS; ++row) {
-        EXPECT_GT(img.alpha(f / 2, row * f + f - 22), 0) << row;
-        EXPECT_EQ(img.alpha(0, row * f), 0) << row;
+        EXPECT_GT(img.alpha(s.ax, row * 64 + s.ay - 20), 0) << row;  // the chest
+        EXPECT_EQ(img.alpha(0, row * 64), 0) << row;
     }
-    EXPECT_NE(row_pixels(0), row_pixels(1)) << "south and north look the same";
-    EXPECT_NE(row_pixels(2), row_pixels(3)) << "east and west look the same";
-    EXPECT_NE(row_pixels(0), row_pixels(4)) << "standing and walking look the same";
+    EXPECT_EQ(rec.get_dict("skeleton").get_int("ay"), s.ay);
+    EXPECT_NE(frame(0, 0), frame(1, 0)) << "south and north look the same";
+    EXPECT_NE(frame(2, 0), frame(3, 0)) << "east and west look the same";
+    EXPECT_NE(frame(6, 0), frame(6, 1)) << "the walk does not step";
 }
 
 TEST(CreatureSheetTest, BadLinesAreRefusedNamingTheLine) {
     using tools::creatures::CreatureSheet;
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"skeleton", "line 1: expected <type> <rrggbb>"},
-        {"\nskeleton e6e0c", "line 2: expected <type> <rrggbb>"},
-        {"skeleton E6E0C8", "line 1: expected <type> <rrggbb>"},
-        {"skeleton e6e0c8 extra", "line 1: expected <type> <rrggbb>"},
-        {"../evil e6e0c8", "line 1: '../evil' is not a creature slug"},
-        {"Dark-Monk e6e0c8", "line 1: 'Dark-Monk' is not a creature slug"},
-        {"a--b e6e0c8", "line 1: 'a--b' is not a creature slug"},
-        {"rat 101010\nrat 202020", "line 2: 'rat' repeats"},
+        {"skeleton", "line 1: expected <type> humanoid|beast key=value..."},
+        {"\nskeleton robot", "line 2: unknown body plan 'robot'"},
+        {"skeleton humanoid skin=E6E0C8", "line 1: skeleton: bad value 'E6E0C8' for skin"},
+        {"skeleton humanoid frame=64", "line 1: bad frame '64'"},
+        {"skeleton humanoid walk=9", "line 1: bad walk '9' (1 to 4 frames)"},
+        {"wolf beast kind=cat", "line 1: wolf: bad value 'cat' for kind"},
+        {"wolf beast wings", "line 1: wolf: unknown key wings"},
+        {"../evil humanoid", "line 1: '../evil' is not a creature slug"},
+        {"Dark-Monk humanoid", "line 1: 'Dark-Monk' is not a creature slug"},
+        {"a--b humanoid", "line 1: 'a--b' is not a creature slug"},
+        {"rat beast\nrat beast", "line 2: 'rat' repeats"},
     };
     for (const auto& [table, error] : cases) {
         CreatureSheet::Output out = CreatureSheet::build(table);
@@ -348,6 +371,48 @@ TEST(MapGeneratorTest, WritesWhatTheWorldReadersRead) {
 
     // The same description always gives the same files.
     EXPECT_EQ(MapGenerator::generate("teste", MAP, t).files, out.files);
+}
+
+TEST(MapGeneratorTest, WallsGoingSouthTakeTheirTopVariant) {
+    ItemTable t;
+    ASSERT_TRUE(t.parse("100 grama chao\n200 muro parede topo=muro_topo\n203 muro_topo parede\n"
+                        "202 cerca parede\n")
+                    .ok);
+    // A wall column of three over a fence: the two upper cells are seen from above,
+    // the lowest shows its face; a fence has no top variant.
+    tools::mapgen::MapDescription m;
+    auto r =
+        m.parse(R"({"legenda": {".": ["grama"], "#": ["grama", "muro"], "f": ["grama", "cerca"]},
+                        "andares": {"7": ["#.f", "#.f", "#..", "..."]}})",
+                t);
+    ASSERT_TRUE(r.ok) << r.error;
+    auto item = [&](int x, int y) { return m.floors[0].cells[size_t(y * m.cols + x)].items; };
+    EXPECT_EQ(item(0, 0), std::vector<int>{203});
+    EXPECT_EQ(item(0, 1), std::vector<int>{203});
+    EXPECT_EQ(item(0, 2), std::vector<int>{200});
+    EXPECT_EQ(item(2, 0), std::vector<int>{202});
+}
+
+TEST(MapGeneratorTest, WaterBesideOtherGroundGetsItsBeaches) {
+    std::string text = "100 grama chao\n106 agua chao borda=margem\n";
+    const char* edges[] = {"n", "e", "s", "w", "cnw", "cne", "csw", "cse", "dnw", "dne", "dsw", "dse"};
+    for (int i = 0; i < 12; ++i) text += std::to_string(410 + i) + " margem_" + edges[i] + " deco\n";
+    ItemTable t;
+    ASSERT_TRUE(t.parse(text).ok);
+    // A 3 x 3 pond in grass: its corners are inner corners, its sides straight
+    // edges, the middle has no land around it at all.
+    tools::mapgen::MapDescription m;
+    auto r = m.parse(R"({"legenda": {".": ["grama"], "~": ["agua"]},
+                        "andares": {"7": [".....", ".~~~.", ".~~~.", ".~~~.", "....."]}})",
+                     t);
+    ASSERT_TRUE(r.ok) << r.error;
+    auto item = [&](int x, int y) { return m.floors[0].cells[size_t(y * m.cols + x)].items; };
+    EXPECT_EQ(item(1, 1), std::vector<int>{418});  // dnw
+    EXPECT_EQ(item(2, 1), std::vector<int>{410});  // n
+    EXPECT_EQ(item(3, 3), std::vector<int>{421});  // dse
+    EXPECT_EQ(item(1, 2), std::vector<int>{413});  // w
+    EXPECT_TRUE(item(2, 2).empty());
+    EXPECT_TRUE(item(0, 0).empty());  // the grass itself
 }
 
 TEST(MapGeneratorTest, SideFilesNotMadeAreListedAsStale) {

@@ -1,0 +1,53 @@
+#include "ui/outfit_palette.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using ui::OutfitPalette;
+
+// Made once from the palette's definition with exact fractions, then the
+// entries it sets by hand.
+constexpr std::array<uint32_t, 133> ESPERADO = {
+    0xFFFFFF, 0xFFD4BF, 0xFFE9BF, 0xFFFFBF, 0xE9FFBF, 0xD4FFBF, 0xBFFFBF, 0xBFFFD4, 0xBFFFE9,
+    0xBFFFFF, 0xBFE9FF, 0xBFD4FF, 0xBFBFFF, 0xD4BFFF, 0xE9BFFF, 0xFFBFFF, 0xFFBFE9, 0xFFBFD4,
+    0xFFBFBF, 0xDADADA, 0xBF9F8F, 0xBFAF8F, 0xBFBF8F, 0xAFBF8F, 0x9FBF8F, 0x8FBF8F, 0x8FBF9F,
+    0x8FBFAF, 0x8FBFBF, 0x8FAFBF, 0x8F9FBF, 0x8F8FBF, 0x9F8FBF, 0xAF8FBF, 0xBF8FBF, 0xBF8FAF,
+    0xBF8F9F, 0xBF8F8F, 0xB6B6B6, 0xBF7F5F, 0xBFAF8F, 0xBFBF5F, 0x9FBF5F, 0x7FBF5F, 0x5FBF5F,
+    0x5FBF7F, 0x5FBF9F, 0x5FBFBF, 0x5F9FBF, 0x5F7FBF, 0x5F5FBF, 0x7F5FBF, 0x9F5FBF, 0xBF5FBF,
+    0xBF5F9F, 0xBF5F7F, 0xBF5F5F, 0x919191, 0xBF6A3F, 0xBF943F, 0xBFBF3F, 0x94BF3F, 0x6ABF3F,
+    0x3FBF3F, 0x3FBF6A, 0x3FBF94, 0x3FBFBF, 0x3F94BF, 0x3F6ABF, 0x3F3FBF, 0x6A3FBF, 0x943FBF,
+    0xBF3FBF, 0xBF3F94, 0xBF3F6A, 0xBF3F3F, 0x6D6D6D, 0xFF5500, 0xFFAA00, 0xFFFF00, 0xAAFF00,
+    0x55FF00, 0x00FF00, 0x00FF54, 0x00FFAA, 0x00FFFF, 0x00AAFF, 0x0055FF, 0x0000FF, 0x5500FF,
+    0xA900FF, 0xFE00FF, 0xFF00AA, 0xFF0055, 0xFF0000, 0x484848, 0xBF3F00, 0xBF7F00, 0xBFBF00,
+    0x7FBF00, 0x3FBF00, 0x00BF00, 0x00BF3F, 0x00BF7F, 0x00BFBF, 0x007FBF, 0x003FBF, 0x0000BF,
+    0x3F00BF, 0x7F00BF, 0xBF00BF, 0xBF007F, 0xBF003F, 0xBF0000, 0x242424, 0x7F2A00, 0x7F5500,
+    0x7F7F00, 0x557F00, 0x2A7F00, 0x007F00, 0x007F2A, 0x007F55, 0x007F7F, 0x00557F, 0x002A7F,
+    0x00007F, 0x2A007F, 0x54007F, 0x7F007F, 0x7F0055, 0x7F002A, 0x7F0000,
+};
+
+TEST(OutfitPalette, EveryEntry) {
+    for (int i = 0; i < OutfitPalette::COUNT; ++i)
+        EXPECT_EQ(OutfitPalette::PAL[static_cast<size_t>(i)], ESPERADO[static_cast<size_t>(i)])
+            << "entry " << i;
+}
+
+TEST(OutfitPalette, EntriesWhereFloatingPointSlipsAndTheHandSetOnes) {
+    // Plain double arithmetic is one off in a channel at these.
+    EXPECT_EQ(OutfitPalette::PAL[77], 0xFF5500u);
+    EXPECT_EQ(OutfitPalette::PAL[81], 0x55FF00u);
+    EXPECT_EQ(OutfitPalette::PAL[86], 0x00AAFFu);
+    EXPECT_EQ(OutfitPalette::PAL[124], 0x00557Fu);
+    EXPECT_EQ(OutfitPalette::PAL[40], OutfitPalette::PAL[21]);
+    EXPECT_EQ(OutfitPalette::PAL[91], 0xFE00FFu);
+}
+
+TEST(OutfitPalette, ColourLookupClampsTheIndex) {
+    engine::Color c = OutfitPalette::palette_color(78);
+    EXPECT_FLOAT_EQ(c.r, 1.0f);
+    EXPECT_FLOAT_EQ(c.g, 170 / 255.0f);
+    EXPECT_FLOAT_EQ(c.b, 0.0f);
+    EXPECT_FLOAT_EQ(c.a, 1.0f);
+    EXPECT_EQ(OutfitPalette::palette_color(-5), OutfitPalette::palette_color(0));
+    EXPECT_EQ(OutfitPalette::palette_color(200), OutfitPalette::palette_color(132));
+}
