@@ -15,16 +15,19 @@ extern char** environ;
 
 namespace testing_support {
 
-// A program of the build run as a child process, its standard output read
-// line by line. Killed (SIGKILL) when dropped still running.
+// A program of the build run as a child process, its standard output (and,
+// when asked, its standard error) read line by line. Killed (SIGKILL) when
+// dropped still running.
 class ProcessoFilho {
   public:
-    ProcessoFilho(const std::string& programa, const std::vector<std::string>& args) {
+    ProcessoFilho(const std::string& programa, const std::vector<std::string>& args,
+                  bool com_erros = false) {
         int fds[2];
         if (pipe(fds) != 0) return;
         posix_spawn_file_actions_t acoes;
         posix_spawn_file_actions_init(&acoes);
         posix_spawn_file_actions_adddup2(&acoes, fds[1], STDOUT_FILENO);
+        if (com_erros) posix_spawn_file_actions_adddup2(&acoes, fds[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&acoes, fds[0]);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(programa.c_str()));

@@ -22,8 +22,8 @@ using engine::Dictionary;
 constexpr double QUADRO = 1.0 / 60.0;
 
 const std::vector<std::string> TELAS = {
-    Router::AUTH_SCENE,    Router::INDISPONIVEL_SCENE, Router::LOBBY_SCENE, Router::INTRO_SCENE,
-    Router::CHAR_SCENE,    Router::MAP_SCENE,          Router::GAME_SCENE,  "teste/inicio"};
+    Router::AUTH_SCENE, Router::INDISPONIVEL_SCENE, Router::LOBBY_SCENE, Router::INTRO_SCENE,
+    Router::CHAR_SCENE, Router::MAP_SCENE,          Router::GAME_SCENE,  "teste/inicio"};
 
 class RouterTest : public ::testing::Test {
   protected:
@@ -278,7 +278,7 @@ TEST_F(RouterTest, AltEnterTogglesFullScreen) {
     };
     tecla(40, 13, true, false);
     EXPECT_FALSE(router_->want_fullscreen());
-    tecla(40, 13, true, true);  // a repeat
+    tecla(40, 13, true, true);    // a repeat
     tecla(40, 13, false, false);  // no Alt
     tecla(4, 97, true, false);    // Alt+A
     EXPECT_EQ(modos_, (std::vector<bool>{true, false}));
