@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "assar_peles.hpp"
 #include "engine/core/game_data.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -38,16 +39,7 @@ void frame_of_60_buttons(benchmark::State& state, bool baked, bool labelled) {
         b->set_rect({{25.0f + col * 210.0f, 8.0f + row * 71.0f}, {180, 64}});
         tree.root()->add_child(std::move(b));
     }
-    if (baked) {
-        ui::AssadoCache::Ambiente amb;
-        amb.tree = &tree;
-        amb.renderer = renderer.get();
-        ui::AssadoCache::ligar(amb);
-        for (int i = 0; i < 4; ++i) {
-            tree.draw(*renderer);
-            tree.frame(1.0 / 60);
-        }
-    }
+    if (baked) bench_support::assar_peles(tree, *renderer);
     tree.draw(*renderer);
     for (auto _ : state) {
         renderer->clear(engine::Color(0.07f, 0.06f, 0.05f, 1));

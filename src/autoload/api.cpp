@@ -7,6 +7,7 @@
 #include "autoload/session.hpp"
 #include "engine/core/ascii_text.hpp"
 #include "engine/core/json.hpp"
+#include "engine/core/log.hpp"
 #include "engine/scene/wait.hpp"
 
 namespace autoload {
@@ -40,6 +41,9 @@ Session* Api::session() const {
 }
 
 ApiResult Api::resultado(const engine::HttpResponse& r) {
+    if (r.error == engine::HttpError::TOO_LARGE) {
+        engine::log_warning("Api", "resposta maior que {} bytes descartada", MAX_RESPOSTA_BYTES);
+    }
     if (!r.ok) return ApiResult::sem_rede();
     ApiResult out;
     out.status = r.status;
@@ -95,6 +99,7 @@ engine::Task<ApiResult> Api::enviar(std::string method, std::string path, engine
     }
     if (!token.empty()) opt.headers.emplace_back("Authorization", "Bearer " + token);
     opt.timeout_ms = static_cast<int>(std::lround(timeout_sec * 1000.0));
+    opt.max_body_bytes = MAX_RESPOSTA_BYTES;
     auto req = http_.request(metodo_de(method), url, std::move(opt));
     if (!req->done()) co_await engine::wait_for(req->completed);
     co_return resultado(req->response());

@@ -20,6 +20,8 @@ class Session;
 class Api : public engine::Node {
   public:
     static constexpr double TIMEOUT_SEC = 12.0;
+    // The largest answer taken; a larger one counts as no answer.
+    static constexpr int64_t MAX_RESPOSTA_BYTES = 4 * 1024 * 1024;
 
     // `http` is polled by the frame loop and outlives the service.
     explicit Api(engine::HttpClient& http);

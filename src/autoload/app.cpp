@@ -15,6 +15,7 @@
 #include "engine/core/clock.hpp"
 #include "engine/core/game_data.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/user_data.hpp"
 #include "engine/os/os_services.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/gui.hpp"
@@ -68,6 +69,11 @@ App::Aberto App::abrir(const engine::DisplayOptions& opcoes) {
         return r;
     }
     display_ = std::move(d.display);
+    // Half-written files of a run that was killed mid-write.
+    if (int n = engine::UserData::remove_leftover_temps(); n > 0) {
+        engine::log_info("App", "{} arquivo(s) temporario(s) de uma execucao anterior removido(s)",
+                         n);
+    }
     tree_ = std::make_unique<engine::SceneTree>();
     tree_->set_draw_hook([this](engine::SceneTree& t) {
         display_->begin_frame(engine::Color(0, 0, 0, 1));

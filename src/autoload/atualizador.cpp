@@ -1,5 +1,4 @@
 #include "autoload/atualizador.hpp"
-#include "engine/core/ascii_text.hpp"
 
 #include <fmt/printf.h>
 
@@ -8,6 +7,7 @@
 #include <system_error>
 
 #include "autoload/como_texto.hpp"
+#include "engine/core/ascii_text.hpp"
 #include "engine/core/digest.hpp"
 #include "engine/core/game_data.hpp"
 #include "engine/core/json.hpp"
@@ -33,6 +33,7 @@ const std::string NOVO_PART = std::string(Atualizador::DIR) + "novo.pck.part";
 const std::string INST_ZIP = std::string(Atualizador::DIR) + "inst.zip";
 const std::string BAT = std::string(Atualizador::DIR) + "atualizar.bat";
 constexpr int TIMEOUT_MANIFESTO_MS = 6000;
+constexpr int64_t MAX_MANIFESTO_BYTES = 1024 * 1024;
 // A start that has not reached `boot_ok` this many times drops the pack.
 constexpr int64_t MAX_TENTATIVAS = 2;
 
@@ -266,20 +267,18 @@ engine::Task<Atualizador::Baixa> Atualizador::baixar(Alvo alvo, fs::path destino
     engine::HttpOptions opt;
     opt.low_speed_bytes = amb_.lento_bytes_s;
     opt.low_speed_seconds = amb_.lento_segundos;
+    // Nothing past the manifest's size is taken.
+    opt.max_body_bytes = alvo.size;
     std::shared_ptr<engine::HttpRequest> req = http_.download(alvo.url, destino, opt);
     CancelaAoSair cancela{http_, req};
     for (;;) {
-        if (alvo.size > 0 && req->bytes_received() > static_cast<uint64_t>(alvo.size)) {
-            http_.cancel(req);
-            fs::remove(destino, ec);
-            co_return Baixa::INVALIDO;
-        }
         if (req->done()) break;
         Progresso p = progresso_download(rotulo, req->bytes_received(), req->bytes_total());
         progresso.emit(p.texto, p.frac);
         co_await engine::next_frame();
     }
     const engine::HttpResponse& resp = req->response();
+    if (resp.error == engine::HttpError::TOO_LARGE) co_return Baixa::INVALIDO;
     if (!resp.ok || !resp.saved || resp.status != 200) {
         if (resp.ok && resp.saved) fs::remove(destino, ec);
         co_return Baixa::FALHOU;
@@ -304,6 +303,7 @@ engine::Task<void> Atualizador::checar() {
     int64_t agora = amb_.agora_unix ? amb_.agora_unix() : static_cast<int64_t>(std::time(nullptr));
     engine::HttpOptions opt;
     opt.timeout_ms = TIMEOUT_MANIFESTO_MS;
+    opt.max_body_bytes = MAX_MANIFESTO_BYTES;
     auto req =
         http_.request(engine::HttpMethod::GET,
                       amb_.endpoint + "/downloads/versao.json?t=" + std::to_string(agora), opt);

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/audio/ogg_decoder.hpp"
+#include "engine/core/ascii_text.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/game_data.hpp"
 #include "engine/core/log.hpp"
@@ -43,10 +44,7 @@ int Audio::gap_ms(std::string_view name) {
 }
 
 bool Audio::nome_valido(std::string_view name) {
-    if (name.empty()) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    });
+    return engine::is_base_name(name);
 }
 
 std::optional<double> Audio::vol(std::string_view bus) const {

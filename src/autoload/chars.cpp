@@ -86,36 +86,50 @@ bool Chars::modo_online() {
 void Chars::load_all() {
     do_servidor_ = false;
     conta.data = {};
+    guardar_antes_ = false;
+    if (!engine::UserData::exists(path)) return;  // the only case that starts afresh
     auto texto = engine::UserData::read(path);
-    if (!texto) return;
+    if (!texto) {
+        guardar_antes_ = true;
+        engine::log_error("Chars", "{} existe mas nao pode ser lido; fica como esta", path);
+        return;
+    }
     auto json = engine::json_parse(*texto);
     if (json.ok && json.value.is_dict()) {
         conta.from_dict(json.value.as_dict());
         return;
     }
-    guardar_ilegivel(*texto);
+    guardar_antes_ = true;
+    engine::log_error("Chars", "{} ilegivel; fica como esta", path);
 }
 
-void Chars::guardar_ilegivel(const std::string& texto) {
-    // Kept aside under the first free name, so that the next save (of an
-    // empty account) does not destroy what may still be recovered by hand.
+bool Chars::guardar_ilegivel() {
+    // Put aside under the first free name, so that the save that follows does
+    // not destroy what may still be recovered by hand.
+    if (!engine::UserData::exists(path)) return true;
     for (int i = 0; i < MAX_COPIAS_ILEGIVEIS; ++i) {
         std::string nome = path + ".ilegivel" + (i == 0 ? "" : "." + std::to_string(i));
         if (engine::UserData::exists(nome)) continue;
-        auto w = engine::UserData::write(nome, texto);
-        if (!w.ok) break;
-        engine::UserData::remove(path);
-        engine::log_warning("Chars", "{} ilegivel; guardado como {}", path, nome);
-        return;
+        if (!engine::UserData::rename(path, nome)) break;
+        engine::log_warning("Chars", "{} ilegivel guardado como {}", path, nome);
+        return true;
     }
-    arquivo_preso_ = true;
-    engine::log_warning("Chars", "{} ilegivel e nao foi possivel guarda-lo; nao sera regravado",
-                        path);
+    engine::log_error("Chars", "{} ilegivel e nao foi possivel guarda-lo; nao sera regravado",
+                      path);
+    return false;
 }
 
 void Chars::save_all() {
     if (do_servidor_ || arquivo_preso_ || modo_online()) return;
-    engine::UserData::write(path, engine::json_stringify(conta.to_dict()));
+    if (guardar_antes_) {
+        if (!guardar_ilegivel()) {
+            arquivo_preso_ = true;
+            return;
+        }
+        guardar_antes_ = false;
+    }
+    auto w = engine::UserData::write(path, engine::json_stringify(conta.to_dict()));
+    if (!w.ok) engine::log_error("Chars", "{} nao foi gravado: {}", path, w.error);
 }
 
 void Chars::nova_sessao() {

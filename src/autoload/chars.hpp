@@ -157,7 +157,7 @@ class Chars : public engine::Node {
     engine::Task<void> enviar(std::string op, engine::Dictionary args,
                               std::function<void()> reverter);
     void mostrar(const std::string& msg);
-    void guardar_ilegivel(const std::string& texto);
+    bool guardar_ilegivel();
 
     engine::NodeRef net_;
     engine::NodeRef ligado_a_;
@@ -166,7 +166,9 @@ class Chars : public engine::Node {
     bool do_servidor_ = false;
     bool nova_pendente_ = false;
     bool primeiro_quadro_ = false;
-    // An unreadable file that could not be kept aside is not overwritten.
+    // The file on disk could not be read: it is put aside before the next save.
+    bool guardar_antes_ = false;
+    // An unreadable file that could not be put aside is not overwritten.
     bool arquivo_preso_ = false;
 };
 

@@ -163,13 +163,16 @@ engine::Task<bool> Net::tentativa() {
                                                  {"vista_w", static_cast<int64_t>(vista_.x)},
                                                  {"vista_h", static_cast<int64_t>(vista_.y)}});
     while (true) {
+        // A WELCOME read in the frame the deadline passes still counts; a
+        // failure reason read with it does not.
+        if (welcome_ && falha_.empty() && geracao_ == minha) break;
         if (auto r = parar("tempo esgotado no handshake")) co_return *r;
-        if (welcome_) break;
         co_await engine::next_frame();
     }
     estado = ONLINE;
     online = true;
     cmds_.clear();
+    ultimo_snap_us_.reset();
     taxa_tempo_ = 0;
     base_rx_ = base_tx_ = 0;
     base_snaps_ = snaps_total;
@@ -342,7 +345,25 @@ void Net::ao_evento(const net::EventoTransporte& ev) {
     }
 }
 
+bool Net::esperando_snapshots() const {
+    return !sala_id.empty() && !pausar_cmds && snapshot.connection_count() > 0;
+}
+
 void Net::atualizar_online(double dt) {
+    // In a room the server streams a snapshot every tick: a connection that
+    // has delivered none for as long as a connect may take is as good as gone,
+    // whatever the transport still says.
+    const uint64_t agora = Clock::ticks_usec();
+    if (!esperando_snapshots()) {
+        ultimo_snap_us_.reset();
+    } else if (!ultimo_snap_us_) {
+        ultimo_snap_us_ = agora;
+    } else if (agora - *ultimo_snap_us_ >= static_cast<uint64_t>(TIMEOUT_CONECTAR_S * 1e6)) {
+        engine::log_warning("Net", "nenhum snapshot em {} s: conexao tratada como perdida",
+                            TIMEOUT_CONECTAR_S);
+        perdeu("conexao encerrada");
+        return;
+    }
     ping_ms =
         pong_suave_ > 0 ? pong_suave_ : std::max<int>(1, static_cast<int>(transporte_->rtt()));
     ping_contagem_ -= dt;
@@ -373,6 +394,7 @@ void Net::ao_dados(int canal, const std::vector<uint8_t>& dados) {
             if (!decodificar_completo) {
                 auto s = net::Codec::ler_snapshot_proprio(dados, pid);
                 if (!s.ok) return;
+                ultimo_snap_us_ = Clock::ticks_usec();
                 ++snaps_total;
                 tick_servidor = s.tick;
                 ultimo_ack = s.ack;
@@ -380,6 +402,7 @@ void Net::ao_dados(int canal, const std::vector<uint8_t>& dados) {
             }
             net::Snapshot s = net::Codec::ler_snapshot(dados);
             if (!s.ok) return;
+            ultimo_snap_us_ = Clock::ticks_usec();
             ++snaps_total;
             tick_servidor = s.tick;
             ultimo_ack = s.ack;
@@ -477,7 +500,13 @@ void Net::ao_controle(int op, const Variant& payload) {
 void Net::ao_welcome(const Dictionary& w) {
     if (w.has("ok") && !w.get("ok").truthy()) {
         std::string erro = como_texto(w.get("erro"));
-        falha_ = erro.empty() ? "recusado" : erro;
+        if (erro.empty()) {
+            // A refusal without a reason text may still carry the server's code.
+            std::string codigo = como_texto(w.get("codigo"));
+            if (codigo.empty()) codigo = como_texto(w.get("code"));
+            erro = codigo.empty() ? "recusado" : "recusado (" + codigo + ")";
+        }
+        falha_ = erro;
         return;
     }
     pid = w.get("pid").as_int(0);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,8 @@ class Net : public engine::Node {
     void checar_mapa(const engine::Dictionary& s);
     void terminar_pendentes(const std::string& erro);
     void atualizar_online(double dt);
+    // In a room, out of any transit, with a mirror listening.
+    bool esperando_snapshots() const;
 
     Ambiente amb_;
     std::unique_ptr<net::Transporte> transporte_;
@@ -200,6 +203,9 @@ class Net : public engine::Node {
     uint64_t base_rx_ = 0;
     uint64_t base_tx_ = 0;
     int64_t base_snaps_ = 0;
+    // When the last snapshot came, or the wait for one began; none while no
+    // snapshot is expected.
+    std::optional<uint64_t> ultimo_snap_us_;
 
     RedeSimulada rede_;
 };

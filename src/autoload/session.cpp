@@ -1,5 +1,4 @@
 #include "autoload/session.hpp"
-#include "engine/core/ascii_text.hpp"
 
 #include <cctype>
 #include <charconv>
@@ -10,6 +9,7 @@
 #include "autoload/chars.hpp"
 #include "autoload/config.hpp"
 #include "autoload/net.hpp"
+#include "engine/core/ascii_text.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/settings_file.hpp"
 #include "engine/core/user_data.hpp"
@@ -126,6 +126,7 @@ std::string Session::frase() const {
 
 void Session::ler_sessao() {
     refresh_token.clear();
+    no_arquivo_.reset();
     auto path = engine::UserData::path_of(CFG_PATH);
     if (!path) return;
     engine::SettingsFile f;
@@ -133,16 +134,26 @@ void Session::ler_sessao() {
     if (!r.ok) return;
     refresh_token = f.get_value(SECAO_SESSAO, "refresh_token", "").as_string();
     // A file from before encryption does not stay in the clear.
-    if (r.plain && !refresh_token.empty()) gravar_sessao();
+    if (r.plain && !refresh_token.empty()) {
+        gravar_sessao();
+    } else {
+        no_arquivo_ = refresh_token;
+    }
 }
 
 void Session::gravar_sessao() {
+    // A refresh that hands back the same token leaves the file as it is.
+    if (no_arquivo_ == refresh_token) return;
     auto path = engine::UserData::path_of(CFG_PATH);
     if (!path) return;
     engine::SettingsFile f;
     f.set_value(SECAO_SESSAO, "refresh_token", refresh_token);
     auto w = f.save_encrypted(*path, frase());
-    if (!w.ok) engine::log_warning("Session", "{} nao foi gravado: {}", CFG_PATH, w.error);
+    if (!w.ok) {
+        engine::log_warning("Session", "{} nao foi gravado: {}", CFG_PATH, w.error);
+        return;
+    }
+    no_arquivo_ = refresh_token;
 }
 
 void Session::save_credentials(const std::string& username, const std::string& password) {
@@ -172,6 +183,7 @@ void Session::clear_local() {
     access_token.clear();
     refresh_token.clear();
     player = {};
+    no_arquivo_.reset();
     if (engine::UserData::exists(CFG_PATH)) engine::UserData::remove(CFG_PATH);
 }
 

@@ -128,6 +128,9 @@ class Session : public engine::Node {
     engine::NodeRef net_;
     engine::NodeRef chars_;
     std::optional<engine::Later<bool>> refrescando_;
+    // The refresh token the session file holds, as read or last written; none
+    // when unknown (no file, unreadable, or in the clear).
+    std::optional<std::string> no_arquivo_;
 };
 
 }  // namespace autoload

@@ -1,4 +1,5 @@
 #include "avatars/avatar_atlas.hpp"
+#include "io/text_table.hpp"
 
 #include <map>
 #include <sstream>
@@ -228,7 +229,7 @@ AvatarAtlas::Output AvatarAtlas::build(std::string_view tables) {
     for (const char* name : COLOUR_TABLES) {
         for (const std::string& v : tab[name]) {
             uint32_t rgb = 0;
-            if (!sprites::parse_rgb(v, rgb)) {
+            if (!io::TextTable::rgb(v, rgb)) {
                 out.error = std::string("table ") + name + ": '" + v + "' is not rrggbb";
                 return out;
             }
@@ -259,7 +260,7 @@ AvatarAtlas::Output AvatarAtlas::build(std::string_view tables) {
         };
         auto colour = [&](const std::string& name, int salt) {
             uint32_t rgb = 0;
-            sprites::parse_rgb(word(name.c_str(), salt), rgb);
+            io::TextTable::rgb(word(name.c_str(), salt), rgb);
             return rgb;
         };
         Traits t;

@@ -1,38 +1,32 @@
 // avatar_atlas <trait tables> <game data folder>
 // Paints assets/avatares/atlas.png.
-#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "avatars/avatar_atlas.hpp"
-#include "io/file_io.hpp"
+#include "io/tool_main.hpp"
 #include "tileset/png_file.hpp"
+
+namespace {
+
+struct Files {
+    bool ok = false;
+    std::string error;
+    std::vector<std::pair<std::string, std::string>> files;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace tools;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: avatar_atlas <trait tables> <game data folder>\n");
-        return 2;
-    }
-    std::string text;
-    io::FileIo::Result r = io::FileIo::read(argv[1], text);
-    if (!r.ok) {
-        std::fprintf(stderr, "avatar_atlas: %s\n", r.error.c_str());
-        return 1;
-    }
-    avatars::AvatarAtlas::Output out = avatars::AvatarAtlas::build(text);
-    if (!out.ok) {
-        std::fprintf(stderr, "avatar_atlas: %s: %s\n", argv[1], out.error.c_str());
-        return 1;
-    }
-    std::string png = tileset::PngFile::encode(out.atlas);
-    if (png.empty()) {
-        std::fprintf(stderr, "avatar_atlas: the atlas could not be encoded\n");
-        return 1;
-    }
-    r = io::FileIo::write_all(argv[2], {{"assets/avatares/atlas.png", png}});
-    if (!r.ok) {
-        std::fprintf(stderr, "avatar_atlas: %s\n", r.error.c_str());
-        return 1;
-    }
-    return 0;
+    return io::run_tool(argc, argv, "avatar_atlas", [](std::string_view text) {
+        avatars::AvatarAtlas::Output atlas = avatars::AvatarAtlas::build(text);
+        Files out{atlas.ok, atlas.error, {}};
+        if (!out.ok) return out;
+        std::string png = tileset::PngFile::encode(atlas.atlas);
+        if (png.empty()) return Files{false, "the atlas could not be encoded", {}};
+        out.files.emplace_back("assets/avatares/atlas.png", std::move(png));
+        return out;
+    });
 }

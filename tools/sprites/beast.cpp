@@ -1,4 +1,5 @@
 #include "sprites/beast.hpp"
+#include "io/text_table.hpp"
 
 #include <cmath>
 
@@ -30,7 +31,7 @@ bool Beast::set(std::string_view key, std::string_view v, std::string& error) {
         return true;
     }
     uint32_t rgb = 0;
-    if (!parse_rgb(v, rgb)) {
+    if (!io::TextTable::rgb(v, rgb)) {
         if (key == "coat" || key == "belly" || key == "mane" || key == "horns" || key == "saddle" ||
             key == "eyes")
             return bad();

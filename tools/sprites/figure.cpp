@@ -3,18 +3,9 @@
 #include <charconv>
 #include <cmath>
 
-namespace tools::sprites {
+#include "io/text_table.hpp"
 
-bool parse_rgb(std::string_view s, uint32_t& out) {
-    if (s.size() != 6) return false;
-    out = 0;
-    for (char c : s) {
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-        if (d < 0) return false;
-        out = out * 16 + uint32_t(d);
-    }
-    return true;
-}
+namespace tools::sprites {
 
 namespace {
 
@@ -44,7 +35,7 @@ bool parse_material(std::string_view v, Material& m) {
         }
     }
     uint32_t rgb = 0;
-    if (!parse_rgb(v, rgb)) return false;
+    if (!io::TextTable::rgb(v, rgb)) return false;
     m = Material::of(rgb);
     return true;
 }
@@ -106,7 +97,7 @@ bool Figure::set(std::string_view key, std::string_view v, std::string& error) {
         return true;
     }
     if (key == "eyes" || key == "glow") {
-        if (!parse_rgb(v, eyes)) return bad();
+        if (!io::TextTable::rgb(v, eyes)) return bad();
         glow = key == "glow";
         return true;
     }

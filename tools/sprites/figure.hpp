@@ -49,7 +49,4 @@ struct Figure {
     void paint(Painter& p, double fx, double fy, const Pose& pose) const;
 };
 
-// "rrggbb" as a colour.
-bool parse_rgb(std::string_view s, uint32_t& out);
-
 }  // namespace tools::sprites

@@ -1,5 +1,7 @@
 #include "engine/core/ascii_text.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
 std::string ascii_lower(std::string_view text) {
@@ -16,6 +18,13 @@ std::string strip_ascii_space(std::string_view text) {
     if (a == std::string_view::npos) return {};
     size_t b = text.find_last_not_of(space);
     return std::string(text.substr(a, b - a + 1));
+}
+
+bool is_base_name(std::string_view name) {
+    if (name.empty()) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
 }
 
 }  // namespace engine

@@ -11,4 +11,7 @@ std::string ascii_lower(std::string_view text);
 // The text without the ASCII white space (space, tab, CR, LF, FF, VT) at its ends.
 std::string strip_ascii_space(std::string_view text);
 
+// A name that may become part of a file path: one or more of a-z, 0-9, '_' and '-'.
+bool is_base_name(std::string_view name);
+
 }  // namespace engine

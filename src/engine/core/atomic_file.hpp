@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,7 @@ namespace engine {
 // temporary file beside it, which replaces the target only on `commit`. Dropping
 // the writer before `commit` removes the temporary file and keeps the old one.
 class AtomicFile {
-public:
+  public:
     explicit AtomicFile(std::filesystem::path target);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -19,12 +20,13 @@ public:
 
     bool ok() const { return file_ != nullptr && !failed_; }
     bool write(std::string_view bytes);
-    // Flushes to disk and renames over the target; false (and the old file kept)
-    // on any failure.
+    // Flushes to disk, renames over the target and syncs the folder, so the
+    // new name survives a power loss too; false (and the old file kept) on any
+    // failure.
     bool commit();
     const std::string& error() const { return error_; }
 
-private:
+  private:
     void fail(const std::string& what);
 
     std::filesystem::path target_;
@@ -39,6 +41,10 @@ struct WriteResult {
     bool ok = false;
     std::string error;
 };
+
+// The writer's process id when `name` is the name of one of its temporary
+// files ("<file>.tmp<pid>_<number>"), else nullopt.
+std::optional<long> atomic_temp_owner(std::string_view name);
 
 // One-shot atomic write of a whole file (folders are created as needed).
 WriteResult write_file_atomic(const std::filesystem::path& target, std::string_view bytes);

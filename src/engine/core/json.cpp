@@ -1,18 +1,78 @@
 #include "engine/core/json.hpp"
-#include "engine/core/utf8.hpp"
 
 #include <fmt/format.h>
+#include <simdjson.h>
 
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <vector>
+
+#include "engine/core/utf8.hpp"
 
 namespace engine {
 
 namespace {
 
+// Deeper documents are refused: nothing the game reads nests this far, and
+// unbounded nesting would exhaust the stack when the value is destroyed.
+constexpr size_t kMaxDepth = 256;
+
+// Builds the Variant from the tree of the fast parser, which has checked the
+// whole text already. False when the nesting is too deep.
+bool from_tree(simdjson::dom::element e, Variant& out, size_t depth) {
+    using simdjson::dom::element_type;
+    switch (e.type()) {
+        case element_type::OBJECT: {
+            if (depth >= kMaxDepth) return false;
+            simdjson::dom::object o = e.get_object().value_unsafe();
+            auto& d = out.emplace<Dictionary>();
+            d.reserve(o.size());
+            for (auto field : o) {
+                if (!from_tree(field.value, d.text_slot(field.key), depth + 1)) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        case element_type::ARRAY: {
+            if (depth >= kMaxDepth) return false;
+            simdjson::dom::array a = e.get_array().value_unsafe();
+            auto& items = out.emplace<Array>().mut_items();
+            items.reserve(a.size());
+            for (auto item : a) {
+                items.emplace_back();
+                if (!from_tree(item, items.back(), depth + 1)) return false;
+            }
+            return true;
+        }
+        case element_type::INT64:
+            out.emplace<int64_t>(e.get_int64().value_unsafe());
+            return true;
+        // Only integers past the signed range come as unsigned.
+        case element_type::UINT64:
+            out.emplace<double>(double(e.get_uint64().value_unsafe()));
+            return true;
+        case element_type::DOUBLE:
+            out.emplace<double>(e.get_double().value_unsafe());
+            return true;
+        case element_type::STRING:
+            out.emplace<std::string>(e.get_string().value_unsafe());
+            return true;
+        case element_type::BOOL:
+            out.emplace<bool>(e.get_bool().value_unsafe());
+            return true;
+        case element_type::NULL_VALUE:
+            out = Variant();
+            return true;
+    }
+    return false;
+}
+
 // Builds the Variant straight from the parser's events so that key order and the
-// integer/real distinction survive.
+// integer/real distinction survive. Slower than the tree above, but it reads what
+// that one refuses (a byte order mark, integers past 64 bits) and says where the
+// text is wrong.
 class VariantSax : public nlohmann::json_sax<nlohmann::json> {
 public:
     Variant root;
@@ -56,16 +116,12 @@ private:
         }
         Frame& f = stack_.back();
         if (auto* d = f.container.get_if_mut<Dictionary>()) {
-            d->set(Variant(f.key), std::move(v));
+            d->set(Variant(std::move(f.key)), std::move(v));
         } else if (auto* a = f.container.get_if_mut<Array>()) {
             a->push_back(std::move(v));
         }
         return true;
     }
-
-    // Deeper documents are refused: nothing the game reads nests this far, and
-    // unbounded nesting would exhaust the stack when the value is destroyed.
-    static constexpr size_t kMaxDepth = 256;
 
     bool open(Variant container) {
         if (stack_.size() >= kMaxDepth) {
@@ -89,7 +145,13 @@ void write_string(std::string& out, std::string_view raw) {
     std::string_view s = raw;
     if (!utf8_valid(raw)) s = sanitized = utf8_sanitize(raw);
     out += '"';
-    for (unsigned char c : s) {
+    // Characters that need no escape are copied a run at a time.
+    size_t run = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(s, run, i - run);
+        run = i + 1;
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -99,13 +161,10 @@ void write_string(std::string& out, std::string_view raw) {
             case '\b': out += "\\b"; break;
             case '\f': out += "\\f"; break;
             default:
-                if (c < 0x20) {
-                    out += fmt::format("\\u{:04x}", c);
-                } else {
-                    out += static_cast<char>(c);
-                }
+                out += fmt::format("\\u{:04x}", c);
         }
     }
+    out.append(s, run, s.size() - run);
     out += '"';
 }
 
@@ -118,14 +177,23 @@ public:
         switch (v.type()) {
             case Variant::Type::NIL: out += "null"; break;
             case Variant::Type::BOOL: out += v.as_bool() ? "true" : "false"; break;
-            case Variant::Type::INT: out += std::to_string(v.as_int()); break;
+            case Variant::Type::INT: {
+                char buf[24];
+                auto end = std::to_chars(buf, buf + sizeof buf, *v.get_if<int64_t>()).ptr;
+                out.append(buf, end);
+                break;
+            }
             case Variant::Type::FLOAT: {
                 double d = v.as_float();
                 out += std::isfinite(d) ? format_real(d) : "null";
                 break;
             }
             case Variant::Type::STRING:
-            case Variant::Type::STRING_NAME: write_string(out, v.as_string()); break;
+                write_string(out, *v.get_if<std::string>());
+                break;
+            case Variant::Type::STRING_NAME:
+                write_string(out, v.get_if<StringName>()->str());
+                break;
             case Variant::Type::DICTIONARY: dict(*v.get_if<Dictionary>(), depth); break;
             case Variant::Type::ARRAY: array(v.get_if<Array>()->items(), depth); break;
             case Variant::Type::PACKED_BYTE_ARRAY: packed<PackedByteArray>(v, depth); break;
@@ -159,7 +227,13 @@ private:
             if (!first) out += ',';
             first = false;
             newline(depth + 1);
-            write_string(out, k.to_string());
+            if (const auto* text = k.get_if<std::string>()) {
+                write_string(out, *text);
+            } else if (const auto* name = k.get_if<StringName>()) {
+                write_string(out, name->str());
+            } else {
+                write_string(out, k.to_string());
+            }
             out += indent_.empty() ? ":" : ": ";
             value(v, depth + 1);
         }
@@ -195,6 +269,18 @@ private:
 }  // namespace
 
 JsonResult json_parse(std::string_view text) {
+    // One parser for the whole run keeps its buffers between documents.
+    static simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) {
+        JsonResult r;
+        if (from_tree(root, r.value, 0)) {
+            r.ok = true;
+            return r;
+        }
+    }
+    // Refused text goes through the event parser, which accepts what it can and
+    // words the error.
     VariantSax sax;
     JsonResult r;
     bool ok = false;

@@ -14,7 +14,7 @@ namespace engine {
 // ($XDG_DATA_HOME/cliente, else ~/.local/share/cliente); tests point it at a
 // folder of their own.
 class UserData {
-public:
+  public:
     static const std::filesystem::path& root();
     static void set_root(const std::filesystem::path& root);
 
@@ -25,6 +25,12 @@ public:
     static std::optional<std::string> read(const std::string& rel);
     static WriteResult write(const std::string& rel, std::string_view bytes);
     static bool remove(const std::string& rel);
+    // Gives a file another name inside the folder, replacing what had it.
+    static bool rename(const std::string& from, const std::string& to);
+    // Removes, anywhere in the folder, the temporary files that atomic writes
+    // of a process no longer running left behind; call at start, before any
+    // write. Returns how many went.
+    static int remove_leftover_temps();
 };
 
 }  // namespace engine

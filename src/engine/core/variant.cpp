@@ -6,9 +6,23 @@
 #include <bit>
 #include <cmath>
 #include <functional>
-#include <unordered_map>
 
 namespace engine {
+
+namespace {
+
+// The characters of a text or a name; the caller has checked is_string().
+std::string_view text_of(const Variant& v) {
+    if (const auto* s = v.get_if<std::string>()) return *s;
+    return v.get_if<StringName>()->str();
+}
+
+// A text and a name with the same characters hash alike, as they are equal keys.
+size_t text_hash(std::string_view s) {
+    return std::hash<std::string_view>()(s);
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- Array
 
@@ -76,28 +90,98 @@ bool Array::operator==(const Array& o) const {
 
 // ---------------------------------------------------------------- Dictionary
 
+// A record of a few keys is searched in order: cheaper than hashing, and it
+// needs no memory beside the items. Past INDEX_FROM items an open-addressing
+// table of item positions is kept as well.
 struct Dictionary::Impl {
+    static constexpr size_t INDEX_FROM = 8;
+    static constexpr uint32_t EMPTY = 0;
+
     std::vector<Item> items;
-    std::unordered_map<Variant, size_t, VariantHash> index;
+    std::vector<uint32_t> index;  // item position + 1 per slot; size a power of two
+
+    size_t find(const Variant& key) const {
+        if (key.is_string()) return find_text(text_of(key));
+        if (index.empty()) {
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (items[i].first == key) return i;
+            }
+            return NPOS;
+        }
+        size_t mask = index.size() - 1;
+        for (size_t s = VariantHash()(key) & mask;; s = (s + 1) & mask) {
+            uint32_t slot = index[s];
+            if (slot == EMPTY) return NPOS;
+            if (items[slot - 1].first == key) return slot - 1;
+        }
+    }
+
+    // Text keys are the common case: their characters are compared without
+    // going through the general equality each time.
+    size_t find_text(std::string_view text) const {
+        if (index.empty()) {
+            for (size_t i = 0; i < items.size(); ++i) {
+                const Variant& k = items[i].first;
+                if (k.is_string() && text_of(k) == text) return i;
+            }
+            return NPOS;
+        }
+        size_t mask = index.size() - 1;
+        for (size_t s = text_hash(text) & mask;; s = (s + 1) & mask) {
+            uint32_t slot = index[s];
+            if (slot == EMPTY) return NPOS;
+            const Variant& k = items[slot - 1].first;
+            if (k.is_string() && text_of(k) == text) return slot - 1;
+        }
+    }
+
+    // Called after an item was appended.
+    void indexed_append() {
+        size_t n = items.size();
+        if (n <= INDEX_FROM) return;
+        // At most half full, so probes stay short.
+        if (index.size() < 2 * n) {
+            reindex();
+        } else {
+            place(n - 1);
+        }
+    }
 
     void reindex() {
         index.clear();
-        for (size_t i = 0; i < items.size(); ++i) index.emplace(items[i].first, i);
+        if (items.size() <= INDEX_FROM) return;
+        index.assign(std::bit_ceil(4 * items.size()), EMPTY);
+        for (size_t i = 0; i < items.size(); ++i) place(i);
+    }
+
+    static constexpr size_t NPOS = static_cast<size_t>(-1);
+
+  private:
+    void place(size_t i) {
+        size_t mask = index.size() - 1;
+        size_t s = VariantHash()(items[i].first) & mask;
+        while (index[s] != EMPTY) s = (s + 1) & mask;
+        index[s] = static_cast<uint32_t>(i + 1);
     }
 };
 
 Dictionary::Dictionary(std::initializer_list<Item> items) {
+    reserve(items.size());
     for (const auto& it : items) set(it.first, it.second);
 }
 
 size_t Dictionary::size() const { return data_.get().items.size(); }
 
+void Dictionary::reserve(size_t n) {
+    data_.mut().items.reserve(n);
+}
+
 bool Dictionary::has(const Variant& key) const { return find(key) != nullptr; }
 
 const Variant* Dictionary::find(const Variant& key) const {
     const auto& d = data_.get();
-    auto it = d.index.find(key);
-    return it == d.index.end() ? nullptr : &d.items[it->second].second;
+    size_t i = d.find(key);
+    return i == Impl::NPOS ? nullptr : &d.items[i].second;
 }
 
 Variant Dictionary::get(const Variant& key, const Variant& def) const {
@@ -111,21 +195,58 @@ const Variant& Dictionary::get(const Variant& key) const {
     return v ? *v : nil;
 }
 
-Variant& Dictionary::operator[](const Variant& key) {
+template <class K>
+Variant& Dictionary::slot(K&& key) {
     auto& d = data_.mut();
-    auto it = d.index.find(key);
-    if (it != d.index.end()) return d.items[it->second].second;
-    d.items.emplace_back(key, Variant());
-    d.index.emplace(key, d.items.size() - 1);
+    size_t i = d.find(key);
+    if (i != Impl::NPOS) return d.items[i].second;
+    d.items.emplace_back(std::forward<K>(key), Variant());
+    d.indexed_append();
     return d.items.back().second;
 }
 
-void Dictionary::set(const Variant& key, Variant value) { (*this)[key] = std::move(value); }
+Variant& Dictionary::operator[](const Variant& key) {
+    return slot(key);
+}
+
+Variant& Dictionary::text_slot(std::string_view key) {
+    auto& d = data_.mut();
+    size_t i = d.find_text(key);
+    if (i != Impl::NPOS) return d.items[i].second;
+    // The key's text is made in its place: no temporary to move from.
+    d.items.emplace_back().first.emplace<std::string>(key);
+    d.indexed_append();
+    return d.items.back().second;
+}
+
+Variant& Dictionary::operator[](Variant&& key) {
+    return slot(std::move(key));
+}
+
+template <class K>
+void Dictionary::put(K&& key, Variant&& value) {
+    auto& d = data_.mut();
+    size_t i = d.find(key);
+    if (i != Impl::NPOS) {
+        d.items[i].second = std::move(value);
+        return;
+    }
+    d.items.emplace_back(std::forward<K>(key), std::move(value));
+    d.indexed_append();
+}
+
+void Dictionary::set(const Variant& key, Variant value) {
+    put(key, std::move(value));
+}
+
+void Dictionary::set(Variant&& key, Variant value) {
+    put(std::move(key), std::move(value));
+}
 
 bool Dictionary::erase(const Variant& key) {
     if (!has(key)) return false;
     auto& d = data_.mut();
-    size_t i = d.index.at(key);
+    size_t i = d.find(key);
     d.items.erase(d.items.begin() + static_cast<std::ptrdiff_t>(i));
     d.reindex();
     return true;
@@ -139,13 +260,17 @@ void Dictionary::clear() {
 
 Array Dictionary::keys() const {
     Array a;
-    for (const auto& it : items()) a.push_back(it.first);
+    auto& out = a.mut_items();
+    out.reserve(size());
+    for (const auto& it : items()) out.push_back(it.first);
     return a;
 }
 
 Array Dictionary::values() const {
     Array a;
-    for (const auto& it : items()) a.push_back(it.second);
+    auto& out = a.mut_items();
+    out.reserve(size());
+    for (const auto& it : items()) out.push_back(it.second);
     return a;
 }
 
@@ -325,12 +450,26 @@ bool Variant::truthy() const {
 }
 
 bool Variant::operator==(const Variant& o) const {
-    // A text and an interned name with the same characters are the same key.
-    if (is_string() && o.is_string()) {
-        if (type() == o.type()) return v_ == o.v_;
-        return as_string() == o.as_string();
+    Type a = type();
+    Type b = o.type();
+    if (a == Type::STRING_NAME && b == Type::STRING_NAME) {
+        return *get_if<StringName>() == *o.get_if<StringName>();
     }
-    return v_ == o.v_;
+    // A text and an interned name with the same characters are the same key.
+    if (is_string() && o.is_string()) return text_of(*this) == text_of(o);
+    if (a != b) return false;
+    switch (a) {
+        case Type::NIL:
+            return true;
+        case Type::BOOL:
+            return *get_if<bool>() == *o.get_if<bool>();
+        case Type::INT:
+            return *get_if<int64_t>() == *o.get_if<int64_t>();
+        case Type::FLOAT:
+            return *get_if<double>() == *o.get_if<double>();
+        default:
+            return v_ == o.v_;
+    }
 }
 
 const char* Variant::type_name(Type t) {
@@ -483,9 +622,9 @@ size_t VariantHash::operator()(const Variant& v) const {
             } else if constexpr (std::is_same_v<T, double>) {
                 return mix(h, hash_float(x));
             } else if constexpr (std::is_same_v<T, std::string>) {
-                return std::hash<std::string>()(x);
+                return text_hash(x);
             } else if constexpr (std::is_same_v<T, StringName>) {
-                return std::hash<std::string>()(x.str());  // same as the text's
+                return text_hash(x.str());
             } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector2i>) {
                 return mix(mix(h, hash_float(x.x)), hash_float(x.y));
             } else if constexpr (std::is_same_v<T, Vector3> || std::is_same_v<T, Vector3i>) {

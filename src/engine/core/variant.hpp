@@ -129,7 +129,13 @@ public:
     const Variant& get(const Variant& key) const;  // nil when absent
     // Inserts nil when absent, like a script's `d[key] = ...`.
     Variant& operator[](const Variant& key);
+    Variant& operator[](Variant&& key);
+    // The same for a text key given as characters, for readers that hold them so.
+    Variant& text_slot(std::string_view key);
     void set(const Variant& key, Variant value);
+    void set(Variant&& key, Variant value);
+    // Room for `n` items, for readers that know the count before the items.
+    void reserve(size_t n);
     bool erase(const Variant& key);
     void clear();
     Array keys() const;
@@ -155,6 +161,11 @@ public:
 
 private:
     struct Impl;
+    template <class K>
+    Variant& slot(K&& key);
+    template <class K>
+    void put(K&& key, Variant&& value);
+
     Cow<Impl> data_;
 };
 
@@ -213,6 +224,13 @@ public:
     Variant(PackedFloat64Array a) : v_(std::move(a)) {}
     Variant(PackedStringArray a) : v_(std::move(a)) {}
     Variant(PackedVector2Array a) : v_(std::move(a)) {}
+
+    // Replaces the value with a T made in place from `args`, for readers that
+    // build values without a temporary to move from.
+    template <class T, class... A>
+    T& emplace(A&&... args) {
+        return v_.template emplace<T>(std::forward<A>(args)...);
+    }
 
     Type type() const { return static_cast<Type>(v_.index()); }
     bool is_nil() const { return type() == Type::NIL; }

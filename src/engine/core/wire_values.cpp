@@ -2,7 +2,9 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/utf8.hpp"
 
@@ -270,14 +272,35 @@ class Reader {
         return true;
     }
 
-    bool text(std::string& s, int depth) {
+    // The characters of a text, checked and skipped; they stay in the input.
+    bool text(std::string_view& s, int depth) {
         uint32_t n;
         if (!count(n, 1, depth)) return false;
         if (padded(n) > left()) return fail(WireError::TRUNCATED, depth);
-        s.assign(reinterpret_cast<const char*>(in_.data() + pos_), n);
+        s = std::string_view(reinterpret_cast<const char*>(in_.data() + pos_), n);
         pos_ += padded(n);
         if (!utf8_valid(s)) return fail(WireError::INVALID_UTF8, depth);
         return true;
+    }
+
+    enum class Key { TEXT, OTHER, FAILED };
+
+    // Text keys, the usual ones, are read as characters: the same checks as
+    // value() makes, without building a Variant to look the key up with.
+    Key text_key(std::string_view& s, int depth) {
+        if (left() < 4) return Key::OTHER;
+        const uint8_t* p = in_.data() + pos_;
+        if (p[0] != uint8_t(WireKind::STRING) || p[1] || p[2] || p[3]) return Key::OTHER;
+        if (++values_ > limits_.max_values) {
+            fail(WireError::TOO_MANY_VALUES, depth);
+            return Key::FAILED;
+        }
+        if (depth > limits_.max_depth) {
+            fail(WireError::TOO_DEEP, depth);
+            return Key::FAILED;
+        }
+        pos_ += 4;
+        return text(s, depth) ? Key::TEXT : Key::FAILED;
     }
 
     template <class T, class F>
@@ -287,7 +310,7 @@ class Reader {
         std::vector<T> items;
         items.reserve(n);
         for (uint32_t i = 0; i < n; ++i) items.push_back(read_item());
-        out = PackedArray<T>(std::move(items));
+        out.emplace<PackedArray<T>>(std::move(items));
         return true;
     }
 
@@ -315,42 +338,46 @@ class Reader {
                 if (!need(4)) return false;
                 uint32_t b = u32();
                 if (b > 1) return fail(WireError::MALFORMED, depth);
-                out = b == 1;
+                out.emplace<bool>(b == 1);
                 return true;
             }
             case WireKind::INT:
                 if (!need(wide ? 8 : 4)) return false;
-                out = wide ? int64_t(u64()) : int64_t(int32_t(u32()));
+                out.emplace<int64_t>(wide ? int64_t(u64()) : int64_t(int32_t(u32())));
                 return true;
             case WireKind::FLOAT:
                 if (!need(wide ? 8 : 4)) return false;
-                out = wide ? f64() : double(f32());
+                out.emplace<double>(wide ? f64() : double(f32()));
                 return true;
             case WireKind::STRING:
             case WireKind::STRING_NAME: {
-                std::string s;
+                std::string_view s;
                 if (!text(s, depth)) return false;
-                if (kind == WireKind::STRING) {
-                    out = std::move(s);
+                // Only names the client has interned itself are kept as names: a
+                // server sending ever new ones must not grow the table for good.
+                std::optional<StringName> known;
+                if (kind == WireKind::STRING_NAME) known = StringName::find(s);
+                if (known) {
+                    out.emplace<StringName>(*known);
                 } else {
-                    out = StringName(s);
+                    out.emplace<std::string>(s);
                 }
                 return true;
             }
             case WireKind::VECTOR2:
                 if (!need(8)) return false;
-                out = vec2();
+                out.emplace<Vector2>(vec2());
                 return true;
             case WireKind::VECTOR2I:
                 if (!need(8)) return false;
-                out = vec2i();
+                out.emplace<Vector2i>(vec2i());
                 return true;
             case WireKind::RECT2: {
                 if (!need(16)) return false;
                 Rect2 r;
                 r.position = vec2();
                 r.size = vec2();
-                out = r;
+                out.emplace<Rect2>(r);
                 return true;
             }
             case WireKind::RECT2I: {
@@ -358,7 +385,7 @@ class Reader {
                 Rect2i r;
                 r.position = vec2i();
                 r.size = vec2i();
-                out = r;
+                out.emplace<Rect2i>(r);
                 return true;
             }
             case WireKind::VECTOR3: {
@@ -367,7 +394,7 @@ class Reader {
                 p.x = f32();
                 p.y = f32();
                 p.z = f32();
-                out = p;
+                out.emplace<Vector3>(p);
                 return true;
             }
             case WireKind::VECTOR3I: {
@@ -376,7 +403,7 @@ class Reader {
                 p.x = int32_t(u32());
                 p.y = int32_t(u32());
                 p.z = int32_t(u32());
-                out = p;
+                out.emplace<Vector3i>(p);
                 return true;
             }
             case WireKind::COLOR: {
@@ -386,34 +413,46 @@ class Reader {
                 c.g = f32();
                 c.b = f32();
                 c.a = f32();
-                out = c;
+                out.emplace<Color>(c);
                 return true;
             }
             case WireKind::DICTIONARY: {
                 uint32_t n;
                 if (!count(n, 8, depth, COUNT_MASK)) return false;
                 if (n > limits_.max_elements) return fail(WireError::TOO_MANY_ELEMENTS, depth);
-                Dictionary d;
+                // The items are read straight into their place in the result.
+                auto& d = out.emplace<Dictionary>();
+                d.reserve(n);
                 for (uint32_t i = 0; i < n; ++i) {
-                    Variant key, item;
-                    if (!value(key, depth + 1) || !value(item, depth + 1)) return false;
-                    d.set(key, std::move(item));
+                    std::string_view text;
+                    Variant* item = nullptr;
+                    switch (text_key(text, depth + 1)) {
+                        case Key::FAILED:
+                            return false;
+                        case Key::TEXT:
+                            item = &d.text_slot(text);
+                            break;
+                        case Key::OTHER: {
+                            Variant key;
+                            if (!value(key, depth + 1)) return false;
+                            item = &d[std::move(key)];
+                            break;
+                        }
+                    }
+                    if (!value(*item, depth + 1)) return false;
                 }
-                out = std::move(d);
                 return true;
             }
             case WireKind::ARRAY: {
                 uint32_t n;
                 if (!count(n, 4, depth, COUNT_MASK)) return false;
                 if (n > limits_.max_elements) return fail(WireError::TOO_MANY_ELEMENTS, depth);
-                Array a;
-                auto& items = a.mut_items();
+                auto& items = out.emplace<Array>().mut_items();
                 items.reserve(n);
                 for (uint32_t i = 0; i < n; ++i) {
                     items.emplace_back();
                     if (!value(items.back(), depth + 1)) return false;
                 }
-                out = std::move(a);
                 return true;
             }
             case WireKind::PACKED_BYTE_ARRAY: {
@@ -422,7 +461,7 @@ class Reader {
                 if (padded(n) > left()) return fail(WireError::TRUNCATED, depth);
                 std::vector<uint8_t> b(in_.data() + pos_, in_.data() + pos_ + n);
                 pos_ += padded(n);
-                out = PackedByteArray(std::move(b));
+                out.emplace<PackedByteArray>(std::move(b));
                 return true;
             }
             case WireKind::PACKED_INT32_ARRAY:
@@ -452,7 +491,7 @@ class Reader {
                     pos_ += padded(m);
                     if (!utf8_valid(items.back())) return fail(WireError::INVALID_UTF8, depth);
                 }
-                out = PackedStringArray(std::move(items));
+                out.emplace<PackedStringArray>(std::move(items));
                 return true;
             }
             default:

@@ -2,11 +2,18 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
 namespace {
+
+// The host whose `service` is running: ENet's intercept hook has no room for
+// a pointer of ours, and only `service` receives.
+EnetHost* servicing = nullptr;
 
 bool iniciar_enet() {
     static bool ok = [] {
@@ -26,6 +33,122 @@ EnetHost::~EnetHost() {
 void EnetHost::destroy() {
     if (host_) enet_host_destroy(host_);
     host_ = nullptr;
+    stale_.clear();
+}
+
+int EnetHost::intercept(ENetHost* host, ENetEvent*) {
+    if (!servicing || servicing->host_ != host) return 0;
+    // 1: consumed, as if lost on the way; 0: ENet handles it as usual.
+    return servicing->read_datagram() ? 0 : 1;
+}
+
+namespace {
+
+// The length of the data that follows a send command, 0 for the others.
+size_t data_length(const ENetProtocol& command, enet_uint8 number) {
+    switch (number) {
+        case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
+            return ENET_NET_TO_HOST_16(command.sendReliable.dataLength);
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
+            return ENET_NET_TO_HOST_16(command.sendUnreliable.dataLength);
+        case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
+            return ENET_NET_TO_HOST_16(command.sendUnsequenced.dataLength);
+        case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
+            return ENET_NET_TO_HOST_16(command.sendFragment.dataLength);
+        default:
+            return 0;
+    }
+}
+
+// ENet's own commands travel on no channel; sends on one of the peer's; an
+// acknowledgement names the channel of what it acknowledges.
+bool channel_fits(const ENetProtocol& command, enet_uint8 number, const ENetPeer& peer) {
+    enet_uint8 id = command.header.channelID;
+    switch (number) {
+        case ENET_PROTOCOL_COMMAND_ACKNOWLEDGE:
+            return id == 0xFF || id < peer.channelCount;
+        case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
+        case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
+        case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
+            return id < peer.channelCount;
+        default:
+            return id == 0xFF;
+    }
+}
+
+}  // namespace
+
+// A datagram of a connected peer that does not read as ENet writes them (an
+// unknown command, a command on a channel it never uses, a length past the
+// end, bytes left over) was garbled on the way: false, and it is dropped,
+// since ENet would act on the commands before the damage (a garbled
+// disconnect can leave the peer waiting for good). Any other datagram is
+// left to ENet as it is.
+bool EnetHost::read_datagram() {
+    const enet_uint8* data = host_->receivedData;
+    const size_t length = host_->receivedDataLength;
+    const size_t short_header = offsetof(ENetProtocolHeader, sentTime);
+    if (!data || length < short_header) return true;
+    ENetProtocolHeader header{};
+    std::memcpy(&header, data, std::min(length, sizeof header));
+    enet_uint16 peer_id = ENET_NET_TO_HOST_16(header.peerID);
+    enet_uint16 flags = peer_id & ENET_PROTOCOL_HEADER_FLAG_MASK;
+    enet_uint8 session = static_cast<enet_uint8>((peer_id & ENET_PROTOCOL_HEADER_SESSION_MASK) >>
+                                                 ENET_PROTOCOL_HEADER_SESSION_SHIFT);
+    peer_id &= ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    // Compressed datagrams cannot be read here, and ENet drops those of no
+    // connected peer itself.
+    if ((flags & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) || peer_id >= host_->peerCount) return true;
+    ENetPeer* peer = &host_->peers[peer_id];
+    if (peer->state != ENET_PEER_STATE_CONNECTED ||
+        host_->receivedAddress.host != peer->address.host ||
+        host_->receivedAddress.port != peer->address.port ||
+        (peer->outgoingPeerID < ENET_PROTOCOL_MAXIMUM_PEER_ID &&
+         session != peer->incomingSessionID)) {
+        return true;
+    }
+    size_t at =
+        (flags & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader) : short_header;
+    if (host_->checksum) at += sizeof(enet_uint32);
+    std::vector<const ENetProtocol*> unreliable;
+    while (at < length) {
+        if (at + sizeof(ENetProtocolCommandHeader) > length) return false;
+        const auto* command = reinterpret_cast<const ENetProtocol*>(data + at);
+        enet_uint8 number = command->header.command & ENET_PROTOCOL_COMMAND_MASK;
+        if (number >= ENET_PROTOCOL_COMMAND_COUNT) return false;
+        size_t size = enet_protocol_command_size(number);
+        if (size == 0 || at + size > length) return false;
+        size_t end = at + size + data_length(*command, number);
+        if (end > length || !channel_fits(*command, number, *peer)) return false;
+        if (number == ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE) unreliable.push_back(command);
+        at = end;
+    }
+    for (const ENetProtocol* command : unreliable) check_unreliable(peer, command);
+    return true;
+}
+
+void EnetHost::check_unreliable(ENetPeer* peer, const void* raw) {
+    const auto* command = static_cast<const ENetProtocol*>(raw);
+    enet_uint8 id = command->header.channelID;
+    if (id >= peer->channelCount) return;
+    ENetChannel& channel = peer->channels[id];
+    enet_uint16 reliable = ENET_NET_TO_HOST_16(command->header.reliableSequenceNumber);
+    enet_uint16 sequence = ENET_NET_TO_HOST_16(command->sendUnreliable.unreliableSequenceNumber);
+    StaleRun& run = stale_[{peer, id}];
+    if (reliable != channel.incomingReliableSequenceNumber ||
+        sequence > channel.incomingUnreliableSequenceNumber) {
+        run.count = 0;  // taken, or waiting for a reliable packet: ENet's business
+        return;
+    }
+    run.count = run.count > 0 && sequence > run.last ? run.count + 1 : 1;
+    run.last = sequence;
+    if (run.count >= STALE_RUN && sequence > 0) {
+        channel.incomingUnreliableSequenceNumber = static_cast<enet_uint16>(sequence - 1);
+        run.count = 0;
+    }
 }
 
 NetError EnetHost::create_client(int peers, int channels) {
@@ -35,6 +158,7 @@ NetError EnetHost::create_client(int peers, int channels) {
         enet_host_create(nullptr, static_cast<size_t>(peers), static_cast<size_t>(channels), 0, 0);
     if (!host_) return NetError::CANT_CREATE;
     host_->maximumPacketSize = MAX_PACKET;
+    host_->intercept = &EnetHost::intercept;
     return NetError::OK;
 }
 
@@ -53,6 +177,7 @@ NetError EnetHost::create_server(const std::string& bind_ip, int port, int max_c
                              0, 0);
     if (!host_) return NetError::CANT_CREATE;
     host_->maximumPacketSize = MAX_PACKET;
+    host_->intercept = &EnetHost::intercept;
     return NetError::OK;
 }
 
@@ -83,6 +208,8 @@ void EnetHost::set_range_coder(bool on) {
 std::vector<EnetEvent> EnetHost::service(int max_events) {
     std::vector<EnetEvent> out;
     if (!host_) return out;
+    EnetHost* outer = servicing;
+    servicing = this;
     for (int i = 0; i < max_events; ++i) {
         ENetEvent ev;
         if (enet_host_service(host_, &ev, 0) <= 0) break;
@@ -95,6 +222,7 @@ std::vector<EnetEvent> EnetHost::service(int max_events) {
             case ENET_EVENT_TYPE_DISCONNECT:
                 e.type = EnetEvent::Type::DISCONNECT;
                 e.value = ev.data;
+                std::erase_if(stale_, [&](const auto& kv) { return kv.first.first == ev.peer; });
                 break;
             case ENET_EVENT_TYPE_RECEIVE:
                 e.type = EnetEvent::Type::RECEIVE;
@@ -107,6 +235,7 @@ std::vector<EnetEvent> EnetHost::service(int max_events) {
         }
         out.push_back(std::move(e));
     }
+    servicing = outer;
     return out;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/net/net_error.hpp"
 
 struct _ENetHost;
 struct _ENetPeer;
+struct _ENetEvent;
 
 namespace engine {
 
@@ -27,9 +30,20 @@ struct EnetEvent {
 // An ENet host, client or server, serviced without waiting. No bandwidth
 // limits; packets above `MAX_PACKET` are refused in both directions, so a peer
 // cannot make the host reassemble huge packets.
+//
+// ENet drops every unreliable packet whose sequence number is not above the
+// newest it took on that channel, so one datagram garbled on the way (the
+// wire carries no checksum) can make it take a number far ahead and then
+// drop every good packet of a channel that carries nothing reliable. The
+// host reads each datagram of a connected peer before ENet does. One that
+// does not read as ENet writes them is dropped as if lost. After `STALE_RUN`
+// unreliable packets in a row that ENet would drop as old although their own
+// numbers keep rising, the number it took is treated as garbage and set back,
+// so the good stream goes on. What goes on the wire is unchanged.
 class EnetHost {
   public:
     static constexpr size_t MAX_PACKET = 1048576;
+    static constexpr int STALE_RUN = 3;
 
     EnetHost() = default;
     ~EnetHost();
@@ -71,7 +85,17 @@ class EnetHost {
     void destroy();
 
   private:
+    // Packets of one channel of one peer that ENet would drop as old.
+    struct StaleRun {
+        int count = 0;
+        uint16_t last = 0;
+    };
+    static int intercept(_ENetHost* host, _ENetEvent* event);
+    bool read_datagram();
+    void check_unreliable(_ENetPeer* peer, const void* command);
+
     _ENetHost* host_ = nullptr;
+    std::map<std::pair<EnetPeer, int>, StaleRun> stale_;
 };
 
 }  // namespace engine

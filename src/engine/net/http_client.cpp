@@ -64,6 +64,8 @@ struct HttpClient::Transfer {
     std::string body;
     std::optional<AtomicFile> file;
     bool file_failed = false;
+    int64_t max_body = 0;
+    bool too_large = false;
 
     ~Transfer() {
         curl_slist_free_all(headers);
@@ -73,6 +75,10 @@ struct HttpClient::Transfer {
     static size_t on_data(char* data, size_t size, size_t n, void* user) {
         auto* t = static_cast<Transfer*>(user);
         size_t len = size * n;
+        if (t->max_body > 0 && t->request->received_ + len > static_cast<uint64_t>(t->max_body)) {
+            t->too_large = true;
+            return 0;  // curl stops with a write error
+        }
         if (t->file) {
             if (!t->file->write(std::string_view(data, len))) {
                 t->file_failed = true;
@@ -121,9 +127,8 @@ std::shared_ptr<HttpRequest> HttpClient::request(HttpMethod method, const std::s
 std::shared_ptr<HttpRequest> HttpClient::request_json(HttpMethod method, const std::string& url,
                                                       const Variant& body, HttpOptions options) {
     options.body = json_stringify(body);
-    std::erase_if(options.headers, [](const auto& h) {
-        return ascii_lower(h.first) == "content-type";
-    });
+    std::erase_if(options.headers,
+                  [](const auto& h) { return ascii_lower(h.first) == "content-type"; });
     options.headers.emplace_back("Content-Type", "application/json");
     return start(method, url, std::move(options), nullptr);
 }
@@ -171,6 +176,11 @@ std::shared_ptr<HttpRequest> HttpClient::start(HttpMethod method, const std::str
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::on_data);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    if (options.max_body_bytes > 0) {
+        t->max_body = options.max_body_bytes;
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(options.max_body_bytes));
+    }
     if (options.timeout_ms > 0)
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout_ms));
     if (options.low_speed_bytes > 0 && options.low_speed_seconds > 0) {
@@ -252,6 +262,9 @@ void HttpClient::poll() {
                     resp.error_text = t.file->error();
                 }
             }
+        } else if (t.too_large || code == CURLE_FILESIZE_EXCEEDED) {
+            resp.error = HttpError::TOO_LARGE;
+            resp.error_text = "answer larger than " + std::to_string(t.max_body) + " bytes";
         } else {
             resp.error = t.file_failed ? HttpError::FILE : classify(code);
             resp.error_text = t.file_failed ? t.file->error() : curl_easy_strerror(code);

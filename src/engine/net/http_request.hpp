@@ -15,7 +15,18 @@ namespace engine {
 enum class HttpMethod { GET, POST, PUT, PATCH, DEL };
 
 // Why no HTTP answer arrived. NONE means the server answered (with any status).
-enum class HttpError { NONE, CONNECT, TIMEOUT, TLS, NETWORK, FILE, BAD_REQUEST, CANCELLED };
+// TOO_LARGE: the body (or download) would have passed `max_body_bytes`.
+enum class HttpError {
+    NONE,
+    CONNECT,
+    TIMEOUT,
+    TLS,
+    NETWORK,
+    FILE,
+    BAD_REQUEST,
+    CANCELLED,
+    TOO_LARGE
+};
 
 struct HttpOptions {
     std::vector<std::pair<std::string, std::string>> headers;
@@ -24,6 +35,10 @@ struct HttpOptions {
     // A download slower than this many bytes per second for this long is dropped.
     int64_t low_speed_bytes = 0;
     int low_speed_seconds = 0;
+    // Most bytes taken of the body, or of a download; 0 = no limit. A larger
+    // answer ends the request with TOO_LARGE, as soon as it is announced or
+    // once that many bytes have come, so it is never held whole.
+    int64_t max_body_bytes = 0;
 };
 
 struct HttpResponse {

@@ -29,9 +29,12 @@ void Canvas::replay(const DrawList& list, const Transform2D& xform, Color modula
     int passes = extra_max > 0.0f ? std::min(2, static_cast<int>(std::ceil(extra_max))) : 0;
 
     std::vector<Rect2i> clips;
-    std::vector<Vertex> verts;
+    // Reused from list to list: a frame replays thousands of them.
+    static std::vector<Vertex> verts;
     bool identity = xform == Transform2D();
+    const TextLayer skipped = backend.draws_text_pictures() ? TextLayer::PARTS : TextLayer::PICTURE;
     for (const DrawCommand& cmd : list.commands()) {
+        if (cmd.layer == skipped) continue;
         if (cmd.kind == DrawKind::CLIP_PUSH) {
             Rect2i r = xform.xform_bounds(cmd.rect);
             if (!clips.empty()) {

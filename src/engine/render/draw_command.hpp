@@ -28,6 +28,11 @@ enum class DrawKind {
 // Which layer of a string a TEXT command draws (shadow, then outline, then fill).
 enum class TextPart { NONE, SHADOW, OUTLINE, FILL };
 
+// An outlined or shadowed string is recorded twice: as its parts (shadow,
+// outline, fill), which tests read on the recording backend, and as one cached
+// picture of them all, which a renderer draws instead (one copy, no tinting).
+enum class TextLayer { BOTH, PARTS, PICTURE };
+
 // One recorded primitive, already turned into triangles in the item's local
 // space. The kind, colour, rectangle and text stay for tests and tools.
 struct DrawCommand {
@@ -38,6 +43,7 @@ struct DrawCommand {
     BlendMode blend = BlendMode::ALPHA;
     std::string text;
     TextPart part = TextPart::NONE;
+    TextLayer layer = TextLayer::BOTH;
     std::vector<Vertex> vertices;
 };
 

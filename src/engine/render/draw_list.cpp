@@ -225,10 +225,23 @@ void DrawList::draw_string(const Font& font, Vector2 baseline, std::string_view 
         }
     };
     int outline = std::max(0, style.outline_size);
+    bool shadowed = style.shadow_color.a > 0.0f;
+    // More than one layer: a renderer draws the string's cached picture instead,
+    // which lines its layers up on whole pixels.
+    bool whole_offset = style.shadow_offset.x == std::trunc(style.shadow_offset.x) &&
+                        style.shadow_offset.y == std::trunc(style.shadow_offset.y);
+    size_t parts_from = commands_.size();
+    if ((outline > 0 || shadowed) && whole_offset) {
+        TextPicture pic = cache.get_picture(font, text, color, style);
+        part(TextPart::NONE, pic.texture, top + pic.offset, Color(1, 1, 1, 1));
+    }
+    bool pictured = commands_.size() > parts_from;
+    if (pictured) commands_.back().layer = TextLayer::PICTURE;
+    parts_from = commands_.size();
     auto fill = cache.get(font, text, 0);
     auto ring = outline > 0 ? cache.get(font, text, outline) : nullptr;
     Vector2 ring_at = top - Vector2(static_cast<float>(outline), static_cast<float>(outline));
-    if (style.shadow_color.a > 0.0f) {
+    if (shadowed) {
         if (ring) {
             part(TextPart::SHADOW, ring, ring_at + style.shadow_offset, style.shadow_color);
         } else {
@@ -237,6 +250,10 @@ void DrawList::draw_string(const Font& font, Vector2 baseline, std::string_view 
     }
     if (ring) part(TextPart::OUTLINE, ring, ring_at, style.outline_color);
     part(TextPart::FILL, fill, top, color);
+    if (pictured) {
+        for (size_t i = parts_from; i < commands_.size(); ++i)
+            commands_[i].layer = TextLayer::PARTS;
+    }
 }
 
 void DrawList::push_clip(Rect2 rect) {

@@ -32,6 +32,8 @@ class RecordingBackend : public RenderBackend {
                         int count, BlendMode blend, TextureFilter filter) override;
     void set_clip(std::optional<Rect2i> rect) override { clip_ = rect; }
     Vector2i output_size() const override { return size_; }
+    // Tests read a string's parts (and their colours), not its picture.
+    bool draws_text_pictures() const override { return false; }
 
     const std::vector<Call>& calls() const { return calls_; }
     // Texts drawn (fill parts only, and plain text with no parts), in order.

@@ -21,6 +21,8 @@ class RenderBackend {
     // nullopt lifts the clip.
     virtual void set_clip(std::optional<Rect2i> rect) = 0;
     virtual Vector2i output_size() const = 0;
+    // Whether strings come as their cached pictures or as their parts.
+    virtual bool draws_text_pictures() const { return true; }
 };
 
 }  // namespace engine

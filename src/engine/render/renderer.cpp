@@ -20,6 +20,59 @@ uint64_t next_id = 1;
 Uint8 byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
+
+// An upright rectangle as DrawList records textured quads: corners a, b, c, a,
+// c, d clockwise from the top left, one colour, texture coordinates along the
+// edges (mirrored left to right or not, never upside down).
+struct UprightRect {
+    Vector2 lo, hi;
+    Rect2i texels;
+    bool flip_h = false;
+    Color color;
+};
+
+std::optional<UprightRect> upright_rect(const Vertex* v, int count, const Texture& texture) {
+    if (count != 6) return std::nullopt;
+    const Vertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
+    auto same = [](const Vertex& p, const Vertex& q) {
+        return p.position == q.position && p.uv == q.uv && p.color == q.color;
+    };
+    if (!same(v[3], a) || !same(v[4], c)) return std::nullopt;
+    if (a.position.y != b.position.y || b.position.x != c.position.x ||
+        c.position.y != d.position.y || d.position.x != a.position.x) {
+        return std::nullopt;
+    }
+    if (!(a.position.x < c.position.x && a.position.y < c.position.y)) return std::nullopt;
+    // Whole pixels are ints: far-off corners (a runaway transform) stay geometry.
+    constexpr float far = 1e7f;
+    if (!(std::fabs(a.position.x) < far && std::fabs(a.position.y) < far &&
+          std::fabs(c.position.x) < far && std::fabs(c.position.y) < far)) {
+        return std::nullopt;
+    }
+    if (a.uv.x != d.uv.x || b.uv.x != c.uv.x || a.uv.y != b.uv.y || c.uv.y != d.uv.y)
+        return std::nullopt;
+    if (!(a.uv.y < c.uv.y) || a.uv.x == b.uv.x) return std::nullopt;
+    if (!(b.color == a.color && c.color == a.color && d.color == a.color)) return std::nullopt;
+    // The copy path takes whole texels only.
+    float u0 = std::min(a.uv.x, b.uv.x) * texture.size().x;
+    float u1 = std::max(a.uv.x, b.uv.x) * texture.size().x;
+    float v0 = a.uv.y * texture.size().y, v1 = c.uv.y * texture.size().y;
+    int x0 = static_cast<int>(std::lround(u0)), x1 = static_cast<int>(std::lround(u1));
+    int y0 = static_cast<int>(std::lround(v0)), y1 = static_cast<int>(std::lround(v1));
+    constexpr float eps = 1e-3f;
+    if (std::fabs(u0 - x0) > eps || std::fabs(u1 - x1) > eps || std::fabs(v0 - y0) > eps ||
+        std::fabs(v1 - y1) > eps || x0 < 0 || y0 < 0 || x1 > texture.width() ||
+        y1 > texture.height()) {
+        return std::nullopt;
+    }
+    UprightRect r;
+    r.lo = a.position;
+    r.hi = c.position;
+    r.texels = Rect2i{{x0, y0}, {x1 - x0, y1 - y0}};
+    r.flip_h = a.uv.x > b.uv.x;
+    r.color = a.color;
+    return r;
+}
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* r, SDL_Surface* s, bool software)
@@ -93,7 +146,22 @@ bool Renderer::set_vsync(bool on) {
 
 void Renderer::clear(Color c) {
     SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    if (draws_own_surface()) {
+        // SDL fills with stores that bypass the cache, so every copy of the
+        // frame would then wait for memory; plain stores leave the frame warm.
+        SDL_RenderFlush(renderer_);
+        Uint32 v = SDL_MapRGBA(surface_->format, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+        auto* row = static_cast<uint32_t*>(surface_->pixels);
+        for (int y = 0; y < surface_->h; ++y, row += surface_->pitch / 4)
+            std::fill(row, row + surface_->w, v);
+        return;
+    }
     SDL_RenderClear(renderer_);
+}
+
+bool Renderer::draws_own_surface() const {
+    return surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+           !SDL_GetRenderTarget(renderer_);
 }
 
 void Renderer::present() {
@@ -127,6 +195,7 @@ void Renderer::notify_device_reset() {
 void Renderer::draw_triangles(const DrawCommand& source, Texture* texture, const Vertex* vertices,
                               int count, BlendMode blend, TextureFilter filter) {
     if (count < 3) return;
+    if (texture && copy_rect(texture, vertices, count, blend, filter)) return;
     SDL_Texture* t = texture ? texture->gpu(*this) : nullptr;
     if (texture && !t) return;
     SDL_BlendMode mode = blend == BlendMode::ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -159,6 +228,56 @@ void Renderer::draw_triangles(const DrawCommand& source, Texture* texture, const
     }
     for (int i = 0; i + 2 < count; i += 3)
         SDL_RenderGeometry(renderer_, t, scratch_.data() + i, 3, nullptr, 0);
+}
+
+bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, BlendMode blend,
+                         TextureFilter filter) {
+    auto r = upright_rect(vertices, count, *texture);
+    if (!r) return false;
+    Uint8 mod[4] = {byte(r->color.r), byte(r->color.g), byte(r->color.b), byte(r->color.a)};
+    // Where and how large SDL's software renderer would place this copy: the
+    // corner and size truncated to whole pixels (a size a hair under a whole
+    // number is that number: 26.6 - 10.6 is not 16 in floats).
+    auto whole = [](float v) { return static_cast<int>(v + 1e-3f); };
+    Rect2i dest{{static_cast<int>(r->lo.x), static_cast<int>(r->lo.y)},
+                {whole(r->hi.x - r->lo.x), whole(r->hi.y - r->lo.y)}};
+    const Image* pixels = texture->image();
+    bool scaled = dest.size != r->texels.size;
+    if (pixels && blend == BlendMode::ALPHA && (!scaled || filter != TextureFilter::LINEAR) &&
+        draws_own_surface()) {
+        // Whatever SDL still holds queued lands first.
+        SDL_RenderFlush(renderer_);
+        Rect2i clip{{0, 0}, {surface_->w, surface_->h}};
+        if (SDL_RenderIsClipEnabled(renderer_)) {
+            SDL_Rect c{};
+            SDL_RenderGetClipRect(renderer_, &c);
+            clip = clip.intersection(Rect2i{{c.x, c.y}, {c.w, c.h}});
+        }
+        SoftwareBlitter::Copy copy;
+        copy.pixels = pixels->data();
+        copy.stride = pixels->width() * 4;
+        copy.source = r->texels;
+        copy.dest = dest;
+        copy.flip_h = r->flip_h;
+        std::copy(std::begin(mod), std::end(mod), copy.modulate);
+        blitter_.draw(static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, clip, copy);
+        return true;
+    }
+    SDL_Texture* t = texture->gpu(*this);
+    if (!t) return true;
+    SDL_SetTextureBlendMode(t, blend == BlendMode::ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(
+        t, filter == TextureFilter::LINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureColorMod(t, mod[0], mod[1], mod[2]);
+    SDL_SetTextureAlphaMod(t, mod[3]);
+    SDL_Rect src{r->texels.position.x, r->texels.position.y, r->texels.size.x, r->texels.size.y};
+    SDL_FRect dst{r->lo.x, r->lo.y, r->hi.x - r->lo.x, r->hi.y - r->lo.y};
+    SDL_RenderCopyExF(renderer_, t, &src, &dst, 0.0, nullptr,
+                      r->flip_h ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    // Geometry takes its colour from the vertices alone.
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    return true;
 }
 
 void Renderer::set_clip(std::optional<Rect2i> rect) {

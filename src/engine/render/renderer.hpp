@@ -8,6 +8,7 @@
 
 #include "engine/render/image.hpp"
 #include "engine/render/render_backend.hpp"
+#include "engine/render/software_blitter.hpp"
 
 namespace engine {
 
@@ -53,6 +54,13 @@ class Renderer : public RenderBackend {
 
   private:
     Renderer(SDL_Renderer* r, SDL_Surface* s, bool software);
+    // An upright textured rectangle goes through the copy path: SDL's on a GPU,
+    // our own blitter on the software target. False when it is no such thing.
+    // Drawing goes to the software surface this renderer made (no target set),
+    // which our own code may write.
+    bool draws_own_surface() const;
+    bool copy_rect(Texture* texture, const Vertex* vertices, int count, BlendMode blend,
+                   TextureFilter filter);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
@@ -61,6 +69,7 @@ class Renderer : public RenderBackend {
     uint64_t generation_ = 1;
     int max_texture_size_ = 0;
     std::vector<SDL_Vertex> scratch_;
+    SoftwareBlitter blitter_;
 };
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #include "game/net/codec.hpp"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "engine/core/rounding.hpp"
@@ -84,21 +86,18 @@ bool refused_by_type(WireError e) {
            e == WireError::TOO_MANY_ELEMENTS || e == WireError::TOO_MANY_VALUES;
 }
 
-// Inflates a zlib stream (windowBits 15) or a raw DEFLATE stream (-15) into at
-// most `limit` bytes; `out` ends up holding what came out.
-bool inflate_into(std::span<const uint8_t> in, int window_bits, std::vector<uint8_t>& out,
-                  size_t limit) {
-    z_stream zs{};
-    if (inflateInit2(&zs, window_bits) != Z_OK) return false;
-    out.resize(limit);
-    zs.next_in = const_cast<Bytef*>(in.data());
-    zs.avail_in = uInt(in.size());
-    zs.next_out = out.data();
-    zs.avail_out = uInt(limit);
-    int rc = inflate(&zs, Z_FINISH);
-    out.resize(limit - zs.avail_out);
-    inflateEnd(&zs);
-    return rc == Z_STREAM_END;
+// Inflates a zlib stream or a raw DEFLATE stream into exactly the `size` bytes
+// at `out`: a stream that ends sooner, runs longer or is damaged fails. The
+// whole-buffer decoder is about twice as fast as the streaming one.
+bool inflate_exact(std::span<const uint8_t> in, bool zlib, uint8_t* out, size_t size) {
+    static const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>
+        decoder(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!decoder) return false;
+    size_t got = 0;
+    libdeflate_result rc =
+        zlib ? libdeflate_zlib_decompress(decoder.get(), in.data(), in.size(), out, size, &got)
+             : libdeflate_deflate_decompress(decoder.get(), in.data(), in.size(), out, size, &got);
+    return rc == LIBDEFLATE_SUCCESS && got == size;
 }
 
 }  // namespace
@@ -450,7 +449,7 @@ LeituraEventos Codec::bytes_para_eventos(std::span<const uint8_t> bytes) {
     };
     if (bytes.size() < 2) return falha("eventos truncado");
     if (bytes.size() > Protocolo::MAX_PACOTE) return falha("eventos grande demais");
-    std::vector<uint8_t> inflado;
+    std::unique_ptr<uint8_t[]> inflado;
     std::span<const uint8_t> serial;
     if (bytes[0] == 0) {
         serial = bytes.subspan(1);
@@ -460,16 +459,16 @@ LeituraEventos Codec::bytes_para_eventos(std::span<const uint8_t> bytes) {
         if (tamanho < 1 || tamanho > Protocolo::MAX_PACOTE) {
             return falha("tamanho descomprimido invalido");
         }
-        // One byte of room past the stated size tells a longer stream from an
-        // exact one without letting a bomb grow the buffer.
+        // The buffer is the stated size: a bomb cannot grow it.
         auto z = bytes.subspan(5);
         // Our server writes the zlib wrapper; a bare DEFLATE stream is read too.
         bool zlib = z.size() >= 2 && (z[0] & 0x0F) == Z_DEFLATED && (z[0] << 8 | z[1]) % 31 == 0;
-        bool inflou = zlib && inflate_into(z, 15, inflado, size_t(tamanho) + 1);
-        if (!inflou) inflou = inflate_into(z, -15, inflado, size_t(tamanho) + 1);
+        // Every byte is written before it is read: no need to clear them first.
+        inflado = std::make_unique_for_overwrite<uint8_t[]>(tamanho);
+        bool inflou = zlib && inflate_exact(z, true, inflado.get(), tamanho);
+        if (!inflou) inflou = inflate_exact(z, false, inflado.get(), tamanho);
         if (!inflou) return falha("falha ao descomprimir");
-        if (inflado.size() != tamanho) return falha("falha ao descomprimir");
-        serial = inflado;
+        serial = std::span<const uint8_t>(inflado.get(), tamanho);
     } else {
         return falha("modo desconhecido");
     }

@@ -34,9 +34,46 @@ std::string base_sala(const std::string& s) {
     return s.substr(0, s.find('#'));
 }
 
-bool como_real(const Variant& v, double& out) {
+// Fields the prediction's movement and collision work with: a server value is
+// held to a range they can live with, or the sliding of one step could take
+// billions of sub-steps. Values below an hp_max of 1 are raised silently: that
+// is the rule for every record.
+struct Faixa {
+    std::string_view campo;
+    double min;
+    double max;
+    bool avisar_abaixo;
+};
+constexpr Faixa FAIXAS[] = {
+    {"speed", 0.0, SimEspelho::VELOCIDADE_MAX, true},
+    {"radius", 0.0, SimEspelho::RAIO_MAX, true},
+    {"hp_max", 1.0, SimEspelho::HP_MAX_MAX, false},
+};
+
+// The number `campo` names, brought into its range with a warning; false for
+// a value that is not finite, which leaves the field as it was.
+bool numero_sensato(std::string_view campo, double& x) {
+    for (const Faixa& f : FAIXAS) {
+        if (f.campo != campo) continue;
+        if (!std::isfinite(x)) {
+            engine::log_warning("SimEspelho", "{} do servidor ignorado: {}", campo, x);
+            return false;
+        }
+        double dentro = std::clamp(x, f.min, f.max);
+        if (dentro != x && (x > f.max || f.avisar_abaixo)) {
+            engine::log_warning("SimEspelho", "{} do servidor fora da faixa: {} vira {}", campo, x,
+                                dentro);
+        }
+        x = dentro;
+    }
+    return true;
+}
+
+bool como_real(const Variant& v, double& out, std::string_view campo = {}) {
     if (!v.is_number()) return false;
-    out = v.as_float();
+    double x = v.as_float();
+    if (!numero_sensato(campo, x)) return false;
+    out = x;
     return true;
 }
 
@@ -65,7 +102,7 @@ bool por_campo(Entity& p, std::string_view campo, const Variant& v) {
     };
     auto real = [&](double& f) {
         double x;
-        if (!como_real(v, x)) return false;
+        if (!como_real(v, x, campo)) return false;
         bool mudou = f != x;
         f = x;
         return mudou;
@@ -380,10 +417,10 @@ void SimEspelho::aplicar_reg(Entity& e, const RegistroEntidade& r, bool completo
     const Variant* nv = um_de(r, "nivel", "level");
     if (nv && nv->is_number()) e.level = engine::trunc_to_int(nv->as_float());
     const Variant* rv = um_de(r, "radius", "raio");
-    if (rv && rv->is_number()) e.radius = rv->as_float();
-    if (const Variant& v = r.get("hp_max"); v.is_number()) {
+    if (double x; rv && como_real(*rv, x, "radius")) e.radius = x;
+    if (double x; como_real(r.get("hp_max"), x, "hp_max")) {
         double frac = e.hp / std::max(e.hp_max, 0.001);
-        e.hp_max = std::max(v.as_float(), 1.0);
+        e.hp_max = x;
         e.hp = completo ? e.hp_max : frac * e.hp_max;
     }
     if (const Variant& v = r.get("status"); v.is_array()) {
@@ -396,7 +433,7 @@ void SimEspelho::aplicar_reg(Entity& e, const RegistroEntidade& r, bool completo
     if (fv && fv->is_int()) e.phase = fv->as_int();
     if (const Variant& v = r.get("owner"); v.is_int()) e.owner = v.as_int();
     if (const Variant& v = r.get("summoned"); v.is_bool()) e.summoned = v.as_bool();
-    if (const Variant& v = r.get("speed"); v.is_number()) e.speed = v.as_float();
+    if (double x; como_real(r.get("speed"), x, "speed")) e.speed = x;
     e.team = e.kind == "player" || e.kind == "ally" ? "player" : "monster";
     if (!completo) return;
     if (r.has("x") || r.has("pos")) {
@@ -445,11 +482,11 @@ void SimEspelho::recalcular_local(const Dictionary& d) {
     p.hp = hp;
     p.mana = mana;
     double x;
-    if (como_real(d.get("hp_max"), x)) p.hp_max = x;
+    if (como_real(d.get("hp_max"), x, "hp_max")) p.hp_max = x;
     if (como_real(d.get("mana_max"), x)) p.mana_max = x;
     if (como_real(d.get("atk"), x)) p.atk = x;
     if (como_real(d.get("def"), x)) p.def = x;
-    if (como_real(d.get("speed"), x)) p.speed = x;
+    if (como_real(d.get("speed"), x, "speed")) p.speed = x;
     p.hp = std::min(p.hp, p.hp_max);
 }
 
@@ -471,9 +508,19 @@ void SimEspelho::ingerir_snapshot(const Snapshot& s) {
         }
     }
     if (ult_tick_ >= 0 && s.tick <= ult_tick_ && ult_tick_ - s.tick < RECOMECO_TICKS) {
-        ++snaps_descartados;
-        return;
+        // Stale snapshots in a row whose own ticks keep rising mean that the
+        // last one accepted carried a garbled tick: the stream goes on from
+        // them, and what was buffered beyond them goes.
+        velhos_ = velhos_ > 0 && s.tick > tick_velho_ ? velhos_ + 1 : 1;
+        tick_velho_ = s.tick;
+        if (velhos_ < VELHOS_SEGUIDOS) {
+            ++snaps_descartados;
+            return;
+        }
+        snaps_descartados += static_cast<int64_t>(
+            std::erase_if(buf_, [&](const Snapshot& b) { return b.tick > s.tick; }));
     }
+    velhos_ = 0;
     ult_tick_ = s.tick;
     if (net) {
         uint64_t agora = engine::Clock::ticks_msec();
@@ -743,6 +790,7 @@ void SimEspelho::reset() {
     local_confirmado = false;
     pronto_ = false;
     ult_tick_ = -1;
+    velhos_ = 0;
 }
 
 void SimEspelho::sincronizar() {

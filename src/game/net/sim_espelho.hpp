@@ -86,7 +86,14 @@ class SimEspelho : public engine::Trackable {
     static constexpr size_t MAX_HIST = 40;
     static constexpr double SNAP_PRED = 1.5;
     static constexpr int64_t PRED_VALIDADE = 60;
+    // Stale snapshots in a row, with rising ticks, that outvote the last tick accepted.
+    static constexpr int64_t VELHOS_SEGUIDOS = 3;
     static constexpr const char* META_PENDENTE = "espelho_pendente";
+    // The largest speed (tiles per second), radius (tiles) and hp_max taken
+    // from the server.
+    static constexpr double VELOCIDADE_MAX = 50.0;
+    static constexpr double RAIO_MAX = 8.0;
+    static constexpr double HP_MAX_MAX = 1e9;
 
     // A predicted move: the command number and the displacement asked for.
     struct Movimento {
@@ -229,6 +236,8 @@ class SimEspelho : public engine::Trackable {
     std::deque<Snapshot> buf_;
     bool pronto_ = false;
     int64_t ult_tick_ = -1;
+    int64_t velhos_ = 0;  // stale snapshots in a row, rising
+    int64_t tick_velho_ = 0;
     uint64_t t_ult_snap_ = 0;
     double alvo_f_ = 2.0;
     int64_t alvo_ = 2;

@@ -63,6 +63,14 @@ Vector2 Collision::move_circle(Vector2 p, Vector2 delta, double r) const {
     if (!finite(p) || !finite(delta) || !std::isfinite(r)) return p;
     double len = delta.length();
     if (len <= 0.000001) return p;
+    // Past the grid and its ring of outside tiles there is nothing to slide
+    // along, so a longer move is cut to that length: an absurd delta must not
+    // cost billions of sub-steps.
+    double longest = static_cast<double>(cols + rows) + 4.0;
+    if (len > longest) {
+        delta = delta * static_cast<float>(longest / len);
+        len = delta.length();
+    }
     bool escaping = circle_hits(p, r);
     int64_t n = engine::saturate_to_int(std::ceil(len / STEP));
     Vector2 sub = delta / static_cast<float>(n);

@@ -12,7 +12,7 @@ using engine::Vector2;
 // The tile grid of one map: one byte per tile, nonzero = blocked. Tiles outside
 // the grid are solid for every test, so nothing moves out of the map.
 class Collision {
-public:
+  public:
     static constexpr double STEP = 0.15;  // longest sub-step of sliding movement
     // Larger grids are refused (left empty, all solid) instead of allocated.
     static constexpr int64_t MAX_TILES = int64_t{1} << 26;
@@ -26,7 +26,8 @@ public:
     bool is_free(Vector2 p, double r) const { return !circle_hits(p, r); }
     // The centre after moving by delta, sliding along walls. A body that starts
     // overlapping a wall moves freely until it stands clear (but stays over the
-    // grid), then collides normally. A non-finite input moves nothing.
+    // grid), then collides normally. A non-finite input moves nothing; a move
+    // longer than the grid's width plus height goes that far at most.
     Vector2 move_circle(Vector2 p, Vector2 delta, double r) const;
     // Whether a circle can be swept from a to b without touching a solid tile;
     // false for non-finite input.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "engine/core/ascii_text.hpp"
 #include "engine/core/digest.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/log.hpp"
@@ -68,13 +69,6 @@ Estado& estado() {
 const engine::GameData& dados() {
     const Estado& e = estado();
     return e.dados ? *e.dados : engine::GameData::instance();
-}
-
-bool eh_base_valida(const std::string& s) {
-    if (s.empty()) return false;
-    return std::all_of(s.begin(), s.end(), [](char ch) {
-        return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-';
-    });
 }
 
 // A file name given by a map file: a plain name inside the map's own folder.
@@ -517,7 +511,7 @@ bool separar(const std::string& slug, std::string& base, std::optional<int64_t>&
 
 bool MapaFonte::slug_valido(const std::string& slug) {
     size_t at = slug.find('@');
-    if (!eh_base_valida(slug.substr(0, at))) return false;
+    if (!engine::is_base_name(slug.substr(0, at))) return false;
     if (at == std::string::npos) return true;
     std::string resto = slug.substr(at + 1);
     return !resto.empty() && resto.size() <= 9 &&
@@ -547,7 +541,7 @@ std::string MapaFonte::hash(const std::string& slug, const std::string& raiz) {
 
 std::vector<int64_t> MapaFonte::andares(const std::string& slug, const std::string& raiz) {
     std::string base = slug.substr(0, slug.find('@'));
-    if (!eh_base_valida(base)) {
+    if (!engine::is_base_name(base)) {
         engine::log_warning("MapaFonte", "nome de mapa invalido: '{}'", slug);
         return {};
     }

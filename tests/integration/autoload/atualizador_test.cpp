@@ -154,6 +154,8 @@ TEST_F(AtualizadorRede, ManifestOutcomes) {
         {"sem sha", manifesto(pck("", pack_.size())), 200, "ok"},
         {"sem url", manifesto(R"({"windows":{"size":10,"sha256":"ab"}})"), 200, "ok"},
         {"entrada nao e objeto", manifesto(R"({"windows":"http://x/p.pck"})"), 200, "ok"},
+        // Past the cap on a manifest, however valid.
+        {"gigante", manifesto(pck(sha_, pack_.size())) + std::string(1024 * 1024, ' '), 200, "ok"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

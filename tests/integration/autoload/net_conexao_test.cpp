@@ -82,6 +82,59 @@ TEST_F(NetConexao, FalhasDeConexaoEHandshake) {
     }
 }
 
+TEST_F(NetConexao, RecusaSemTextoGuardaOCodigoDoServidor) {
+    const std::pair<Dictionary, const char*> casos[] = {
+        {Dictionary{{"ok", false}, {"erro", ""}}, "recusado"},
+        {Dictionary{{"ok", false}, {"erro", ""}, {"codigo", "lotado"}}, "recusado (lotado)"},
+        {Dictionary{{"ok", false}, {"code", 409}}, "recusado (409)"},
+        {Dictionary{{"ok", false}, {"erro", "versao"}, {"codigo", "v1"}}, "versao"},
+    };
+    for (const auto& [welcome, erro] : casos) {
+        SCOPED_TRACE(erro);
+        srv_.welcome = [w = welcome](const Dictionary&, int64_t) { return w; };
+        auto fim = iniciar_conexao();
+        ASSERT_TRUE(ate([&] { return fim->pronto; }));
+        EXPECT_FALSE(fim->valor);
+        EXPECT_EQ(net_->ultimo_erro, erro);
+    }
+}
+
+TEST_F(NetConexao, EmSalaSemSnapshotPorOitoSegundosAConexaoEstaPerdida) {
+    ASSERT_TRUE(conectar());
+    ASSERT_FALSE(net_->sala_id.empty());
+    std::vector<std::string> caiu;
+    int voltou = 0;
+    net_->caiu.connect([&](const std::string& m) { caiu.push_back(m); });
+    net_->voltou.connect([&] { ++voltou; });
+    int snaps = 0;
+    engine::Connection espelho = net_->snapshot.connect([&](const net::Snapshot&) { ++snaps; });
+
+    for (int i = 0; i < 700; ++i) {
+        srv_.base().enviar_snapshots();
+        frame();
+    }
+    EXPECT_TRUE(caiu.empty());
+    EXPECT_GT(snaps, 650);
+    // The stream stops while the connection itself stays up (pings still flow).
+    uint64_t ultimo = agora_ms();
+    ASSERT_TRUE(ate([&] { return !caiu.empty(); }, 600));
+    EXPECT_EQ(caiu, (std::vector<std::string>{"conexao encerrada"}));
+    EXPECT_GE(agora_ms() - ultimo, 8000u - 2 * 16);
+    EXPECT_LE(agora_ms() - ultimo, 8000u + 3 * 16);
+    EXPECT_EQ(net_->estado, Net::RECONECTANDO);
+    ASSERT_TRUE(ate([&] { return voltou > 0; }, 2000));
+
+    // No mirror listening, or a zone transit under way: silence is expected.
+    espelho.disconnect();
+    frame(600);
+    espelho = net_->snapshot.connect([&](const net::Snapshot&) { ++snaps; });
+    srv_.enviar_zona(srv_.primeiro(), Dictionary{{"zona", "z"}});
+    frame(600);
+    EXPECT_TRUE(net_->pausar_cmds);
+    EXPECT_EQ(caiu.size(), 1u);
+    EXPECT_EQ(net_->estado, Net::ONLINE);
+}
+
 TEST_F(NetConexao, TransporteQueNaoIniciaFalhaAoIniciar) {
     h_.root()->remove_child(net_);
     Net::Ambiente amb;
@@ -124,6 +177,30 @@ TEST_F(NetConexao, HandshakeContaNoMesmoPrazoDeOitoSegundos) {
     EXPECT_GE(agora_ms() - inicio, 8000u);
     EXPECT_LE(agora_ms() - inicio, 8000u + 3 * 16);
     ASSERT_EQ(srv_.base().hellos().size(), 1u);
+}
+
+TEST_F(NetConexao, WelcomeLidoNoQuadroDoPrazoVence) {
+    srv_.base().opcoes().handshake = ServidorJogoTeste::Handshake::SILENCIO;
+    uint64_t inicio = agora_ms();
+    auto fim = iniciar_conexao();
+    ASSERT_TRUE(ate([&] { return srv_.base().hellos().size() == 1; }, 200));
+    // The last frame before the deadline...
+    while (agora_ms() - inicio + 16 < 8000) frame();
+    ASSERT_FALSE(fim->pronto);
+    auto clientes = srv_.base().transporte().clientes();
+    ASSERT_EQ(clientes.size(), 1u);
+    srv_.base().enviar_controle(clientes[0], Protocolo::WELCOME,
+                                Dictionary{{"pid", 7}, {"sala", "s"}});
+    srv_.base().transporte().descarregar();
+    // ...then the frame that passes it reads the WELCOME (loopback delivers
+    // during the send).
+    h_.clock().advance_us((inicio + 8000 - 16 - agora_ms()) * 1000);
+    h_.step(DT);
+    ASSERT_GE(agora_ms() - inicio, 8000u);
+    ASSERT_TRUE(ate([&] { return fim->pronto; }, 5));
+    EXPECT_TRUE(fim->valor) << net_->ultimo_erro;
+    EXPECT_EQ(net_->estado, Net::ONLINE);
+    EXPECT_EQ(net_->pid, 7);
 }
 
 TEST_F(NetConexao, WelcomeSeguidoDeQuedaNaMesmaLeituraFalha) {

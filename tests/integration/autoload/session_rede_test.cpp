@@ -56,7 +56,10 @@ TEST_F(ApiRede, NoAnswerIsANetworkError) {
     api_->timeout_sec = 0.3;
     web_.atrasar("/eco/lento", 2000);
     web_.fechar_conexao("/eco/fechado");
-    for (const char* path : {"/eco/lento", "/eco/fechado"}) {
+    // An answer past the cap is dropped, not held.
+    web_.forcar("/eco/grande",
+                {200, "\"" + std::string(autoload::Api::MAX_RESPOSTA_BYTES, 'x') + "\""});
+    for (const char* path : {"/eco/lento", "/eco/fechado", "/eco/grande"}) {
         SCOPED_TRACE(path);
         auto r = rodar(api_->request("GET", path));
         ASSERT_TRUE(r);

@@ -208,6 +208,43 @@ TEST_F(HttpClientTest, RefusesWhatCannotBeSentSafely) {
     EXPECT_EQ(client.active(), 0u);
 }
 
+TEST_F(HttpClientTest, ABodyPastItsCapIsAnErrorAndNeverHeldWhole) {
+    HttpClient client;
+    const int64_t n = static_cast<int64_t>(payload_.size());
+    // Announced (Content-Length) or not (chunked), in memory or to a file.
+    struct Case {
+        std::string path;
+        bool para_arquivo;
+        int64_t limite;
+        bool cabe;
+    } cases[] = {
+        {"/file", false, n - 1, false}, {"/chunked", false, n - 1, false},
+        {"/file", true, n - 1, false},  {"/chunked", true, 1000, false},
+        {"/file", false, n, true},      {"/chunked", true, n, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + (c.para_arquivo ? " arquivo " : " memoria ") +
+                     std::to_string(c.limite));
+        HttpOptions o;
+        o.max_body_bytes = c.limite;
+        fs::path dest = dir_ / "limite.pck";
+        fs::remove(dest);
+        auto r = c.para_arquivo ? client.download(url(c.path), dest, o)
+                                : client.request(HttpMethod::GET, url(c.path), o);
+        run(client, r);
+        EXPECT_LE(r->bytes_received(), static_cast<uint64_t>(c.limite));
+        if (c.cabe) {
+            EXPECT_TRUE(r->response().ok);
+            EXPECT_EQ(r->response().error, HttpError::NONE);
+            continue;
+        }
+        EXPECT_FALSE(r->response().ok);
+        EXPECT_EQ(r->response().error, HttpError::TOO_LARGE) << r->response().error_text;
+        EXPECT_TRUE(r->response().body.empty());
+        EXPECT_FALSE(fs::exists(dest));
+    }
+}
+
 TEST_F(HttpClientTest, DownloadReportsProgressAndWritesTheFileWhole) {
     HttpClient client;
     struct Case {

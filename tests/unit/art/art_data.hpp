@@ -12,6 +12,7 @@
 #include "engine/core/json.hpp"
 #include "engine/render/image.hpp"
 #include "support/shipped_data.hpp"
+#include "support/shots.hpp"
 
 namespace art_test {
 
@@ -43,13 +44,6 @@ inline int opaque_in(const engine::Image& img, int x0, int y0, int w, int h) {
     return n;
 }
 
-// Where pictures for people go: RENDER_TEST_SHOTS, else "shots" beside the
-// build's game data.
-inline std::filesystem::path shots_dir() {
-    if (const char* d = std::getenv("RENDER_TEST_SHOTS")) return d;
-    if (const char* data = std::getenv("CLIENTE_DATA"))
-        return std::filesystem::path(data).parent_path() / "shots";
-    return std::filesystem::temp_directory_path();
-}
+using support::shots_dir;
 
 }  // namespace art_test

@@ -20,7 +20,10 @@
 #include "pasta_usuario.hpp"
 #include "support/log_capturado.hpp"
 #include "support/scene_harness.hpp"
+#include "ui/button_style.hpp"
+#include "ui/components/big_button.hpp"
 #include "ui/escolhivel.hpp"
+#include "ui/ui_kit.hpp"
 
 namespace {
 
@@ -385,6 +388,19 @@ TEST_F(AudioCliques, ButtonsGetHoverAndClickOnce) {
     EXPECT_EQ(dele, 1);
     EXPECT_EQ(sons("ui_click"), 0u);
     EXPECT_TRUE(c->has_meta("som_ligado"));
+}
+
+TEST_F(AudioCliques, BigButtonsGetTheServiceSoundsWhateverTheirVariant) {
+    som("ui_back.ogg");
+    auto* b = em(h_.root(), {{10, 10}, {160, 84}}, std::make_unique<ui::BigButton>("Sair", "Sair"));
+    // Styled as "sangue" by its text, yet it entered the tree unstyled.
+    EXPECT_EQ(dynamic_cast<ui::ButtonStyle&>(*b->style_box("normal")).face,
+              ui::UIKit::BTN_COLORS.at("sangue").face);
+    mover({50, 40});
+    EXPECT_EQ(sons("ui_hover"), 1u);
+    apertar({50, 40});
+    EXPECT_EQ(sons("ui_click"), 1u);
+    EXPECT_EQ(sons("ui_back"), 0u);
 }
 
 TEST_F(AudioCliques, PressesOnClickableControlsPlayTheSelectSound) {

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/json.hpp"
 #include "engine/core/user_data.hpp"
 #include "engine/scene/later.hpp"
 #include "pasta_usuario.hpp"
+#include "support/log_capturado.hpp"
 #include "support/scene_harness.hpp"
 #include "ui/mostra_mensagem.hpp"
 
@@ -351,24 +355,82 @@ TEST_F(CharsTest, RequestWithoutAConnectionServiceFailsQuietly) {
     EXPECT_FALSE(sozinho.modo_online());
 }
 
-TEST(CharsArquivo, AnUnreadableFileIsKeptAside) {
+TEST(CharsArquivo, AFileThatCannotBeReadIsKeptAndPutAsideBeforeTheNextSave) {
+    // Unparseable or truncated text, and a name that cannot be read as a file
+    // at all (as with an I/O error or no permission).
+    const std::pair<const char*, std::function<void(const std::filesystem::path&)>> casos[] = {
+        {"truncado",
+         [](const std::filesystem::path&) {
+             ASSERT_TRUE(engine::UserData::write(Chars::PATH, "{\"selected\": \"dru").ok);
+         }},
+        {"nao e dicionario",
+         [](const std::filesystem::path&) {
+             ASSERT_TRUE(engine::UserData::write(Chars::PATH, "[1, 2]").ok);
+         }},
+        {"nao se le",
+         [](const std::filesystem::path& dir) {
+             std::filesystem::create_directories(dir / Chars::PATH / "dentro");
+         }},
+    };
+    for (const auto& [nome, preparar] : casos) {
+        SCOPED_TRACE(nome);
+        autoload_teste::PastaUsuario pasta("chars_arquivo");
+        preparar(pasta.dir());
+        auto antes = std::filesystem::status(pasta.dir() / Chars::PATH).type();
+        auto texto = engine::UserData::read(Chars::PATH);
+        {
+            support::LogCapturado log;
+            Chars c;
+            EXPECT_EQ(c.selected(), "knight");
+            EXPECT_FALSE(log.linhas.empty());  // reported
+            // Kept as it was, and nothing beside it yet.
+            EXPECT_EQ(std::filesystem::status(pasta.dir() / Chars::PATH).type(), antes);
+            EXPECT_EQ(engine::UserData::read(Chars::PATH), texto);
+            EXPECT_FALSE(engine::UserData::exists("personagens.json.ilegivel"));
+            c.set_avatar(4);  // offline: a save
+        }
+        auto r = engine::json_parse(engine::UserData::read(Chars::PATH).value_or(""));
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.value.as_dict().get_int("avatar"), 4);
+        EXPECT_TRUE(engine::UserData::exists("personagens.json.ilegivel"));
+        EXPECT_EQ(engine::UserData::read("personagens.json.ilegivel"), texto);
+        EXPECT_EQ(std::filesystem::status(pasta.dir() / "personagens.json.ilegivel").type(), antes);
+    }
+}
+
+TEST(CharsArquivo, OnlyAMissingFileStartsAfreshAndACopyTakesTheNextFreeName) {
     autoload_teste::PastaUsuario pasta("chars_arquivo");
-    ASSERT_TRUE(engine::UserData::write(Chars::PATH, "{\"selected\": \"dru").ok);
     {
         Chars c;
-        EXPECT_EQ(c.selected(), "knight");
-        EXPECT_EQ(engine::UserData::read("personagens.json.ilegivel").value_or(""),
-                  "{\"selected\": \"dru");
-        c.set_avatar(4);  // offline: saved as a fresh file
+        c.set_avatar(2);
     }
-    auto r = engine::json_parse(engine::UserData::read(Chars::PATH).value_or(""));
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.value.as_dict().get_int("avatar"), 4);
+    EXPECT_FALSE(engine::UserData::exists("personagens.json.ilegivel"));
+    EXPECT_TRUE(engine::UserData::exists(Chars::PATH));
 
+    ASSERT_TRUE(engine::UserData::write("personagens.json.ilegivel", "antigo").ok);
     ASSERT_TRUE(engine::UserData::write(Chars::PATH, "[1, 2").ok);
-    Chars outro;
+    {
+        Chars c;
+        c.set_avatar(3);
+    }
+    EXPECT_EQ(engine::UserData::read("personagens.json.ilegivel").value_or(""), "antigo");
     EXPECT_EQ(engine::UserData::read("personagens.json.ilegivel.1").value_or(""), "[1, 2");
-    EXPECT_TRUE(engine::UserData::exists("personagens.json.ilegivel"));
+}
+
+TEST(CharsArquivo, AFileThatCannotBePutAsideIsNeverOverwritten) {
+    autoload_teste::PastaUsuario pasta("chars_arquivo");
+    ASSERT_TRUE(engine::UserData::write(Chars::PATH, "{quebrado").ok);
+    for (int i = 0; i < 100; ++i) {
+        std::string nome =
+            std::string(Chars::PATH) + ".ilegivel" + (i == 0 ? "" : "." + std::to_string(i));
+        std::ofstream(pasta.dir() / nome) << "x";
+    }
+    {
+        Chars c;
+        c.set_avatar(4);
+        c.set_avatar(5);
+    }
+    EXPECT_EQ(engine::UserData::read(Chars::PATH).value_or(""), "{quebrado");
 }
 
 }  // namespace

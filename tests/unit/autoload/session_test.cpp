@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,39 @@ TEST_F(SessionArquivos, PlainSessionFileIsReadAndSealed) {
     EXPECT_EQ(bruto("session.cfg").find("rt-antigo"), std::string::npos)
         << "the token does not stay in the clear";
     EXPECT_EQ(Session(ambiente(), nullptr).refresh_token, "rt-antigo");
+}
+
+TEST_F(SessionArquivos, SessionFileWrittenAgainOnlyWhenItsContentChanges) {
+    auto caminho = *engine::UserData::path_of("session.cfg");
+    auto marca = caminho;
+    marca += ".marca";
+    // A second name on the file: an atomic write replaces the file, leaving
+    // the mark alone with the old one.
+    auto marcar = [&] {
+        std::filesystem::remove(marca);
+        std::filesystem::create_hard_link(caminho, marca);
+    };
+    auto regravado = [&] { return std::filesystem::hard_link_count(caminho) == 1; };
+    auto auth = [](const char* rt) {
+        return Dictionary{{"accessToken", "a"}, {"refreshToken", rt}};
+    };
+    {
+        Session s(ambiente(), nullptr);
+        s._apply_auth(auth("r1"));
+    }
+    marcar();
+    Session s(ambiente(), nullptr);  // a start: read, nothing written
+    EXPECT_FALSE(regravado());
+    s._apply_auth(auth("r1"));  // a refresh that keeps the token
+    EXPECT_FALSE(regravado());
+    s._apply_auth(auth("r2"));
+    EXPECT_TRUE(regravado());
+    EXPECT_EQ(Session(ambiente(), nullptr).refresh_token, "r2");
+    marcar();
+    s.clear_local();
+    s._apply_auth(auth("r2"));  // the file was removed: written again
+    EXPECT_TRUE(engine::UserData::exists("session.cfg"));
+    EXPECT_EQ(Session(ambiente(), nullptr).refresh_token, "r2");
 }
 
 TEST_F(SessionArquivos, SavedLogin) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -30,7 +32,8 @@ TEST(Rounding, HalvesAwayFromZeroAndTruncation) {
     struct Case {
         double v;
         int64_t rounded, truncated;
-    } cases[] = {{2.5, 3, 2}, {-2.5, -3, -2}, {0.49, 0, 0}, {-0.5, -1, 0}, {1.5, 2, 1}, {-7.9, -8, -7}};
+    } cases[] = {{2.5, 3, 2},   {-2.5, -3, -2}, {0.49, 0, 0},
+                 {-0.5, -1, 0}, {1.5, 2, 1},    {-7.9, -8, -7}};
     for (auto c : cases) {
         EXPECT_EQ(round_half_away(c.v), c.rounded) << c.v;
         EXPECT_EQ(trunc_to_int(c.v), c.truncated) << c.v;
@@ -75,6 +78,36 @@ TEST(UserData, StaysInsideItsFolder) {
     }
     EXPECT_TRUE(UserData::remove("update/pack.json"));
     EXPECT_FALSE(UserData::exists("update/pack.json"));
+    fs::remove_all(dir);
+}
+
+TEST(UserData, LeftoverTempsOfDeadWritersGoAtStart) {
+    fs::path dir = fresh_dir("leftovers");
+    UserData::set_root(dir);
+    // A process that has ended: its id names no running writer.
+    pid_t morto = ::fork();
+    if (morto == 0) ::_exit(0);
+    ASSERT_GT(morto, 0);
+    ::waitpid(morto, nullptr, 0);
+    std::string m = std::to_string(morto);
+    std::string vivo = std::to_string(::getppid());
+    // Names that only look like ours stay.
+    const char* arquivos[] = {"settings.cfg", "personagens.json", "notes.tmp",
+                              "a.tmp12_x",    "b.tmp_12",         ".tmp12_3"};
+    for (const char* nome : arquivos) ASSERT_TRUE(UserData::write(nome, "x").ok);
+    ASSERT_TRUE(UserData::write("settings.cfg.tmp" + m + "_123", "half").ok);
+    ASSERT_TRUE(UserData::write("update/atual.pck.tmp" + m + "_9", "half").ok);
+    ASSERT_TRUE(UserData::write("session.cfg.tmp" + std::to_string(::getpid()) + "_4", "half").ok);
+    // Another instance still writing keeps its file.
+    ASSERT_TRUE(UserData::write("login.cfg.tmp" + vivo + "_7", "busy").ok);
+
+    EXPECT_EQ(UserData::remove_leftover_temps(), 3);
+    for (const char* nome : arquivos) EXPECT_TRUE(UserData::exists(nome)) << nome;
+    EXPECT_FALSE(UserData::exists("settings.cfg.tmp" + m + "_123"));
+    EXPECT_FALSE(UserData::exists("update/atual.pck.tmp" + m + "_9"));
+    EXPECT_TRUE(UserData::exists("update"));
+    EXPECT_TRUE(UserData::exists("login.cfg.tmp" + vivo + "_7"));
+    EXPECT_EQ(UserData::remove_leftover_temps(), 0);
     fs::remove_all(dir);
 }
 

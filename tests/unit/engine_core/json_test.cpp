@@ -1,6 +1,9 @@
+#include "engine/core/json.hpp"
+
 #include <gtest/gtest.h>
 
-#include "engine/core/json.hpp"
+#include <cmath>
+#include <cstdint>
 
 using namespace engine;
 
@@ -42,6 +45,62 @@ TEST(Json, FailuresAreValues) {
     }
     std::string deep(100000, '[');
     EXPECT_FALSE(json_parse(deep).ok);
+}
+
+// Text the fast reader refuses goes through the slower one and reads as it
+// always did; the rest must give the same values from either.
+TEST(Json, EdgeCasesReadTheSameWhicheverReaderTakesThem) {
+    struct Case {
+        std::string text;
+        Variant want;
+    } cases[] = {
+        {"\xEF\xBB\xBF[1]", Array{1}},                     // byte order mark
+        {"18446744073709551616", 18446744073709551616.0},  // past 64 bits: a real
+        {"9223372036854775808", 9223372036854775808.0},    // past the signed range
+        {"-9223372036854775809", -9223372036854775809.0},
+        {"-9223372036854775808", INT64_MIN},
+        {"-0", 0},
+        {"-0.0", -0.0},
+        {"[\"a\\u0000b\", \"\\ud83d\\ude00\"]", Array{std::string("a\0b", 3), "\xF0\x9F\x98\x80"}},
+        {"{\"uma chave bem longa\": \"e um valor bem longo tambem\"}",
+         Dictionary{{"uma chave bem longa", "e um valor bem longo tambem"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto r = json_parse(c.text);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.value.type(), c.want.type());
+        EXPECT_EQ(r.value, c.want);
+    }
+    EXPECT_TRUE(std::signbit(json_parse("-0.0").value.as_float()));
+
+    // A repeated key keeps its first place and takes the last value.
+    auto dup = json_parse(R"({"a":1,"b":2,"a":3})");
+    ASSERT_TRUE(dup.ok);
+    Dictionary d = dup.value.as_dict();
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d.items()[0].first, Variant("a"));
+    EXPECT_EQ(d.get_int("a"), 3);
+}
+
+TEST(Json, NestingIsLimitedTo256Levels) {
+    auto nested = [](int levels) {
+        std::string s;
+        for (int i = 0; i < levels; ++i) s += i % 2 ? "[" : "{\"k\":";
+        s += "1";
+        for (int i = levels - 1; i >= 0; --i) s += i % 2 ? "]" : "}";
+        return s;
+    };
+    EXPECT_TRUE(json_parse(nested(256)).ok);
+    auto deep = json_parse(nested(257));
+    EXPECT_FALSE(deep.ok);
+    EXPECT_EQ(deep.error, "JSON nesting deeper than 256 levels");
+}
+
+TEST(Json, ErrorsSayWhereTheTextIsWrong) {
+    auto r = json_parse("[1,\n2,]");
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("at byte 7"), std::string::npos) << r.error;
 }
 
 TEST(Json, InvalidUtf8IsReplacedWhenWritten) {

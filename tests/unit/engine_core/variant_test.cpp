@@ -62,6 +62,73 @@ TEST(Variant, DictionaryKeepsOrderAndAcceptsAnyKey) {
     EXPECT_EQ(d.keys()[3], Variant("z"));
 }
 
+// Small dictionaries are searched in order and larger ones through an index:
+// both must find the same keys, keep the order and survive erasing.
+TEST(Variant, DictionaryLookupsHoldAtEverySize) {
+    auto key = [](int i) -> Variant {
+        switch (i % 4) {
+            case 0:
+                return i;
+            case 1:
+                return "k" + std::to_string(i);
+            case 2:
+                return StringName("n" + std::to_string(i));
+            default:
+                return Vector2i(i, -i);
+        }
+    };
+    for (int n : {1, 7, 8, 9, 17, 1000}) {
+        SCOPED_TRACE(n);
+        Dictionary d;
+        for (int i = 0; i < n; ++i) d[key(i)] = i;
+        ASSERT_EQ(d.size(), size_t(n));
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(d.items()[size_t(i)].first, key(i));
+            EXPECT_EQ(d.get_int(key(i), -1), i);
+        }
+        // A name and a text with the same characters are one key, either way round.
+        if (n > 2) {
+            EXPECT_EQ(d.get_int("n2", -1), 2);
+            EXPECT_EQ(d.get_int(StringName("k1"), -1), 1);
+        }
+        EXPECT_FALSE(d.has(0.0));  // the real 0.0 is not the integer 0
+        EXPECT_FALSE(d.has("k" + std::to_string(n + 1)));
+        EXPECT_FALSE(d.has(Vector2i(3, 3)));
+
+        // Setting a present key keeps its place.
+        d.set(key(0), "first");
+        EXPECT_EQ(d.size(), size_t(n));
+        EXPECT_EQ(d.items()[0].second, Variant("first"));
+
+        // A copy written to leaves the original as it was.
+        Dictionary copy = d;
+        copy[key(n - 1)] = "changed";
+        copy["new"] = 1;
+        EXPECT_EQ(d.get_int(key(n - 1)), n - 1);
+        EXPECT_FALSE(d.has("new"));
+        EXPECT_TRUE(copy.has("new"));
+
+        // Erasing shifts the later items and every key is still found.
+        int gone = n / 2;
+        EXPECT_TRUE(d.erase(key(gone)));
+        EXPECT_FALSE(d.erase(key(gone)));
+        ASSERT_EQ(d.size(), size_t(n - 1));
+        for (int i = 0; i < n; ++i) {
+            if (i == gone) {
+                EXPECT_FALSE(d.has(key(i)));
+            } else if (i > 0) {
+                EXPECT_EQ(d.get_int(key(i), -1), i);
+                EXPECT_EQ(d.items()[size_t(i < gone ? i : i - 1)].first, key(i));
+            }
+        }
+        d[key(gone)] = gone;  // re-added keys go last
+        EXPECT_EQ(d.items().back().first, key(gone));
+        EXPECT_EQ(d.get_int(key(gone), -1), gone);
+    }
+    Dictionary z{{-0.0, "zero"}};
+    EXPECT_EQ(z.get_string(0.0), "zero");  // -0.0 and 0.0 are one key
+}
+
 TEST(Variant, CopiesAreIndependent) {
     Array a{1, 2, 3};
     Array b = a;

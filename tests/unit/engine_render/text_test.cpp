@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/render/font.hpp"
@@ -24,9 +26,79 @@ std::shared_ptr<engine::Font> title_font(int size) {
                                     "cinzel@" + std::to_string(size));
 }
 
+// Hands everything to a renderer but asks for strings as their parts: how
+// they were drawn before they had pictures.
+class PartsOnly : public engine::RenderBackend {
+  public:
+    explicit PartsOnly(engine::RenderBackend& to) : to_(to) {}
+    void draw_triangles(const engine::DrawCommand& source, engine::Texture* texture,
+                        const engine::Vertex* vertices, int count, engine::BlendMode blend,
+                        engine::TextureFilter filter) override {
+        to_.draw_triangles(source, texture, vertices, count, blend, filter);
+    }
+    void set_clip(std::optional<engine::Rect2i> rect) override { to_.set_clip(rect); }
+    engine::Vector2i output_size() const override { return to_.output_size(); }
+    bool draws_text_pictures() const override { return false; }
+
+  private:
+    engine::RenderBackend& to_;
+};
+
 }  // namespace
 
 class Text : public render_test::SoftwareFrame {};
+
+// A styled string comes from one cached picture of its shadow, outline and
+// fill; the picture is what drawing the three one by one gives, whether it was
+// made for this frame or taken from the cache, over a plain or a busy ground.
+TEST_F(Text, CachedPictureIsTheStringDrawnLayerByLayer) {
+    auto font = title_font(17);
+    ASSERT_NE(font, nullptr);
+    engine::TextStyle style;
+    style.outline_size = 2;
+    style.outline_color = Color(0.1f, 0.1f, 0.6f, 1);
+    style.shadow_color = Color(0, 0, 0, 0.6f);
+    style.shadow_offset = {2, 3};
+    DrawList ground;
+    for (int i = 0; i < 8; ++i)
+        ground.draw_rect({{i * 8.0f, 0}, {8, 64}}, Color(i / 7.0f, 0.5f, 1 - i / 7.0f, 1));
+    auto draw = [&](bool busy, bool parts) {
+        DrawList list;
+        list.draw_string(*font, {4, 40}, "Água", Color(1, 0.85f, 0.2f, 1), style);
+        renderer->clear(Color(0.2f, 0.3f, 0.2f, 1));
+        PartsOnly layered(*renderer);
+        engine::RenderBackend& to =
+            parts ? static_cast<engine::RenderBackend&>(layered) : *renderer;
+        if (busy)
+            engine::Canvas::replay(ground, {}, Color(1, 1, 1, 1), engine::TextureFilter::NEAREST,
+                                   to);
+        engine::Canvas::replay(list, {}, Color(1, 1, 1, 1), engine::TextureFilter::LINEAR, to);
+        return renderer->read_pixels();
+    };
+    for (bool busy : {false, true}) {
+        engine::TextCache::instance().clear();
+        engine::Image fresh = draw(busy, false);
+        engine::Image cached = draw(busy, false);
+        engine::Image layered = draw(busy, true);
+        keep(cached, busy ? "text_picture_busy" : "text_picture");
+        keep(layered, busy ? "text_layers_busy" : "text_layers");
+        int worst = 0, inked = 0;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                ASSERT_EQ(cached.get_rgba(x, y), fresh.get_rgba(x, y)) << x << ", " << y;
+                auto a = render_test::rgba_of(cached, x, y),
+                     b = render_test::rgba_of(layered, x, y);
+                worst = std::max(
+                    {worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                if (!busy && (a.r != 51 || a.g != 77)) ++inked;
+            }
+        }
+        EXPECT_LE(worst, 3) << (busy ? "busy ground" : "plain ground");
+        if (!busy) {
+            EXPECT_GT(inked, 200) << "the string was drawn";
+        }
+    }
+}
 
 TEST_F(Text, OutlineSurroundsTheFill) {
     auto font = title_font(40);
@@ -137,5 +209,15 @@ TEST(TextDraw, CacheAndLayersOrder) {
     EXPECT_LE(cache.size(), 8u);
     EXPECT_NE(cache.get(*font, "n19", 0), nullptr);
     cache.set_limit(4096);
+    // And past its budget of pixel bytes, whatever the count: a string's
+    // picture is larger than the bare "Olá", so at most three fit.
+    cache.clear();
+    cache.set_byte_limit(static_cast<size_t>(a->width()) * a->height() * 4 * 3);
+    for (int i = 0; i < 20; ++i) {
+        auto pic = cache.get_picture(*font, "Olá" + std::to_string(i), Color(1, 1, 1, 1), style);
+        ASSERT_NE(pic.texture, nullptr);
+    }
+    EXPECT_LE(cache.size(), 8u);  // pictures and the glyphs they were made of
+    cache.set_byte_limit(size_t{32} << 20);
     cache.clear();
 }

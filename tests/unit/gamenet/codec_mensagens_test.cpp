@@ -262,4 +262,46 @@ TEST(CodecEventos, RefusalsGiveTheirText) {
         Codec::bytes_para_eventos(mais(Bytes{0}, array_of(2048, header(WireKind::NIL)))).ok);
 }
 
+// An interned name from the wire would stay in memory for the rest of the run:
+// a server sending ever new kinds and keys must not grow the table.
+TEST(CodecEventos, NamesTheClientDoesNotKnowStayText) {
+    auto nome = [](const std::string& text) {
+        Bytes b = header(WireKind::STRING_NAME);
+        put_u32(b, uint32_t(text.size()));
+        b.insert(b.end(), text.begin(), text.end());
+        b.resize(b.size() + (4 - text.size() % 4) % 4, 0);
+        return b;
+    };
+    auto inteiro = [](uint32_t v) {
+        Bytes b = header(WireKind::INT);
+        put_u32(b, v);
+        return b;
+    };
+    const engine::StringName t("t");  // a name the client uses
+    size_t antes = engine::StringName::interned_count();
+    for (int lote = 0; lote < 5; ++lote) {
+        Bytes b = mais(Bytes{0}, header(WireKind::ARRAY));
+        put_u32(b, 1000);
+        for (int i = 0; i < 1000; ++i) {
+            std::string n = std::to_string(lote * 1000 + i);
+            b = mais(b, header(WireKind::DICTIONARY));
+            put_u32(b, 2);
+            b = mais(mais(b, nome("t")), nome("tipo_" + n));
+            b = mais(mais(b, nome("campo_" + n)), inteiro(uint32_t(i)));
+        }
+        LeituraEventos r = Codec::bytes_para_eventos(b);
+        ASSERT_TRUE(r.ok) << r.erro;
+        ASSERT_EQ(r.eventos.size(), 1000u);
+        for (int i = 0; i < 1000; i += 333) {
+            std::string n = std::to_string(lote * 1000 + i);
+            const Dictionary& ev = *r.eventos[size_t(i)].get_if<Dictionary>();
+            EXPECT_EQ(ev.get_string("t"), "tipo_" + n);
+            EXPECT_EQ(ev.get_int("campo_" + n, -1), i);
+            EXPECT_EQ(ev.items()[0].first.type(), Variant::Type::STRING_NAME);
+            EXPECT_EQ(ev.items()[1].first.type(), Variant::Type::STRING);
+        }
+    }
+    EXPECT_EQ(engine::StringName::interned_count(), antes);
+}
+
 }  // namespace

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include "espelho_fixture.hpp"
 #include "game/net/sim_espelho.hpp"
 #include "game/sim/combat.hpp"
+#include "support/log_capturado.hpp"
 
 using namespace espelho_teste;
 
@@ -361,4 +366,59 @@ TEST(SimEspelhoPrevisao, TwoSnapshotsInOneTickReconcileToTheSamePlace) {
     EXPECT_EQ(um.p->pos, dois.p->pos);
     EXPECT_EQ(um.p->prev_pos, dois.p->prev_pos);
     EXPECT_EQ(dois.m.historico().size(), 3u);
+}
+
+// ---------------------------------------------------------------- hostile numbers
+
+TEST(SimEspelhoPrevisao, AbsurdSpeedRadiusAndHpMaxFromTheServerNeverStallAStep) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double valores[] = {1e12, nan, inf, -inf, -5.0};
+    for (double v : valores) {
+        for (bool por_priv : {false, true}) {
+            SCOPED_TRACE(std::to_string(v) + (por_priv ? " priv" : " enter"));
+            support::LogCapturado log;
+            Mirror t;
+            double speed_antes = t.p->speed, raio_antes = t.p->radius;
+            if (por_priv) {
+                t.m.ingerir_priv(Dictionary{{"speed", v}, {"hp_max", v}});
+            } else {
+                t.m.ingerir_enter(Array{Dictionary{{"id", EU},
+                                                   {"speed", v},
+                                                   {"radius", v},
+                                                   {"hp_max", v},
+                                                   {"x", 5.0},
+                                                   {"y", 16.0}}});
+            }
+            // Another entity with the same numbers, moved by extrapolation.
+            t.m.ingerir_enter(Array{Dictionary{
+                {"id", 7}, {"speed", v}, {"radius", v}, {"hp_max", v}, {"x", 8.0}, {"y", 8.0}}});
+            for (int i = 0; i < 4; ++i) {
+                t.m.ingerir_snapshot(
+                    snap(i + 1, Array{reg(EU, 5.0, 16.0), reg(7, 8.0 + 0.5 * i, 8.0)}, 0));
+                t.m.step(cmd_de(andar({1, 0})));
+            }
+            for (sim::Entity* e : {t.p, t.m.get_entity(7)}) {
+                EXPECT_GE(e->speed, 0.0);
+                EXPECT_LE(e->speed, SimEspelho::VELOCIDADE_MAX);
+                EXPECT_GE(e->radius, 0.0);
+                EXPECT_LE(e->radius, SimEspelho::RAIO_MAX);
+                EXPECT_GE(e->hp_max, 1.0);
+                EXPECT_LE(e->hp_max, SimEspelho::HP_MAX_MAX);
+                EXPECT_TRUE(std::isfinite(e->hp));
+                EXPECT_TRUE(std::isfinite(e->pos.x) && std::isfinite(e->pos.y));
+                EXPECT_TRUE(t.m.col.is_free(e->pos, 0.0));
+            }
+            if (std::isnan(v)) {
+                EXPECT_EQ(t.p->speed, speed_antes);
+                if (!por_priv) {
+                    EXPECT_EQ(t.p->radius, raio_antes);
+                }
+            }
+            bool avisou = false;
+            for (const auto& l : log.linhas)
+                avisou |= l.find("speed do servidor") != std::string::npos;
+            EXPECT_TRUE(avisou);
+        }
+    }
 }

@@ -71,6 +71,29 @@ TEST(SimEspelhoPlayback, StaleAndRestartedTicks) {
     }
 }
 
+TEST(SimEspelhoPlayback, AGarbledTickAheadIsOutvotedByTheNextSnapshots) {
+    SimEspelho m;
+    for (int t = 1; t <= 5; ++t) m.ingerir_snapshot(snap(t));
+    m.ingerir_snapshot(snap(150));  // garbled on the way: 150 for 6
+    for (int t = 6; t <= 9; ++t) m.ingerir_snapshot(snap(t));
+    // 6 and 7 look stale; 8 outvotes 150, which leaves the buffer.
+    EXPECT_EQ(m.snaps_descartados, 3);
+    ASSERT_EQ(m.buffer_tamanho(), 7u);
+    std::vector<int64_t> ticks;
+    while (m.buffer_tamanho() > 0) {
+        m.step();
+        ticks.push_back(m.tick_servidor);
+    }
+    EXPECT_EQ(ticks.back(), 9);
+    for (int64_t t : ticks) EXPECT_LT(t, 150);
+    // Late packets one at a time are still stale.
+    m.ingerir_snapshot(snap(7));
+    m.ingerir_snapshot(snap(10));
+    m.ingerir_snapshot(snap(8));
+    m.ingerir_snapshot(snap(11));
+    EXPECT_EQ(m.snaps_descartados, 5);
+}
+
 TEST(SimEspelhoPlayback, KeepsSixteenDroppingTheOldest) {
     SimEspelho m;
     for (int t = 1; t <= 18; ++t) m.ingerir_snapshot(snap(t));

@@ -152,6 +152,10 @@ TEST_F(CollisionTest, SlidingMovement) {
     EXPECT_EQ(c.move_circle(start, {0.0000005f, 0.0000005f}, 0.4), start);
     EXPECT_EQ(c.move_circle(start, {std::nanf(""), 0.0f}, 0.4), start);
     EXPECT_EQ(c.move_circle(start, {std::numeric_limits<float>::infinity(), 1.0f}, 0.4), start);
+    // An absurd delta ends against the walls, as far as a long one would, and at once.
+    Vector2 longe = c.move_circle({1.5f, 1.5f}, {0.0f, 5e10f}, 0.4);
+    EXPECT_EQ(longe, c.move_circle({1.5f, 1.5f}, {0.0f, 50.0f}, 0.4));
+    EXPECT_TRUE(c.is_free(longe, 0.4));
 }
 
 TEST_F(CollisionTest, OverlappingBodyEscapesThenCollides) {

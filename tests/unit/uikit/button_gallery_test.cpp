@@ -23,6 +23,8 @@ using engine::Rect2;
 using engine::Vector2;
 using ui::UIKit;
 
+using kit_test::rgb_of;
+
 namespace {
 
 constexpr std::array<const char*, 5> VARIANTES = {"ouro", "pedra", "madeira", "sangue",
@@ -30,11 +32,6 @@ constexpr std::array<const char*, 5> VARIANTES = {"ouro", "pedra", "madeira", "s
 constexpr std::array<const char*, 5> ROTULOS = {"Ouro", "Pedra", "Madeira", "Sangue", "Esmeralda"};
 constexpr std::array<const char*, 4> TAMANHOS = {"XL", "LG", "MD", "SM"};
 constexpr std::array<const char*, 4> ESTADOS = {"normal", "hover", "pressed", "disabled"};
-
-ui_test::Rgb rgb_of(Color c) {
-    return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
-            static_cast<int>(std::lround(c.b * 255))};
-}
 
 // The median of each channel over a 5 x 5 patch, so that a speck or a brushed
 // line of the surface does not decide.

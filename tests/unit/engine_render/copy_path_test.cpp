@@ -1,0 +1,158 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/render_target.hpp"
+#include "engine/render/texture.hpp"
+#include "render_fixture.hpp"
+
+using engine::Color;
+using engine::DrawList;
+using engine::Rect2;
+
+namespace {
+
+// Colours that change every texel, with opaque, empty and translucent parts:
+// every branch of a blend and every texel of a scale shows.
+std::shared_ptr<engine::Texture> test_sheet() {
+    engine::Image img(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            float a = y < 6 ? 1.0f : y < 10 ? static_cast<float>(x) / 15.0f : (x + y) % 3 ? 1 : 0;
+            img.set_pixel(x, y, Color(x / 15.0f, y / 15.0f, ((x * 7 + y * 3) % 16) / 15.0f, a));
+        }
+    }
+    return engine::Texture::from_image(std::move(img));
+}
+
+// Largest difference of any channel between two pictures of one size.
+int max_difference(const engine::Image& a, const engine::Image& b) {
+    int worst = 0;
+    for (int i = 0; i < a.width() * a.height() * 4; ++i)
+        worst = std::max(worst, std::abs(int(a.data()[i]) - int(b.data()[i])));
+    return worst;
+}
+
+struct CopyCase {
+    const char* name;
+    Rect2 dest;
+    Rect2 source;
+    bool flip_h;
+    Color modulate;
+};
+
+}  // namespace
+
+class CopyPath : public render_test::SoftwareFrame {
+  protected:
+    // The picture SDL's own software renderer makes of the same copy.
+    engine::Image sdl_copy(const std::shared_ptr<engine::Texture>& tex, const CopyCase& c,
+                           Color background) {
+        auto ref = engine::Renderer::create_software(W, H);
+        ref->clear(background);
+        SDL_Texture* t = tex->gpu(*ref);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        auto byte = [](float v) { return static_cast<Uint8>(std::lround(v * 255.0f)); };
+        SDL_SetTextureColorMod(t, byte(c.modulate.r), byte(c.modulate.g), byte(c.modulate.b));
+        SDL_SetTextureAlphaMod(t, byte(c.modulate.a));
+        SDL_Rect s{int(c.source.position.x), int(c.source.position.y), int(c.source.size.x),
+                   int(c.source.size.y)};
+        SDL_FRect d{c.dest.position.x, c.dest.position.y, c.dest.size.x, c.dest.size.y};
+        SDL_RenderCopyExF(ref->sdl(), t, &s, &d, 0.0, nullptr,
+                          c.flip_h ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        return ref->read_pixels();
+    }
+};
+
+// Our blitter stands in for SDL's software copies: the same texels land on the
+// same pixels, blended by the same rule.
+TEST_F(CopyPath, SoftwareCopiesMatchSdlsOwn) {
+    auto tex = test_sheet();
+    const Color white(1, 1, 1, 1);
+    const CopyCase cases[] = {
+        {"unscaled", {{8, 8}, {16, 16}}, {{0, 0}, {16, 16}}, false, white},
+        {"fractional corner", {{10.6f, 3.3f}, {16, 16}}, {{0, 0}, {16, 16}}, false, white},
+        {"doubled", {{4, 4}, {32, 32}}, {{0, 0}, {16, 16}}, false, white},
+        {"doubled region", {{20, 30}, {16, 20}}, {{4, 3}, {8, 10}}, false, white},
+        {"tripled", {{2, 6}, {48, 48}}, {{0, 0}, {16, 16}}, false, white},
+        {"one and a half", {{5, 5}, {24, 24}}, {{0, 0}, {16, 16}}, false, white},
+        {"halved", {{30, 30}, {8, 8}}, {{0, 0}, {16, 16}}, false, white},
+        {"mirrored", {{6, 6}, {32, 32}}, {{0, 0}, {16, 16}}, true, white},
+        {"mirrored unscaled", {{6, 6}, {16, 16}}, {{0, 0}, {16, 16}}, true, white},
+        {"tinted", {{8, 8}, {32, 32}}, {{0, 0}, {16, 16}}, false, Color(1, 0.5f, 0.25f, 0.6f)},
+        {"tinted unscaled", {{8, 8}, {16, 16}}, {{0, 0}, {16, 16}}, false, Color(0.3f, 1, 0.7f, 1)},
+        {"past the right and bottom", {{50, 54}, {32, 32}}, {{0, 0}, {16, 16}}, false, white},
+    };
+    // A translucent background checks the alpha channel's blend too.
+    const Color background(0.2f, 0.4f, 0.6f, 0.5f);
+    for (const CopyCase& c : cases) {
+        DrawList list;
+        list.draw_texture_rect_region(tex, c.dest, c.source, c.modulate, c.flip_h);
+        engine::Image ours = frame(list, background);
+        engine::Image sdl = sdl_copy(tex, c, background);
+        std::string shot = std::string("copy_") + c.name;
+        std::replace(shot.begin(), shot.end(), ' ', '_');
+        keep(ours, shot);
+        // Exact where SDL scales or tints; its unscaled blitter rounds the
+        // blend a step or two differently.
+        EXPECT_LE(max_difference(ours, sdl), 2) << c.name;
+    }
+}
+
+// Starting left of or above the target, SDL's clipping moves the texels of a
+// scaled copy by up to one pixel; ours keeps every texel where the whole copy
+// puts it, so a part off screen looks like the same part of a copy on screen.
+TEST_F(CopyPath, CopiesCutByTheEdgeOrAClipKeepTheirTexels) {
+    auto tex = test_sheet();
+    const Color background(0, 0, 0, 1);
+    engine::Image reference;
+    // Doubled (read in place) and tripled (gathered) copies.
+    for (float size : {32.0f, 48.0f}) {
+        DrawList whole;
+        whole.draw_texture_rect_region(tex, {{10, 10}, {size, size}}, {{0, 0}, {16, 16}});
+        reference = frame(whole, background);
+        DrawList moved;
+        moved.draw_texture_rect_region(tex, {{-7, -5}, {size, size}}, {{0, 0}, {16, 16}});
+        engine::Image cut = frame(moved, background);
+        for (int y = 0; y < size - 5; ++y) {
+            for (int x = 0; x < size - 7; ++x) {
+                ASSERT_EQ(cut.get_rgba(x, y), reference.get_rgba(x + 17, y + 15))
+                    << "at " << x << ", " << y << " of " << size;
+            }
+        }
+    }
+
+    DrawList clipped;
+    clipped.push_clip({{20, 25}, {13, 9}});
+    clipped.draw_texture_rect_region(tex, {{10, 10}, {48, 48}}, {{0, 0}, {16, 16}});
+    clipped.pop_clip();
+    engine::Image in_clip = frame(clipped, background);
+    keep(in_clip, "copy_clipped");
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            bool inside = x >= 20 && x < 33 && y >= 25 && y < 34;
+            ASSERT_EQ(in_clip.get_rgba(x, y), inside ? reference.get_rgba(x, y) : 0x000000FFu)
+                << "at " << x << ", " << y;
+        }
+    }
+}
+
+// Into a render target the software renderer takes SDL's copy path (the one a
+// GPU renderer takes everywhere): the picture is the one our blitter draws.
+TEST_F(CopyPath, RenderTargetsTakeSdlsCopyWithTheSamePicture) {
+    auto tex = test_sheet();
+    DrawList list;
+    list.draw_texture_rect_region(tex, {{3, 3}, {32, 32}}, {{0, 0}, {16, 16}},
+                                  Color(1, 0.8f, 0.6f, 0.9f), true);
+    list.draw_texture_rect_region(tex, {{30, 20}, {16, 16}}, {{0, 0}, {16, 16}});
+    engine::Image direct = frame(list, Color(0, 0, 0, 0));
+    auto baked = engine::RenderTarget::bake(*renderer, W, H, [&](engine::Renderer& r) {
+        engine::Canvas::replay(list, {}, Color(1, 1, 1, 1), engine::TextureFilter::NEAREST, r);
+    });
+    ASSERT_NE(baked, nullptr);
+    EXPECT_LE(max_difference(direct, *baked->image()), 2);
+}
