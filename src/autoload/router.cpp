@@ -15,6 +15,7 @@
 #include "engine/ui/color_rect.hpp"
 #include "engine/ui/gui.hpp"
 #include "ui/servico_som.hpp"
+#include "ui/tela_carregando.hpp"
 
 namespace autoload {
 
@@ -79,8 +80,8 @@ void Router::on_enter_tree() {
 
 void Router::criar_camadas() {
     if (fade()) return;
-    // The overlay's layer exists from the start, under the fade.
-    tree()->layer(CAMADA_CARREGANDO);
+    auto* c = tree()->layer(CAMADA_CARREGANDO)->make_child<ui::TelaCarregando>();
+    carregando_ = c->ref();
     auto* f = tree()->layer(CAMADA_FADE)->make_child<engine::ColorRect>("Fade", COR_FADE);
     f->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     f->set_modulate(engine::Color(1, 1, 1, 0));
@@ -163,6 +164,37 @@ void Router::parar_fade() {
     }
 }
 
+// --- The loading overlay ---
+
+ui::TelaCarregando* Router::carregando() const {
+    return carregando_.get_as<ui::TelaCarregando>();
+}
+
+void Router::mostrar_carregando(const std::string& texto, const Dictionary& info_zona,
+                                const Dictionary& opcoes) {
+    if (ui::TelaCarregando* c = carregando()) c->mostrar(texto, info_zona, opcoes);
+}
+
+void Router::progresso_carregando(double f) {
+    if (ui::TelaCarregando* c = carregando()) c->progresso(f);
+}
+
+void Router::erro_carregando(const std::string& msg, ui::Operacao ao_tentar,
+                             ui::Operacao ao_voltar) {
+    if (ui::TelaCarregando* c = carregando()) {
+        c->erro(msg, std::move(ao_tentar), std::move(ao_voltar));
+    }
+}
+
+void Router::esconder_carregando(bool imediato) {
+    if (ui::TelaCarregando* c = carregando()) c->esconder(imediato);
+}
+
+bool Router::carregando_visivel() const {
+    ui::TelaCarregando* c = carregando();
+    return c && c->visivel();
+}
+
 // --- After sign-in ---
 
 std::string Router::destino_apos_login() const {
@@ -225,6 +257,7 @@ void Router::ao_caiu(const std::string& motivo) {
 }
 
 void Router::voltar_ao_login() {
+    esconder_carregando(true);
     if (!tree() || tree()->current_screen_path() == AUTH_SCENE) return;
     go_to(AUTH_SCENE);
 }
@@ -241,6 +274,12 @@ void Router::ao_zona(const Dictionary& transito) {
         if (ui::ServicoSom* som = ui::ServicoSom::de(*this)) {
             som->play(som->tem("portal") ? "portal" : "cast_magic");
         }
+    }
+    if (transito.get_string("motivo") == "andar") {
+        mostrar_carregando("", transito, Dictionary{{"curto", true}});
+    } else {
+        // The overlay shows its default text for a missing one.
+        mostrar_carregando(transito.get_dict("carregando").get_string("texto"), transito);
     }
     // The server decides: a change still fading toward another screen is dropped.
     ++geracao_;

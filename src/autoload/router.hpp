@@ -11,11 +11,16 @@
 #include "engine/scene/later.hpp"
 #include "engine/scene/node.hpp"
 #include "engine/scene/node_ref.hpp"
+#include "ui/operacao.hpp"
 
 namespace engine {
 class ColorRect;
 class Tween;
 }  // namespace engine
+
+namespace ui {
+class TelaCarregando;
+}
 
 namespace autoload {
 
@@ -77,6 +82,18 @@ class Router : public engine::Node {
     std::string destino_apos_login() const;
     void ir_ao_lobby_apos_login();
 
+    // The loading overlay, for the screens (it outlives them).
+    void mostrar_carregando(const std::string& texto = TEXTO_CARREGANDO,
+                            const engine::Dictionary& info_zona = {},
+                            const engine::Dictionary& opcoes = {});
+    void progresso_carregando(double f);
+    void erro_carregando(const std::string& msg, ui::Operacao ao_tentar = {},
+                         ui::Operacao ao_voltar = {});
+    void esconder_carregando(bool imediato = false);
+    bool carregando_visivel() const;
+    // Null outside a tree.
+    ui::TelaCarregando* carregando() const;
+
     void toggle_fullscreen();
     bool want_fullscreen() const { return want_fullscreen_; }
 
@@ -130,6 +147,7 @@ class Router : public engine::Node {
     // current one (a transit changed the screen meanwhile) does nothing more.
     uint64_t geracao_ = 0;
     std::optional<engine::Later<bool>> entrando_;
+    engine::NodeRef carregando_;
     engine::NodeRef fade_;
     std::shared_ptr<engine::Tween> tween_;
     engine::NodeRef session_;

@@ -174,6 +174,7 @@ TEST_F(RouterRede, AZoneTransitOpensTheMatchScreen) {
         Dictionary{{"epoca", 1}, {"zona", "cidade"}, {"mapa", "cidade"}, {"motivo", "portal"}});
     ASSERT_TRUE(ate([&] { return atual() == Router::GAME_SCENE; }));
     EXPECT_EQ(chars_->zona_alvo.get_string("zona"), "cidade");
+    EXPECT_TRUE(router_->carregando_visivel());
     EXPECT_FALSE(router_->busy());
 }
 

@@ -9,10 +9,12 @@
 
 #include "autoload/chars.hpp"
 #include "autoload/net.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/color_rect.hpp"
 #include "pasta_usuario.hpp"
 #include "support/scene_harness.hpp"
 #include "support/som_gravado.hpp"
+#include "ui/tela_carregando.hpp"
 
 namespace {
 
@@ -77,6 +79,10 @@ TEST_F(RouterTest, StartsInFullScreenWithTheFadeAboveEverything) {
     EXPECT_FLOAT_EQ(alpha(), 0.0f);
     EXPECT_EQ(f->mouse_filter(), engine::MouseFilter::Ignore);
     EXPECT_EQ(atual(), "teste/inicio");
+    ui::TelaCarregando* c = router_->carregando();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->canvas_layer_level(), Router::CAMADA_CARREGANDO);
+    EXPECT_FALSE(router_->carregando_visivel());
 }
 
 // Out in 0.18 s, the change, two frames, back in 0.2 s; the sound at the start.
@@ -181,20 +187,25 @@ TEST_F(RouterTest, KicksAndLostConnectionsGoBackToSignIn) {
         h_.tree().change_screen(Router::GAME_SCENE);
         h_.step(QUADRO);
         router_->aviso_login.clear();
+        router_->mostrar_carregando();
         int antes = feitas(Router::AUTH_SCENE);
         if (c.kick) {
             net_->kick.emit(c.motivo);
         } else {
             net_->caiu.emit(c.motivo);
         }
+        EXPECT_EQ(router_->carregando_visivel(), c.aviso.empty()) << "hidden at once";
         ate_o_fim();
         EXPECT_EQ(router_->aviso_login, c.aviso);
         EXPECT_EQ(atual(), c.aviso.empty() ? Router::GAME_SCENE : Router::AUTH_SCENE);
         EXPECT_EQ(feitas(Router::AUTH_SCENE), antes + (c.aviso.empty() ? 0 : 1));
     }
-    // Already on the sign-in screen: the notice waits for its next build.
+    // Already on the sign-in screen: the overlay goes, the notice waits for
+    // the screen's next build.
     int antes = feitas(Router::AUTH_SCENE);
+    router_->mostrar_carregando();
     net_->kick.emit("de novo");
+    EXPECT_FALSE(router_->carregando_visivel());
     ate_o_fim();
     EXPECT_FALSE(router_->busy());
     EXPECT_EQ(feitas(Router::AUTH_SCENE), antes);
@@ -206,13 +217,18 @@ TEST_F(RouterTest, ZoneTransitsOpenTheMatchAtOnce) {
         const char* nome;
         Dictionary transito;
         std::string som;  // "" : none
+        bool curto = false;
+        std::string texto = Router::TEXTO_CARREGANDO;
         bool com_portal = false;
     };
     const std::vector<Caso> casos = {
-        {"portal", Dictionary{{"epoca", 1}, {"motivo", "portal"}}, "portal", true},
+        {"portal", Dictionary{{"epoca", 1}, {"motivo", "portal"}}, "portal", false,
+         Router::TEXTO_CARREGANDO, true},
         {"portal without its sound", Dictionary{{"epoca", 2}, {"motivo", "portal"}}, "cast_magic"},
-        {"floor", Dictionary{{"epoca", 3}, {"motivo", "andar"}}, ""},
-        {"other", Dictionary{{"epoca", 4}, {"carregando", Dictionary{{"texto", "Indo..."}}}}, ""},
+        {"floor", Dictionary{{"epoca", 3}, {"motivo", "andar"}}, "", true},
+        {"its own text",
+         Dictionary{{"epoca", 4}, {"carregando", Dictionary{{"texto", "Indo ao porto"}}}}, "",
+         false, "Indo ao porto"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -221,8 +237,16 @@ TEST_F(RouterTest, ZoneTransitsOpenTheMatchAtOnce) {
         som_->tocados_play.clear();
         som_->existentes = c.com_portal ? std::set<std::string>{"portal"} : std::set<std::string>{};
         int antes = feitas(Router::GAME_SCENE);
+        router_->esconder_carregando(true);
         net_->zona.emit(c.transito);
         EXPECT_EQ(chars_->zona_alvo.get_int("epoca"), c.transito.get_int("epoca"));
+        ui::TelaCarregando* o = router_->carregando();
+        EXPECT_TRUE(router_->carregando_visivel());
+        EXPECT_EQ(o->curto(), c.curto);
+        if (!c.curto) {
+            EXPECT_EQ(o->texto_base(), c.texto);
+        }
+        EXPECT_EQ(o->info().get_int("epoca"), c.transito.get_int("epoca"));
         h_.step(QUADRO);
         EXPECT_EQ(atual(), Router::GAME_SCENE);
         EXPECT_EQ(feitas(Router::GAME_SCENE), antes + 1);
@@ -263,6 +287,28 @@ TEST_F(RouterTest, ATransitDuringAChangeWins) {
     EXPECT_FLOAT_EQ(alpha(), 0.0f);
     EXPECT_EQ(router_->fade()->mouse_filter(), engine::MouseFilter::Ignore);
     EXPECT_TRUE(router_->go_to(Router::MAP_SCENE).is_ready() == false);
+}
+
+// The screens reach the overlay through the router; it outlives them.
+TEST_F(RouterTest, TheOverlayOperationsReachTheOverlay) {
+    ui::TelaCarregando* o = router_->carregando();
+    router_->mostrar_carregando("Carregando a ilha...", Dictionary{{"zona", "ilha"}});
+    EXPECT_TRUE(router_->carregando_visivel());
+    EXPECT_EQ(o->texto_base(), "Carregando a ilha...");
+    EXPECT_EQ(o->info().get_string("zona"), "ilha");
+    router_->progresso_carregando(0.7);
+    int tentou = 0;
+    router_->erro_carregando("Nao foi possivel entrar em Ilha.", [&] { ++tentou; });
+    EXPECT_TRUE(o->tem_erro());
+    ASSERT_EQ(o->botoes_erro().size(), 2u);
+    o->botoes_erro()[0]->pressed.emit();
+    EXPECT_EQ(tentou, 1);
+    router_->esconder_carregando(true);
+    EXPECT_FALSE(router_->carregando_visivel());
+    // Survives a change of screen.
+    router_->go_to(Router::LOBBY_SCENE);
+    ate_o_fim();
+    EXPECT_EQ(router_->carregando(), o);
 }
 
 TEST_F(RouterTest, AltEnterTogglesFullScreen) {
