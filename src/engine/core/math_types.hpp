@@ -7,7 +7,9 @@
 namespace engine {
 
 // Two single-precision floats; all arithmetic stays in single precision so that
-// simulation results are the same on every build.
+// simulation results are the same on every build. A vector times a double
+// rounds the number to single precision first, then multiplies: v * a * b is
+// (v * float(a)) * float(b), evaluated as written, never v * float(a * b).
 struct Vector2 {
     float x = 0.0f;
     float y = 0.0f;
@@ -18,14 +20,29 @@ struct Vector2 {
     constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
     constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
     constexpr Vector2 operator-() const { return {-x, -y}; }
-    constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr Vector2 operator*(double s) const {
+        const float f = static_cast<float>(s);
+        return {x * f, y * f};
+    }
     constexpr Vector2 operator*(Vector2 o) const { return {x * o.x, y * o.y}; }
-    constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
+    // Divides by the number rounded to single precision.
+    constexpr Vector2 operator/(double s) const {
+        const float f = static_cast<float>(s);
+        return {x / f, y / f};
+    }
     constexpr Vector2 operator/(Vector2 o) const { return {x / o.x, y / o.y}; }
-    Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-    Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-    Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+    Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector2& operator*=(double s) { return *this = *this * s; }
+    Vector2& operator/=(double s) { return *this = *this / s; }
     constexpr bool operator==(const Vector2&) const = default;
 
     float length_squared() const { return x * x + y * y; }
@@ -59,7 +76,9 @@ struct Vector2 {
     static Vector2 from_angle(float a) { return {std::cos(a), std::sin(a)}; }
 };
 
-inline constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+inline constexpr Vector2 operator*(double s, Vector2 v) {
+    return v * s;
+}
 
 struct Vector2i {
     int32_t x = 0;

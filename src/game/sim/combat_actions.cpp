@@ -54,7 +54,7 @@ double edge_distance(const Entity& from, const Entity& e) {
 }
 
 bool is_boss(const Entity& e) {
-    return e.kind == "boss";
+    return e.is_boss();
 }
 
 // Roots a target that survived: the stun never shortens one already running.
@@ -200,9 +200,8 @@ void run_dash(WorldSim& w, Entity& p, int64_t n, const SkillDef& s, EventList& e
     cast_event(p, n, s, "dash", ev);
     int64_t ticks = std::max<int64_t>(1, tk(s.get_float("duration")));
     double sign = s.get_bool("back") ? -1.0 : 1.0;
-    double speed = sign * s.get_float("distance") / (static_cast<double>(ticks) * DT);
     p.dash_tk = ticks;
-    p.dash_vel = p.facing * static_cast<float>(speed);
+    p.dash_vel = p.facing * sign * s.get_float("distance") / (static_cast<double>(ticks) * DT);
     p.dash_hit.clear();
     p.dash_skill = n;
     if (s.has("shot")) Combat::line_hit(w, p, s.get_dict("shot"), ev);
@@ -559,7 +558,7 @@ AttackDef Combat::attack_def(const Entity& p) {
 std::vector<EntityPtr> Combat::enemies_of(const WorldSim& w, const Entity& /*p*/) {
     std::vector<EntityPtr> out;
     for (const EntityPtr& e : w.entities) {
-        if (e->alive && (e->kind == "monster" || e->kind == "boss")) out.push_back(e);
+        if (e->alive && e->is_monster_or_boss()) out.push_back(e);
     }
     return out;
 }

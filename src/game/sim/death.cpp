@@ -47,7 +47,7 @@ void Death::schedule_respawn(WorldSim& w, const Entity& e) {
         SpawnGroup& g = w.spawn_groups[static_cast<size_t>(e.group)];
         double s = g.respawn_s ? *g.respawn_s : bal_real("ai", "respawn_s", 10.0);
         g.pend.push_back(w.tick + tk(s));
-    } else if (e.kind == "boss" && w.boss_def_ && w.boss_def_->type == e.type) {
+    } else if (e.is_boss() && w.boss_def_ && w.boss_def_->type == e.type) {
         double s = w.boss_def_->respawn_s ? *w.boss_def_->respawn_s
                                           : bal_real("ai", "boss_respawn_s", 120.0);
         w.boss_def_->pend = w.tick + tk(s);

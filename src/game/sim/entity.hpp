@@ -9,6 +9,7 @@
 #include "engine/core/math_types.hpp"
 #include "engine/core/variant.hpp"
 #include "game/sim/charge_state.hpp"
+#include "game/sim/entity_kind.hpp"
 #include "game/sim/spell_rec.hpp"
 #include "game/sim/twist_counter.hpp"
 
@@ -21,13 +22,33 @@ using engine::Vector2;
 // network mirror and the account record fill what they need. Records that
 // point at another entity hold its id, never a pointer.
 struct Entity {
-    // Identity and body
-    int64_t id = 0;
-    std::string kind = "monster";  // "player", "monster", "boss" or "ally"
-    std::string type;              // class id, monster or boss slug, ally creature
+    // Read by the passes of every tick over all entities (monster dispatch,
+    // statuses, separation): kept together at the front, so that a pass over
+    // thousands of entities touches few cache lines of each; what separation
+    // reads fits the first one.
+    EntityKind kind;  // "player", "monster", "boss" or "ally"
+    bool alive = true;
     Vector2 pos;
-    Vector2 facing{0.0f, 1.0f};
     double radius = 0.4;
+    int64_t id = 0;
+    int64_t ai_state = 0;
+    int64_t pull_tk = 0;
+    int64_t stun_tk = 0;
+    int64_t sleep_tk = 0;
+    int64_t fear_tk = 0;
+    int64_t slow_tk = 0;
+    double slow_pct = 0.0;
+    double ai_acc = 0.0;
+    int64_t invuln_tk = 0;
+    int64_t shield_tk = 0;
+    double inc_taken = 0.0;
+    double dealt_mult = 1.0;
+    double res_mod = 0.0;
+    std::vector<engine::Dictionary> status;
+
+    // Identity and body
+    std::string type;  // class id, monster or boss slug, ally creature
+    Vector2 facing{0.0f, 1.0f};
     double hp = 1.0;
     double hp_max = 1.0;
     double mana = 0.0;
@@ -35,7 +56,6 @@ struct Entity {
     double atk = 1.0;
     double def = 0.0;
     double speed = 3.0;
-    bool alive = true;
     int64_t last_hit_by = -1;
     std::map<int64_t, int64_t> dano_por;  // player id -> tick of its last damage here
     std::string nome;
@@ -52,10 +72,7 @@ struct Entity {
     Vector2 dash_vel;
     std::vector<int64_t> dash_hit;
     int64_t dash_skill = 2;
-    int64_t stun_tk = 0;
-    int64_t slow_tk = 0;
     Vector2 aim_pt;  // (0, 0) = none
-    int64_t pull_tk = 0;
     int64_t pull_to = -1;
 
     // Team, build and status
@@ -74,19 +91,9 @@ struct Entity {
     std::vector<engine::Dictionary> cur_effects;
     engine::Dictionary cur_ctx;
     std::map<std::string, double> res;  // element -> resistance percent
-    std::vector<engine::Dictionary> status;
     double shield = 0.0;
-    int64_t shield_tk = 0;
-    double inc_taken = 0.0;
-    double dealt_mult = 1.0;
-    double slow_pct = 0.0;
-    int64_t fear_tk = 0;
-    int64_t sleep_tk = 0;
-    int64_t invuln_tk = 0;
     int64_t life_tk = 0;
     std::string summon_spell;
-    double ai_acc = 0.0;
-    double res_mod = 0.0;
     std::map<std::string, double> inc_taken_elem;
 
     // Progression and inventory
@@ -105,7 +112,6 @@ struct Entity {
 
     // Monster AI
     Vector2 spawn;
-    int64_t ai_state = 0;
     int64_t ai_tk = 0;
     int64_t target_id = -1;
     Vector2 goal;
@@ -132,8 +138,15 @@ struct Entity {
     // Spell twists: "tw_" + spell id -> hits counted on this entity
     std::map<std::string, TwistCounter> twist_counters;
 
-    bool is_player() const { return kind == "player"; }
-    bool is_ally() const { return kind == "player" || kind == "ally"; }
+    bool is_player() const { return kind.code() == EntityKind::Code::PLAYER; }
+    bool is_boss() const { return kind.code() == EntityKind::Code::BOSS; }
+    // A summoned ally (kind "ally"); `is_ally` also counts players.
+    bool is_summon() const { return kind.code() == EntityKind::Code::ALLY; }
+    bool is_monster_or_boss() const {
+        return kind.code() == EntityKind::Code::MONSTER || kind.code() == EntityKind::Code::BOSS;
+    }
+    // The players' side: players and their summoned allies.
+    bool is_ally() const { return is_player() || is_summon(); }
     bool is_enemy() const { return !is_ally(); }
     double eff_def() const { return guard_tk > 0 ? def * 1.3 : def; }
 

@@ -11,14 +11,14 @@
 namespace sim {
 
 engine::Dictionary Loot::drop_record(const Entity& m) {
-    if (m.kind == "boss") return bal_section("boss").get_dict(m.type);
+    if (m.is_boss()) return bal_section("boss").get_dict(m.type);
     if (!m.cfg.empty()) return m.cfg;
     return bal_section("monsters").get_dict(m.type);
 }
 
 LootRoll Loot::roll(Rng& rng, const Entity& m, const Entity* killer) {
     engine::Dictionary d = drop_record(m);
-    bool boss = m.kind == "boss";
+    bool boss = m.is_boss();
     engine::Array gold = d.get_array("gold");
     int64_t lo = gold.at_or_nil(0).as_int();
     int64_t hi = gold.at_or_nil(1).as_int(lo);

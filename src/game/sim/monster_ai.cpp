@@ -1,11 +1,11 @@
 #include "game/sim/monster_ai.hpp"
-#include "game/sim/distance.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "game/sim/boss_ai.hpp"
+#include "game/sim/distance.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/world_sim.hpp"
 
@@ -45,7 +45,7 @@ void MonsterAi::go_idle(WorldSim& w, Entity& m) {
 void MonsterAi::update(WorldSim& w, Entity& m, EventList& ev) {
     if (m.atk_cd_tk > 0) m.atk_cd_tk -= 1;
     if (m.taunt_tk > 0) m.taunt_tk -= 1;
-    bool boss = m.kind == "boss";
+    bool boss = m.is_boss();
     if (boss) BossAi::pre(w, m, ev);
 
     // Each tuning value is read only by the state that uses it: this runs for

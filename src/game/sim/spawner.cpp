@@ -25,8 +25,8 @@ bool player_within(const WorldSim& w, Vector2 pos, double d) {
 
 Vector2 Spawner::candidate(WorldSim& w, Vector2 centre, double radius) {
     double a = w.rng.rangef(0.0, 2.0 * std::numbers::pi);
-    double d = std::sqrt(w.rng.randf()) * radius;
-    return centre + Vector2::from_angle(static_cast<float>(a)) * static_cast<float>(d);
+    double u = w.rng.randf();
+    return centre + Vector2::from_angle(static_cast<float>(a)) * std::sqrt(u) * radius;
 }
 
 std::optional<Vector2> Spawner::respawn_point(WorldSim& w, Vector2 centre, double radius) {

@@ -1,11 +1,11 @@
 #include "game/sim/spell_engine.hpp"
-#include "game/sim/distance.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "engine/core/rounding.hpp"
+#include "game/sim/distance.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/spell_twist.hpp"
 #include "game/sim/stats.hpp"
@@ -25,7 +25,7 @@ bool is_modifier(const std::string& t) {
 }
 
 bool is_elite(const Entity& e) {
-    return e.kind == "boss" || (e.kind == "monster" && e.cfg.get_bool("elite"));
+    return e.is_boss() || (e.kind.code() == EntityKind::Code::MONSTER && e.cfg.get_bool("elite"));
 }
 
 std::vector<Dictionary> effects_of(const Dictionary& d) {
@@ -175,8 +175,8 @@ int64_t SpellEngine::hit(WorldSim& w, Entity& caster, Dictionary& d, Entity& tar
             if (t == "execute") {
                 double pct = ef.get_float("hp_pct", 30.0) + Stats::g(caster, "exec_pct");
                 if (target.hp < target.hp_max * pct / 100.0) {
-                    m *= target.kind == "boss" ? 1.0 + ef.get_float("boss_mult_extra", 0.3)
-                                               : 1.0 + ef.get_float("mult_extra", 1.0);
+                    m *= target.is_boss() ? 1.0 + ef.get_float("boss_mult_extra", 0.3)
+                                          : 1.0 + ef.get_float("mult_extra", 1.0);
                 }
             } else if (t == "bonus_por_morte") {
                 double n =
@@ -502,8 +502,7 @@ void SpellEngine::zone_pulse(WorldSim& w, Entity* owner, ZoneSpec& zone, EventLi
     if (spec.get_bool("random")) {
         double a = w.rng.rangef(0.0, 2.0 * std::numbers::pi);
         double u = w.rng.randf();
-        pos = pos + Vector2::from_angle(static_cast<float>(a)) *
-                        static_cast<float>(std::sqrt(u) * radius * 0.9);
+        pos = pos + Vector2::from_angle(static_cast<float>(a)) * std::sqrt(u) * radius * 0.9;
         if (d.get("pulse_radius").is_number()) {
             radius = d.get_float("pulse_radius");
         } else if (d.get("strike_radius").is_number()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,13 @@ class SpellEngine {
     static constexpr size_t MAX_TRAPS = 12;
     // Forks a data record may ask for at once.
     static constexpr int64_t MAX_FORK = 8;
-    // Projectile speeds from data stop here, so flight times stay finite.
+    // The speed a projectile flies at when its data gives none that is
+    // positive and finite, so its flight time stays finite.
     static constexpr double MIN_SPEED = 0.5;
+    // A projectile speed from data: kept when positive and finite, else MIN_SPEED.
+    static double safe_speed(double speed) {
+        return speed > 0.0 && std::isfinite(speed) ? speed : MIN_SPEED;
+    }
 
     // True when the spell was cast; false for a refusal or an unknown form.
     static bool cast(WorldSim& w, Entity& p, int64_t slot, const SpellRec& d, EventList& ev);

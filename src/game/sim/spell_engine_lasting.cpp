@@ -1,11 +1,11 @@
 // The lasting companions of the spell engine: summons and totems, the orbit
 // ring, auras, traps, curse zones, the kill hook and the loadout.
 #include <algorithm>
-#include "game/sim/distance.hpp"
 #include <cmath>
 #include <numbers>
 #include <string>
 
+#include "game/sim/distance.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/spell_engine.hpp"
 #include "game/sim/spells.hpp"
@@ -50,7 +50,7 @@ bool SpellEngine::summon(WorldSim& w, Entity& p, const SpellRec& rec, EventList&
     int64_t count = std::max<int64_t>(1, d.get_int("count", 1));
     std::vector<EntityPtr> mine;
     for (const EntityPtr& e : w.entities) {
-        if (e->kind == "ally" && e->alive && e->owner == p.id) mine.push_back(e);
+        if (e->is_summon() && e->alive && e->owner == p.id) mine.push_back(e);
     }
     std::string criatura = d.get_string("criatura", "skeleton");
     for (int64_t i = 0; i < count; ++i) {
@@ -96,8 +96,7 @@ void SpellEngine::totem_fire(WorldSim& w, Entity& totem, const Entity& target, E
     pr.owner = totem.owner;
     pr.dir = toward(totem.pos, target.pos, totem.facing);
     pr.pos = totem.pos + pr.dir * 0.4f;
-    pr.speed = std::max(MIN_SPEED, child.get_float("speed", 12.0));
-    if (!std::isfinite(pr.speed)) pr.speed = MIN_SPEED;
+    pr.speed = safe_speed(child.get_float("speed", 12.0));
     pr.ttl = pr.ttl0 = 20;
     pr.pierce = child.get_int("pierce", 0);
     ev.push_back(SimEvent{{"t", "proj_j"},
@@ -115,7 +114,7 @@ void SpellEngine::totem_fire(WorldSim& w, Entity& totem, const Entity& target, E
 
 void SpellEngine::update_allies(WorldSim& w, EventList& ev) {
     for (size_t i = 0; i < w.entities.size(); ++i) {
-        if (w.entities[i]->kind != "ally" || !w.entities[i]->alive) continue;
+        if (!w.entities[i]->is_summon() || !w.entities[i]->alive) continue;
         EntityPtr ap = w.entities[i];
         Entity& a = *ap;
         Entity* owner = w.get_entity(a.owner);
@@ -149,7 +148,7 @@ void SpellEngine::update_allies(WorldSim& w, EventList& ev) {
         }
         if (cfg.get_bool("taunt") && w.tick % 20 == 0) {
             for (const EntityPtr& e : w.entities) {
-                if (!e->alive || !e->is_enemy() || e->kind == "boss") continue;
+                if (!e->alive || !e->is_enemy() || e->is_boss()) continue;
                 if (dist(e->pos, a.pos) > 6.0) continue;
                 e->taunt_tk = 30;
                 e->taunt_by = a.id;
@@ -190,7 +189,7 @@ void SpellEngine::update_allies(WorldSim& w, EventList& ev) {
                                       {"pos", a.pos},
                                       {"dir", a.facing},
                                       {"kind", "basic"},
-                                      {"fx", ""}});
+                                      {"fx", Dictionary()}});
                 Combat::hit(w, a, *target, 1.0, ev,
                             HitExtra{{"elem", cfg.get_string("elem", "fisico")},
                                      {"magia", a.summon_spell}});

@@ -1,11 +1,11 @@
 // The forms of the spell engine that travel or last a while: projectiles and
 // hooks, beams, movement and its landing, and buffs.
 #include <algorithm>
-#include "game/sim/distance.hpp"
 #include <cmath>
 #include <numbers>
 
 #include "engine/core/rounding.hpp"
+#include "game/sim/distance.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/spell_engine.hpp"
 #include "game/sim/stats.hpp"
@@ -20,11 +20,6 @@ namespace {
 
 double deg_to_rad(double deg) {
     return deg * std::numbers::pi / 180.0;
-}
-
-// A speed from data that is finite and positive.
-double safe_speed(double speed) {
-    return speed >= SpellEngine::MIN_SPEED && std::isfinite(speed) ? speed : SpellEngine::MIN_SPEED;
 }
 
 // The alive enemy nearest to pt by centre distance below reach; the first of
@@ -63,7 +58,7 @@ bool SpellEngine::proj(WorldSim& w, Entity& p, const SpellRec& rec, EventList& e
     Dictionary& d = *rec;
     int64_t count = std::max<int64_t>(1, d.get_int("count", 1));
     double spread = d.get_float("spread_deg", 0.0);
-    double speed = safe_speed(d.get_float("speed", 12.0));
+    double speed = SpellEngine::safe_speed(d.get_float("speed", 12.0));
     double reach = d.get_float("range", 7.0);
     ev.push_back(cast_event(p, d, reach, spread));
 
@@ -218,7 +213,7 @@ void SpellEngine::update_projectiles(WorldSim& w, EventList& ev) {
 
         bool ended = false;
         bool acertou = false;
-        Vector2 step = pr.dir * static_cast<float>(pr.speed * 0.05);
+        Vector2 step = pr.dir * pr.speed * 0.05;
         int64_t n = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(step.length() / 0.25f)));
         Vector2 sub = step / static_cast<float>(n);
         double hit_r = d.get_float("radius_hit", 0.5);
@@ -328,7 +323,7 @@ void SpellEngine::update_channels(WorldSim& w, EventList& ev) {
             ev.push_back(SimEvent{{"t", "pulso"},
                                   {"zona", "beam"},
                                   {"src", owner->id},
-                                  {"pos", owner->pos + c.dir * static_cast<float>(reach * 0.5)},
+                                  {"pos", owner->pos + c.dir * reach * 0.5},
                                   {"radius", reach},
                                   {"i", 0},
                                   {"n", 0},
@@ -366,7 +361,7 @@ bool SpellEngine::move(WorldSim& w, Entity& p, const SpellRec& rec, EventList& e
         if (leap && p.aim_pt != Vector2()) travel = std::min(distance, dist(p.aim_pt, p.pos));
         ev.push_back(std::move(ce));
         p.dash_tk = ticks;
-        p.dash_vel = dir * static_cast<float>(travel / (static_cast<double>(ticks) * 0.05));
+        p.dash_vel = dir * travel / (static_cast<double>(ticks) * 0.05);
         p.dash_hit.clear();
         p.dash_skill = slot;
     } else if (modo == "blink") {

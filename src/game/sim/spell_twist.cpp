@@ -1,10 +1,10 @@
 #include "game/sim/spell_twist.hpp"
-#include "game/sim/distance.hpp"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "game/sim/distance.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/spell_engine.hpp"
 #include "game/sim/stats.hpp"
@@ -168,7 +168,7 @@ void SpellTwist::post(WorldSim& w, Entity& caster, Dictionary& d, const HitExtra
                       Dictionary{{"t", "knock"}, {"dist", tw.get_float("dist", 1.5)}}, d, ev);
         ev.push_back(twist_event("empurra", target.pos, Vector2(), caster, d));
     } else if (t == "puxa") {
-        if (!alive || target.kind == "boss") return;
+        if (!alive || target.is_boss()) return;
         double gap = dist(target.pos, caster.pos);
         if (gap <= 1.2) return;
         Vector2 dir = (caster.pos - target.pos) / static_cast<float>(gap);
@@ -251,7 +251,7 @@ void SpellTwist::on_cast(WorldSim& w, Entity& caster, const Dictionary& d, Event
     } else if (t == "provoca") {
         int64_t ticks = tk(tw.get_float("dur", 3.0));
         for (const EntityPtr& e : near(w, caster.pos, tw.get_float("r", 5.0), nullptr)) {
-            if (e->kind == "boss") continue;
+            if (e->is_boss()) continue;
             e->taunt_tk = std::max(e->taunt_tk, ticks);
             e->taunt_by = caster.id;
         }

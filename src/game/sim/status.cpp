@@ -90,7 +90,7 @@ bool modifiers_neutral(const Entity& e) {
 }  // namespace
 
 Entity* Status::credited(WorldSim& w, Entity& src) {
-    if (src.kind == "ally") {
+    if (src.is_summon()) {
         if (Entity* owner = w.get_entity(src.owner)) return owner;
     }
     return &src;
@@ -106,7 +106,7 @@ void Status::apply(WorldSim& w, const Entity& src, Entity& dst, const EffectSpec
                    const engine::Dictionary& ctx, EventList& /*ev: no kind raises events*/) {
     if (!dst.alive || w.pz_bloqueia(&src, dst)) return;
     std::string t = ef.get_string("t");
-    bool boss = dst.kind == "boss";
+    bool boss = dst.is_boss();
     if (t == "dot") {
         apply_dot(src, dst, ef, ctx);
     } else if (t == "slow") {

@@ -1,5 +1,4 @@
 #include "game/sim/world_sim.hpp"
-#include "game/sim/distance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +6,7 @@
 #include "engine/core/json.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/rounding.hpp"
+#include "game/sim/distance.hpp"
 #include "game/sim/sim_const.hpp"
 
 namespace sim {
@@ -258,7 +258,7 @@ Entity* WorldSim::add_ally(const Entity& owner, const std::string& slug, Vector2
                           {"pos", pos},
                           {"dono", owner.id},
                           {"totem", d.get_bool("totem")},
-                          {"fx", d.get("fx", engine::Variant(""))}});
+                          {"fx", d.get("fx", engine::Variant(engine::Dictionary()))}});
     pending_.push_back(
         SimEvent{{"t", "spawn"}, {"alvo", a->id}, {"tipo", slug}, {"pos", pos}, {"aliado", true}});
     return a.get();
@@ -299,7 +299,7 @@ bool WorldSim::em_pz(Vector2 pos) const {
 
 Vector2 WorldSim::move_entity(const Entity& e, Vector2 delta) const {
     Vector2 np = col.move_circle(e.pos, delta, e.radius);
-    if (e.kind == "monster" || e.kind == "boss") {
+    if (e.is_monster_or_boss()) {
         if (!pz.empty() && em_pz(np) && !em_pz(e.pos)) return e.pos;
         if (!mon_veto.empty() && vetoed(np) && !vetoed(e.pos)) return e.pos;
     }
@@ -468,7 +468,7 @@ void WorldSim::remove_player(Entity* p, EventList& ev) {
     int64_t pid = self->id;
     std::vector<EntityPtr> snapshot = entities;
     for (const EntityPtr& e : snapshot) {
-        if (e->kind == "ally" && e->owner == pid) take_out(e);
+        if (e->is_summon() && e->owner == pid) take_out(e);
     }
     take_out(self);
     plist_.erase(std::remove(plist_.begin(), plist_.end(), self), plist_.end());

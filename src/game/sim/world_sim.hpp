@@ -151,7 +151,8 @@ class WorldSim {
     std::vector<int64_t> removidos_;
     std::optional<BossSpawn> boss_def_;
     // Scratch buffers of the separation pass, reused every tick.
-    std::vector<int64_t> head_, next_, pcx_, pcy_;
+    std::vector<int32_t> head_, next_, pcx_, pcy_;
+    std::vector<uint64_t> occupied_;  // one bit per grid cell that holds an entity
     std::vector<Vector2> ppos_, push_;
     std::vector<double> prad_, pfac_;
 

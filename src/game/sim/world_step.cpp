@@ -1,11 +1,11 @@
 #include "game/sim/world_step.hpp"
-#include "game/sim/distance.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "game/sim/combat.hpp"
+#include "game/sim/distance.hpp"
 #include "game/sim/separation.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/spawner.hpp"
@@ -76,7 +76,7 @@ void WorldStep::respawn_player(Entity& p, EventList& ev) {
 void WorldStep::walk(WorldSim& w, Entity& p, Vector2 mv) {
     double speed =
         p.speed * (1.0 + Stats::g(p, "inc_vel_mov") / 100.0) * (1.0 - p.slow_pct / 100.0);
-    p.pos = w.move_entity(p, mv * static_cast<float>(speed * DT));
+    p.pos = w.move_entity(p, mv * speed * DT);
 }
 
 void WorldStep::update_player(WorldSim& w, Entity& p, const Cmd& cmd, EventList& ev) {
@@ -163,14 +163,15 @@ void WorldStep::zones(WorldSim& w, EventList& ev) {
             } else {
                 Vector2 pos = z.spec.get_vector2("pos");
                 double radius = z.spec.get_float("radius");
-                ev.push_back(SimEvent{{"t", "pulso"},
-                                      {"zona", z.spec.get("kind")},
-                                      {"src", owner->id},
-                                      {"pos", pos},
-                                      {"radius", radius},
-                                      {"i", z.i},
-                                      {"n", z.spec.get("pulses")},
-                                      {"fx", z.spec.get("fx", engine::Variant(""))}});
+                ev.push_back(
+                    SimEvent{{"t", "pulso"},
+                             {"zona", z.spec.get("kind")},
+                             {"src", owner->id},
+                             {"pos", pos},
+                             {"radius", radius},
+                             {"i", z.i},
+                             {"n", z.spec.get("pulses")},
+                             {"fx", z.spec.get("fx", engine::Variant(engine::Dictionary()))}});
                 double mult = z.spec.get_float("mult", 1.0);
                 double slow = z.spec.get_float("slow");
                 for (size_t k = 0; k < w.entities.size(); ++k) {
@@ -179,7 +180,7 @@ void WorldStep::zones(WorldSim& w, EventList& ev) {
                     if (dist(c.pos, pos) - c.radius > radius) continue;
                     EntityPtr t = w.entities[k];
                     w.rules.hit(w, *owner, *t, mult, ev);
-                    if (slow > 0.0 && t->kind != "boss" && t->alive)
+                    if (slow > 0.0 && !t->is_boss() && t->alive)
                         t->slow_tk = std::max(t->slow_tk, tk(slow));
                 }
             }
@@ -237,7 +238,7 @@ void WorldStep::monsters(WorldSim& w, EventList& ev) {
     size_t n = w.entities.size();
     for (size_t i = 0; i < n && i < w.entities.size(); ++i) {
         const Entity& c = *w.entities[i];
-        if ((c.kind != "monster" && c.kind != "boss") || !c.alive) continue;
+        if (!c.is_monster_or_boss() || !c.alive) continue;
         EntityPtr e = w.entities[i];
         Entity& m = *e;
         if (m.pull_tk > 0) {

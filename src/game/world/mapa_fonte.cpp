@@ -267,16 +267,18 @@ Dictionary montar(const std::string& raiz, const std::string& base, std::optiona
 
     // --- cells ---
     const size_t n = static_cast<size_t>(l.cols * l.rows);
-    std::vector<int32_t> ultimo(n, -1);  // a later tile at a position replaces an earlier one
     auto celula = [&](size_t i) {
         return static_cast<size_t>((r.ty[i] - l.oy) * l.cols + (r.tx[i] - l.ox));
     };
-    for (size_t i = 0; i < static_cast<size_t>(r.ntiles); ++i)
-        if (r.tz[i] == z) ultimo[celula(i)] = static_cast<int32_t>(i);
+    // Every tile of the floor builds its cell, in file order: a second tile
+    // at a cell adds its items to the cell's layers.
     std::vector<int32_t> tiles_andar;
-    for (size_t i = 0; i < static_cast<size_t>(r.ntiles); ++i)
-        if (r.tz[i] == z && ultimo[celula(i)] == static_cast<int32_t>(i))
-            tiles_andar.push_back(static_cast<int32_t>(i));
+    std::vector<int32_t> ultimo(n, -1);
+    for (size_t i = 0; i < static_cast<size_t>(r.ntiles); ++i) {
+        if (r.tz[i] != z) continue;
+        tiles_andar.push_back(static_cast<int32_t>(i));
+        ultimo[celula(i)] = static_cast<int32_t>(i);
+    }
 
     auto flag = [&](int32_t id) -> uint8_t {
         return id >= 0 && static_cast<size_t>(id) < tab->flags.size()
@@ -313,6 +315,13 @@ Dictionary montar(const std::string& raiz, const std::string& base, std::optiona
     int64_t resumo[5] = {0, 0, 0, 0, 0};
     std::map<int64_t, int64_t> casas;
     std::vector<int32_t> itens;
+    // Layers a cell already fills; counted only when a second tile reaches it.
+    auto cheias = [&](const std::vector<std::vector<int32_t>>& camadas, size_t c) {
+        size_t k = 0;
+        while (k < camadas.size() && camadas[k][c] >= 0) ++k;
+        return k;
+    };
+    std::vector<bool> visto(n, false);
     for (int32_t t : tiles_andar) {
         size_t ti = static_cast<size_t>(t), c = celula(ti);
         int32_t f = r.tflags[ti];
@@ -322,7 +331,7 @@ Dictionary montar(const std::string& raiz, const std::string& base, std::optiona
         if (f & 8) zb |= 4;
         if (f & 16) zb |= 8;
         if (r.thouse[ti] != 0) zb |= 16;
-        zf[c] = zb;
+        if (zb) zf[c] = zb;
         for (int b = 0; b < 5; ++b)
             if (zb & (1 << b)) ++resumo[b];
         if (r.thouse[ti] != 0) ++casas[r.thouse[ti]];
@@ -347,6 +356,11 @@ Dictionary montar(const std::string& raiz, const std::string& base, std::optiona
             return (flag(a) & MapaFonte::F_ORD_MASK) < (flag(b) & MapaFonte::F_ORD_MASK);
         });
         size_t nb = 0, na = 0;
+        if (visto[c]) {
+            nb = cheias(baixo, c);
+            na = cheias(alto, c);
+        }
+        visto[c] = true;
         for (int32_t id : itens) {
             if (flag(id) & MapaFonte::F_UNPASS) solid[c] = '1';
             auto [idx, eh_alto] = tile(id);
@@ -412,7 +426,9 @@ Dictionary montar(const std::string& raiz, const std::string& base, std::optiona
     ctx.cols = l.cols;
     ctx.rows = l.rows;
     ctx.solid = &solid;
-    ctx.tiles = std::move(tiles_andar);
+    // The places of the floor come from the last tile at each cell.
+    for (int32_t t : tiles_andar)
+        if (ultimo[celula(static_cast<size_t>(t))] == t) ctx.tiles.push_back(t);
     ctx.n_andares = l.andares.size();
     ctx.xml_monstros = xml[0];
     ctx.xml_npcs = xml[1];

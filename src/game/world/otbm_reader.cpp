@@ -72,7 +72,17 @@ class Cursor {
 class Leitor {
   public:
     Leitor(std::string_view bytes, bool rapidas)
-        : b_(reinterpret_cast<const uint8_t*>(bytes.data())), n_(bytes.size()), rapidas_(rapidas) {}
+        : b_(reinterpret_cast<const uint8_t*>(bytes.data())), n_(bytes.size()), rapidas_(rapidas) {
+        // Room for as many tiles and items as the file can hold, so that a large
+        // map is read without growing (and copying) its arrays. A tile with its
+        // ground takes at least 8 bytes, an item 5; only reserved pages that are
+        // written ever cost memory.
+        const size_t tiles = n_ / 8, itens = n_ / 5;
+        for (auto* v :
+             {&tx_, &ty_, &tz_, &tflags_, &thouse_, &tground_, &it_ini_, &it_n_, &an_ini_, &an_n_})
+            v->reserve(tiles);
+        it_id_.reserve(itens);
+    }
 
     LeituraRecord run() {
         if (n_ < 6 || b_[4] != START) {

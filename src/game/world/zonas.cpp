@@ -1,5 +1,4 @@
 #include "game/world/zonas.hpp"
-#include "engine/core/ascii_text.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "engine/core/ascii_text.hpp"
 #include "engine/core/log.hpp"
 #include "fmt/format.h"
 #include "game/world/cidade.hpp"
@@ -302,6 +302,11 @@ ZonaDef def_andar(const std::string& id, const std::string& base, int64_t z) {
     return d;
 }
 
+// A definition made from a campaign stage (not a listed zone of type "instancia").
+bool eh_fase(const ZonaDef& d) {
+    return d.has("fase");
+}
+
 ZonaDef def_fase(const std::string& id) {
     const FaseRef r = Mundo::achar_fase(id);
     if (r.vazio()) return {};
@@ -568,7 +573,9 @@ SimMap Zonas::montar_mapa(const std::string& id_bruto) {
     if (d.empty()) return {};
     const std::string tipo = d.get_string("tipo");
     SimMap m;
-    if (tipo == "instancia") {
+    // Only a stage instance plays on its stage's map; a listed zone of type
+    // "instancia" loads its own "mapa" like any other zone.
+    if (eh_fase(d)) {
         m = Mundo::montar_mapa(d.get_dict("fase"));
     } else if (id == "cidade") {
         m = Cidade::montar_mapa();
@@ -659,7 +666,7 @@ Dictionary Zonas::validar() {
             }
             const Array saidas = d.get_array("saidas");
             const std::string eu = normalizar(id);
-            if (d.get_bool("ativa", true) && saidas.empty() && d.get_string("tipo") != "instancia")
+            if (d.get_bool("ativa", true) && saidas.empty() && !eh_fase(d))
                 avisos.push_back(fmt::format("zona '{}' ativa sem nenhuma saida", id));
 
             for (const auto& [k, v] : d.get_dict("pontos")) {
@@ -766,7 +773,7 @@ Dictionary Zonas::validar() {
                     std::any_of(saidas_dest.begin(), saidas_dest.end(), [&](const Variant& ov) {
                         return normalizar(ov.as_dict().get_string("destino")) == eu;
                     });
-                if (!volta && dd.get_string("tipo") != "instancia")
+                if (!volta && !eh_fase(dd))
                     avisos.push_back(fmt::format("saida {}: '{}' nao tem saida de volta para '{}'",
                                                  nome, destino, id));
             }

@@ -290,6 +290,24 @@ TEST_F(ActionsTest, PierceHitsAlongTheLineAndRoots) {
     EXPECT_EQ(Combat::line_hit(*w, p, Dictionary{{"range", 5.0}, {"half_width", 0.5}}, ev), 6);
 }
 
+// facing x distance first, then / (ticks x 0.05), each step in single
+// precision: 1.3 tiles in one tick, forward and back, gives 25.9999981, not 26.
+TEST_F(ActionsTest, DashVelocityIsEvaluatedAsWritten) {
+    for (bool back : {false, true}) {
+        Entity& p = hero();
+        slot(p, 2,
+             Dictionary{{"kind", "dash"},
+                        {"duration", 0.05},
+                        {"distance", 1.3},
+                        {"back", back},
+                        {"cooldown", 1.0}});
+        Combat::use_skill(*w, p, 2, ev);
+        const float x = (back ? -1.0f : 1.0f) * 1.3f / 0.05f;
+        EXPECT_EQ(p.dash_vel, Vector2(x, 0.0f)) << back;
+        EXPECT_NE(p.dash_vel.x, static_cast<float>((back ? -1.3 : 1.3) / 0.05)) << back;
+    }
+}
+
 TEST_F(ActionsTest, DashCoversItsDistanceAndHitsEachEnemyOnce) {
     Entity& p = hero();
     slot(p, 2,

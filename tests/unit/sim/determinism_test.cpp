@@ -41,7 +41,8 @@ Dictionary arena() {
 // waypoint, attack, and lay damaging zones; the last one is frail and dies.
 class Scripted {
   public:
-    explicit Scripted(int64_t seed) {
+    // With a cycle, the script starts over every `cycle` ticks.
+    explicit Scripted(int64_t seed, int64_t cycle = 0) : cycle_(cycle) {
         world = std::make_unique<sim::WorldSim>(seed, arena());
         world->respawn_monstros = true;
         world->credito_compartilhado = true;
@@ -68,11 +69,11 @@ class Scripted {
     }
 
     sim::EventList tick() {
-        int64_t t = world->tick;
+        int64_t t = cycle_ > 0 ? world->tick % cycle_ : world->tick;
         sim::CmdMap cmds;
         for (size_t i = 0; i < ids.size(); ++i) {
             sim::Entity* p = world->get_entity(ids[i]);
-            if (i == 2 && t == 20) p->hp = 5.0;  // the frail one falls to the orcs
+            if (i == 2 && t == 20 && p->alive) p->hp = 5.0;  // the frail one falls to the orcs
             Vector2 to = waypoint(i, t) - p->pos;
             Vector2 dir = to.length() > 0.3f ? to : Vector2();
             cmds[ids[i]] = sim::make_cmd(t, dir, t % 3 == 0);
@@ -98,6 +99,9 @@ class Scripted {
 
     std::unique_ptr<sim::WorldSim> world;
     std::vector<int64_t> ids;
+
+  private:
+    int64_t cycle_;
 };
 
 class Determinism : public ::testing::Test {
@@ -152,6 +156,25 @@ TEST_F(Determinism, EqualSeedsGiveEqualRuns) {
                           "telegraph:line", "fx:pisao", "fx:investida"}) {
         EXPECT_GT(seen[t], 0) << t;
     }
+}
+
+// The state after a long busy run, pinned so that every build (the sanitizer
+// build included) and every change of the step shows it computes the same
+// numbers to the bit. A change of the rules' results changes these values;
+// anything else that does is a fault.
+TEST_F(Determinism, ABusyRunOfTenThousandTicksEndsAtItsPinnedHash) {
+    Scripted a(7, 600);
+    std::map<std::string, int> seen;
+    for (int i = 0; i < 10000; ++i) {
+        for (const sim::SimEvent& e : a.tick()) ++seen[e.get_string("t")];
+    }
+    // Busy to the end: fights, deaths and comebacks, the boss's second phase.
+    for (const char* t : {"dano", "morte", "spawn", "projetil", "pulso", "cast"})
+        EXPECT_GT(seen[t], 50) << t;
+    for (const char* t : {"respawn", "fase", "invocacao", "voltar"}) EXPECT_GT(seen[t], 0) << t;
+    EXPECT_EQ(a.world->tick, 10000);
+    EXPECT_EQ(a.world->state_hash(), 3802919635u);
+    EXPECT_EQ(a.world->full_hash(), 1423216546u);
 }
 
 }  // namespace

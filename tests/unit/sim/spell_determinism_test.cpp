@@ -63,11 +63,13 @@ class Casting {
         for (size_t i = 0; i < ids.size(); ++i) slot(i, 0);
     }
 
-    // Gives player i the catalogue's spells from a rotating offset.
+    // Gives player i the catalogue's spells from a rotating offset, each slot
+    // ready, so that every spell gets cast whatever the fights before it.
     void slot(size_t i, size_t round) {
         sim::Entity* p = world->get_entity(ids[i]);
         p->loadout = Dictionary();
         for (int64_t s = 1; s <= 6; ++s) {
+            p->set_skill_cd(s, 0);
             // Slots 1 and 2 keep the class skills now and then.
             if (s <= 2 && round % 2 == 1) continue;
             size_t k = (i * 6 + static_cast<size_t>(s) + round * 5) % spells_.size();

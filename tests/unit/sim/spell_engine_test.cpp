@@ -579,8 +579,10 @@ TEST_F(SpellEngineTest, RandomZoneStrikesAndLeavesFields) {
     Rng g = replay();
     double a = g.rangef(0.0, 2.0 * std::numbers::pi);
     double u = g.randf();
-    Vector2 strike = Vector2(14, 10) + Vector2::from_angle(static_cast<float>(a)) *
-                                           static_cast<float>(std::sqrt(u) * 3.0 * 0.9);
+    // Single precision, as written: unit x sqrt(u), then x radius, then x 0.9.
+    Vector2 unit = Vector2::from_angle(static_cast<float>(a));
+    float k = static_cast<float>(std::sqrt(u));
+    Vector2 strike = Vector2(14, 10) + Vector2(unit.x * k * 3.0f * 0.9f, unit.y * k * 3.0f * 0.9f);
     run_zones(1);
     auto pulses = of_kind(ev, "pulso");
     ASSERT_EQ(pulses.size(), 1u);

@@ -130,6 +130,7 @@ TEST_F(SpellLasting, AllyChasesAttacksAndFollows) {
     EXPECT_EQ(of("dano")[0].get_int("src"), a->id);
     EXPECT_EQ(a->atk_cd_tk, 20);
     EXPECT_EQ(of("cast")[0].get_string("kind"), "basic");
+    EXPECT_EQ(of("cast")[0].get("fx"), engine::Variant(Dictionary()));
     // No enemy: back to the owner.
     m.alive = false;
     a->pos = {16, 10};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "game/sim/sim_const.hpp"
@@ -133,14 +135,36 @@ TEST_F(SpellTravel, ReturnOverTheOwnerKeepsAFiniteDirection) {
     EXPECT_TRUE(w->pprojs.empty());
 }
 
-TEST_F(SpellTravel, BadSpeedIsClampedNotDivided) {
+// Only a speed at or below 0 or not finite is mended; a slow one is kept.
+TEST_F(SpellTravel, BadSpeedIsMendedNotDividedAndASlowOneKept) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, double> cases[] = {{0.0, SpellEngine::MIN_SPEED},
+                                               {-3.0, SpellEngine::MIN_SPEED},
+                                               {nan, SpellEngine::MIN_SPEED},
+                                               {inf, SpellEngine::MIN_SPEED},
+                                               {0.2, 0.2},
+                                               {12.0, 12.0}};
+    for (auto [given, speed] : cases) {
+        SetUp();
+        Entity& p = caster();
+        cast(p, spell({{"forma", "proj"}, {"speed", given}}));
+        ASSERT_EQ(w->pprojs.size(), 1u) << given;
+        EXPECT_DOUBLE_EQ(w->pprojs[0].speed, speed) << given;
+        EXPECT_EQ(w->pprojs[0].ttl, std::max<int64_t>(1, tk(7.0 / speed))) << given;
+        fly(1);
+        EXPECT_TRUE(std::isfinite(w->pprojs[0].pos.x)) << given;
+    }
+}
+
+// The dash velocity is direction x travel, then divided by the duration, in
+// single precision: 1.3 tiles in one tick gives 25.9999981, not 26.
+TEST_F(SpellTravel, DashVelocityIsEvaluatedAsWritten) {
     Entity& p = caster();
-    cast(p, spell({{"forma", "proj"}, {"speed", 0.0}}));
-    ASSERT_EQ(w->pprojs.size(), 1u);
-    EXPECT_DOUBLE_EQ(w->pprojs[0].speed, SpellEngine::MIN_SPEED);
-    EXPECT_EQ(w->pprojs[0].ttl, tk(7.0 / SpellEngine::MIN_SPEED));
-    fly(1);
-    EXPECT_TRUE(std::isfinite(w->pprojs[0].pos.x));
+    p.facing = {1.0f, 0.0f};
+    cast(p, spell({{"forma", "move"}, {"modo", "dash"}, {"distance", 1.3}, {"duration", 0.05}}));
+    EXPECT_EQ(p.dash_vel, Vector2(1.0f * 1.3f / 0.05f, 0.0f));
+    EXPECT_NE(p.dash_vel.x, static_cast<float>(1.3 / 0.05));
 }
 
 struct ForkCase {

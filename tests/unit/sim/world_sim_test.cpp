@@ -419,6 +419,7 @@ TEST_F(WorldTest, AlliesComeAndGo) {
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_EQ(ev[0].get_string("t"), "invoca");
     EXPECT_EQ(ev[0].get_int("dono"), p->id);
+    EXPECT_EQ(ev[0].get("fx"), engine::Variant(Dictionary()));  // none given: an empty record
     EXPECT_TRUE(w.pending_.back().get_bool("aliado"));
     ev.clear();
     w.remove_ally(*a, ev);

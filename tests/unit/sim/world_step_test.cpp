@@ -206,6 +206,8 @@ TEST_F(WorldStepTest, LegacyZoneTiming) {
             pulses.push_back(w->tick);
             EXPECT_EQ(e.get_string("zona"), "chuva");
             EXPECT_EQ(e.get_int("n"), 3);
+            // A zone without "fx" shows an empty record.
+            EXPECT_EQ(e.get("fx"), engine::Variant(Dictionary()));
         }
     }
     EXPECT_EQ(pulses, (std::vector<int64_t>{made + 5, made + 15, made + 25}));

@@ -471,16 +471,22 @@ TEST_F(MapaFonteTest, ExtraRoots) {
 
 namespace {
 
-TEST_F(MapaFonteTest, ALaterTileAtAPositionReplacesTheEarlier) {
+// A second tile at a cell adds its items to the layers the first one filled;
+// its ground replaces the first ground, and a blocked cell stays blocked.
+TEST_F(MapaFonteTest, ASecondTileAtACellAddsItsItems) {
     Mapa m;
-    m.tiles = {{0, 0, 7, AGUA, {PAREDE, ARVORE}, 1}, {1, 0, 7}, {0, 0, 7, CHAO}};
+    m.tiles = {{0, 0, 7, AGUA, {PAREDE, ARVORE}, 1}, {1, 0, 7}, {0, 0, 7, CHAO, {ORD0, ARVORE}}};
     por_mapa("dupla", m);
     Dictionary r = MapaFonte::carregar("dupla");
-    EXPECT_EQ(r.get_string("solid"), "00");
-    EXPECT_EQ(r.get("chao"), Variant(camada({0, 0})));
-    EXPECT_TRUE(r.get_array("baixo").empty());
-    EXPECT_TRUE(r.get_array("alto").empty());
-    EXPECT_EQ(r.get("zona_flags"), Variant(PackedByteArray({0, 0})));
+    // Tiles in order of first use: AGUA, ARVORE, PAREDE, CHAO, ORD0.
+    EXPECT_EQ(r.get_array("tiles").size(), 5u);
+    EXPECT_EQ(r.get_string("solid"), "10");
+    EXPECT_EQ(r.get("chao"), Variant(camada({3, 3})));
+    EXPECT_EQ(r.get("baixo"), Variant(Array{camada({2, -1}), camada({4, -1})}));
+    EXPECT_EQ(r.get("alto"), Variant(Array{camada({1, -1}), camada({1, -1})}));
+    // The second tile has no zone flag: the first one's stays.
+    EXPECT_EQ(r.get("zona_flags"), Variant(PackedByteArray({1, 0})));
+    EXPECT_EQ(r.get_dict("flags_resumo").get_int("pz"), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -275,6 +276,31 @@ TEST_F(ZonasTest, ArrivalSearch) {
     EXPECT_EQ(Zonas::chegada_em("sala", Vector2i(5, 0)), Vector2(5.5f, 1.5f));
     EXPECT_EQ(Zonas::chegada("zz", "p"), Vector2(-1, -1));
     EXPECT_EQ(Zonas::chegada_em("mina-2", Vector2i(1, 1)), Vector2(-1, -1));
+}
+
+// Only a definition made from a stage is a stage instance: a listed zone whose
+// type is "instancia" plays on its own map and is checked like any other zone.
+TEST_F(ZonasTest, AListedZoneOfTypeInstanciaIsNoStage) {
+    put("maps/porta/map.json",
+        mapa_json(12, 12, 2, 2,
+                  R"(, "saidas": [{"nome": "ida", "area": [6, 6, 1, 1], "destino": "sala",
+                                  "entrada": "inicio"}])"));
+    Zonas::definir_teste("sala", Dictionary{{"mapa", "vila"}, {"tipo", "instancia"}});
+    Zonas::definir_teste("porta", Dictionary());
+    world::ZonaDef d = Zonas::def("sala");
+    EXPECT_EQ(d.get_string("tipo"), "instancia");
+    EXPECT_FALSE(d.has("fase"));
+    EXPECT_EQ(d.get_int("cap"), 24);
+    world::SimMap m = Zonas::montar_mapa("sala");
+    EXPECT_EQ(m.get_int("cols"), 10);
+    EXPECT_TRUE(m.has("segura"));
+
+    engine::set_log_sink([](engine::LogLevel, const std::string&) {});
+    const Array avisos = Zonas::validar().get_array("avisos");
+    engine::set_log_sink({});
+    for (const char* a : {"zona 'sala' ativa sem nenhuma saida",
+                          "saida porta/ida: 'sala' nao tem saida de volta para 'porta'"})
+        EXPECT_NE(std::find(avisos.begin(), avisos.end(), Variant(a)), avisos.end()) << a;
 }
 
 // One exit or point per rule of the validator, beside the faults the main fixture has.
