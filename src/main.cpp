@@ -4,6 +4,7 @@
 #include "autoload/app.hpp"
 #include "engine/core/game_data.hpp"
 #include "engine/core/log.hpp"
+#include "engine/os/display.hpp"
 #include "engine/os/os_services.hpp"
 
 int main(int argc, char** argv) {
@@ -13,8 +14,12 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a.rfind("--data=", 0) == 0) data.set_root(a.substr(7));
     }
-    if (data.root().empty() && !data.find_root(argv[0])) {
-        engine::log_error("cliente", "pasta de dados do jogo nao encontrada");
+    if (data.root().empty()) data.find_root(argv[0]);
+    // Without the game data there is nothing to show: say so, on the terminal
+    // and in a window of the system, and stop.
+    if (std::string problema = autoload::App::problema_dados(); !problema.empty()) {
+        std::fprintf(stderr, "cliente: %s\n", problema.c_str());
+        engine::Display::show_error("cliente", problema);
         return 1;
     }
     std::printf("cliente %s\ndados: %s\n", CLIENTE_VERSION, data.root().string().c_str());

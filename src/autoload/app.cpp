@@ -9,18 +9,38 @@
 #include "autoload/chars.hpp"
 #include "autoload/config.hpp"
 #include "autoload/net.hpp"
+#include "autoload/router.hpp"
 #include "autoload/session.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/core/clock.hpp"
+#include "engine/core/game_data.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/user_data.hpp"
 #include "engine/os/os_services.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/gui.hpp"
+#include "scenes/tela_provisoria.hpp"
 #include "ui/assado_cache.hpp"
 #include "ui/luz.hpp"
 
 namespace autoload {
+
+std::string App::problema_dados() {
+    const engine::GameData& g = engine::GameData::instance();
+    const std::string como = " Escolha outra com --data=PASTA ou com a variável CLIENTE_DATA.";
+    if (g.root().empty()) {
+        return "Pasta de dados do jogo não encontrada (nem em CLIENTE_DATA, nem em \"data\" ao "
+               "lado do programa). Escolha uma com --data=PASTA ou com a variável CLIENTE_DATA.";
+    }
+    std::string faltam;
+    for (const char* f : ARQUIVOS_DADOS) {
+        if (g.exists(f)) continue;
+        faltam += (faltam.empty() ? "" : ", ") + std::string(f);
+    }
+    if (faltam.empty()) return {};
+    return "A pasta de dados do jogo \"" + g.root().string() +
+           "\" não existe ou não tem os arquivos do jogo (faltam: " + faltam + ")." + como;
+}
 
 App::App() = default;
 
@@ -72,6 +92,21 @@ App::Aberto App::abrir(const engine::DisplayOptions& opcoes) {
 
     engine::Node* raiz = tree_->root();
     config_ = raiz->add(std::make_unique<Config>());
+    api_ = raiz->add(std::make_unique<Api>(http_));
+    session_ = raiz->add(std::make_unique<Session>(config_));
+    net_ = raiz->add(std::make_unique<Net>());
+    chars_ = raiz->add(std::make_unique<Chars>());
+
+    Router::Janela janela;
+    janela.tela_cheia = [tela](bool on) { tela->set_fullscreen(on); };
+    const engine::OsServices::BuildFlags& flags = engine::OsServices::get().flags();
+    janela.tela_cheia_ao_iniciar = !flags.mobile && !flags.web && !display_->headless();
+    router_ = raiz->add(std::make_unique<Router>(std::move(janela)));
+    // The input service (Input2) takes its place here once it exists.
+
+    audio_ = raiz->add(std::make_unique<Audio>());
+    engine::AudioOutput::Result som = saida_som_.open(engine::AudioMixer::of(*tree_));
+    if (!som.ok) engine::log_warning("Audio", "sem dispositivo de som: {}", som.error);
 
     Atualizador::Ambiente amb = Atualizador::Ambiente::do_programa();
     amb.endpoint = Atualizador::Ambiente::endpoint_de(Config::URL_OFICIAL);
@@ -79,23 +114,21 @@ App::Aberto App::abrir(const engine::DisplayOptions& opcoes) {
     amb.modo_oficial = [c] { return c->modo_oficial(); };
     atualizador_ = std::make_unique<Atualizador>(http_, std::move(amb));
 
-    api_ = raiz->add(std::make_unique<Api>(http_));
-    session_ = raiz->add(std::make_unique<Session>(config_));
-    net_ = raiz->add(std::make_unique<Net>());
-    chars_ = raiz->add(std::make_unique<Chars>());
-    audio_ = raiz->add(std::make_unique<Audio>());
-    engine::AudioOutput::Result som = saida_som_.open(engine::AudioMixer::of(*tree_));
-    if (!som.ok) engine::log_warning("Audio", "sem dispositivo de som: {}", som.error);
-
-    // The router's hooks stay empty until that service exists.
     Config::Servicos s;
     Net* n = net_;
     Session* ss = session_;
+    Router* rt = router_;
     Atualizador* a = atualizador_.get();
     s.net_desconectar = [n] { n->desconectar(); };
     s.session_trocar_modo = [ss] { ss->trocar_modo(); };
+    s.router_aviso_login = [rt](const std::string& aviso) { rt->aviso_login = aviso; };
+    s.router_ir_para_auth = [rt] { rt->go_to(Router::AUTH_SCENE); };
     s.versao_texto = [a] { return a->versao_texto(); };
     config_->set_servicos(std::move(s));
+
+    tree_->register_screen(BOOT_SCENE,
+                           [] { return std::make_unique<scenes::TelaProvisoria>(BOOT_SCENE); });
+    router_->go_to(BOOT_SCENE);
 
     ultimo_us_ = engine::Clock::ticks_usec();
     r.ok = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@ class Audio;
 class Chars;
 class Config;
 class Net;
+class Router;
 class Session;
 
 // The running program: the window and its renderer, the scene tree and the
@@ -27,6 +29,19 @@ class App {
         bool ok = false;
         std::string erro;
     };
+
+    // The first screen. The boot screen is not built yet: a stand-in that
+    // names itself takes its place.
+    static constexpr const char* BOOT_SCENE = "scenes/boot/boot";
+    // What every start reads from the game data: a folder without them is not
+    // the game's.
+    static constexpr std::array<const char*, 4> ARQUIVOS_DADOS = {
+        "data/versao.json", "game/sim/balance.json", "assets/fonts/LilitaOne-Regular.ttf",
+        "assets/fonts/Cinzel-Bold.ttf"};
+
+    // "" when the game data folder in use holds the shipped files; otherwise
+    // the message for the player, naming the folder and how to choose another.
+    static std::string problema_dados();
 
     App();
     ~App();
@@ -45,7 +60,7 @@ class App {
     // At most `n` frames, fewer when quitting is asked; the frames run.
     int rodar_quadros(int n);
 
-    // Windowed at the base size: going full screen is the screen router's.
+    // Windowed at the base size: going full screen is the router's.
     static engine::DisplayOptions opcoes_padrao();
 
     engine::Display& display() { return *display_; }
@@ -57,6 +72,7 @@ class App {
     Session* session() const { return session_; }
     Net* net() const { return net_; }
     Chars* chars() const { return chars_; }
+    Router* router() const { return router_; }
     Audio* audio() const { return audio_; }
 
   private:
@@ -80,6 +96,7 @@ class App {
     Session* session_ = nullptr;
     Net* net_ = nullptr;
     Chars* chars_ = nullptr;
+    Router* router_ = nullptr;
     Audio* audio_ = nullptr;
 };
 

@@ -24,6 +24,12 @@ bool Display::headless_driver() {
     return d && (std::strcmp(d, "dummy") == 0 || std::strcmp(d, "offscreen") == 0);
 }
 
+bool Display::show_error(const std::string& title, const std::string& text) {
+    if (headless_driver()) return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) ==
+           0;
+}
+
 Display::OpenResult Display::open(const DisplayOptions& options) {
     OpenResult result;
     std::unique_ptr<Display> d(new Display());

@@ -49,6 +49,10 @@ class Display {
     static OpenResult open(const DisplayOptions& options);
     // True when SDL's video driver shows nothing (tests, CI).
     static bool headless_driver();
+    // A window of the system with an error text and an OK button, for a start
+    // that cannot go on (it needs none of the game data); waits for OK. False
+    // when it could not be shown (no display).
+    static bool show_error(const std::string& title, const std::string& text);
 
     Renderer& renderer() { return *renderer_; }
     SDL_Window* window() const { return window_; }

@@ -3,14 +3,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "autoload/atualizador.hpp"
 #include "autoload/audio.hpp"
 #include "autoload/config.hpp"
+#include "autoload/router.hpp"
 #include "autoload/session.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/core/game_data.hpp"
@@ -19,7 +22,10 @@
 #include "engine/render/renderer.hpp"
 #include "engine/scene/node.hpp"
 #include "engine/ui/label.hpp"
+#include "scenes/tela_provisoria.hpp"
+#include "support/processo_filho.hpp"
 #include "support/sdl_environment.hpp"
+#include "support/shots.hpp"
 #include "unit/autoload/pasta_usuario.hpp"
 
 namespace {
@@ -96,9 +102,16 @@ class AppTest : public ::testing::Test {
 
 TEST_F(AppTest, ServicesExistBeforeTheFirstFrameAndTheVersionLabelIsDrawnBottomRight) {
     engine::Node* raiz = app.tree().root();
-    for (const char* nome : {"Config", "Api", "Session", "Net", "Chars", "Audio"}) {
-        EXPECT_NE(raiz->find_child(nome), nullptr) << nome;
+    // In the order their start needs (the input service will sit after the router).
+    std::vector<std::string> nomes;
+    for (engine::Node* n : raiz->children()) nomes.push_back(n->name());
+    const std::vector<std::string> ordem = {"Config", "Api",    "Session", "Net",
+                                            "Chars",  "Router", "Audio"};
+    size_t i = 0;
+    for (const std::string& n : nomes) {
+        if (i < ordem.size() && n == ordem[i]) ++i;
     }
+    EXPECT_EQ(i, ordem.size()) << ::testing::PrintToString(nomes);
     ASSERT_NE(app.atualizador(), nullptr);
     // The sound service started on the tree's mixer, which feeds the device.
     EXPECT_EQ(raiz->find_child("Audio"), app.audio());
@@ -119,6 +132,38 @@ TEST_F(AppTest, ServicesExistBeforeTheFirstFrameAndTheVersionLabelIsDrawnBottomR
     EXPECT_GT(box.position.y, 720 - 60);
     EXPECT_LE(box.position.x + box.size.x, 1280);
     EXPECT_GT(box.position.x + box.size.x, 1280 - 30);
+}
+
+// The first screen opens through the router, behind its fade; until the boot
+// screen exists a stand-in names itself in the middle of the screen.
+TEST_F(AppTest, TheFirstScreenOpensThroughTheRouter) {
+    EXPECT_TRUE(app.router()->busy());
+    // The frame loop runs on the real clock: the fade takes about 0.4 s.
+    auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (app.router()->busy() && std::chrono::steady_clock::now() < fim) {
+        app.rodar_quadros(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    app.rodar_quadros(1);
+    EXPECT_FALSE(app.router()->busy());
+    EXPECT_EQ(app.tree().current_screen_path(), App::BOOT_SCENE);
+    auto* tela = dynamic_cast<scenes::TelaProvisoria*>(app.tree().current_screen());
+    ASSERT_NE(tela, nullptr);
+    auto* nome = dynamic_cast<engine::Label*>(tela->find_child("Nome"));
+    ASSERT_NE(nome, nullptr);
+    EXPECT_NE(nome->text().find(App::BOOT_SCENE), std::string::npos);
+    // Gold text in the middle: lit pixels around the centre line.
+    engine::Image img = app.display().renderer().read_pixels();
+    int dourados = 0;
+    for (int y = 300; y < 420; ++y) {
+        for (int x = 340; x < 940; ++x) {
+            engine::Color c = img.get_pixel(x, y);
+            dourados += c.r > 0.6f && c.g > 0.45f && c.b < 0.5f;
+        }
+    }
+    EXPECT_GT(dourados, 500);
+    std::filesystem::create_directories(support::shots_dir());
+    EXPECT_TRUE(img.save_png((support::shots_dir() / "app_primeira_tela.png").string()));
 }
 
 TEST_F(AppTest, TheQuitFlagEndsTheLoopAfterItsFrame) {
@@ -156,6 +201,61 @@ TEST_F(AppTest, TheHiddenKeyReachesConfigAndTheSwitchReachesTheSession) {
     // The notice is drawn near the bottom centre as well as the label.
     engine::Rect2i box = acesos();
     EXPECT_LT(box.position.x, 1280 / 2);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder that is not the game's stops the start with a message that names
+// it and says how to choose another.
+TEST(DadosDoJogo, AFolderWithoutTheShippedFilesIsNamed) {
+    engine::GameData& g = engine::GameData::instance();
+    const fs::path antes = g.root();
+    fs::path incompleta =
+        fs::temp_directory_path() / ("dados_incompletos_" + std::to_string(getpid()));
+    fs::remove_all(incompleta);
+    for (const char* f : App::ARQUIVOS_DADOS) {
+        if (std::string(f) == "game/sim/balance.json") continue;
+        fs::create_directories((incompleta / f).parent_path());
+        fs::copy_file(fs::path(std::getenv("CLIENTE_DATA")) / f, incompleta / f);
+    }
+    struct Caso {
+        fs::path raiz;
+        std::vector<std::string> no_texto;  // empty: no problem
+    };
+    const std::vector<Caso> casos = {
+        {std::getenv("CLIENTE_DATA"), {}},
+        {"/nao/existe", {"\"/nao/existe\"", "data/versao.json", "--data="}},
+        {incompleta, {incompleta.string(), "game/sim/balance.json", "--data=", "CLIENTE_DATA"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.raiz.string());
+        g.set_root(c.raiz);
+        std::string p = App::problema_dados();
+        EXPECT_EQ(p.empty(), c.no_texto.empty()) << p;
+        for (const std::string& t : c.no_texto) EXPECT_NE(p.find(t), std::string::npos) << p;
+        if (c.raiz == incompleta) {
+            EXPECT_EQ(p.find("versao.json"), std::string::npos) << p;
+        }
+    }
+    g.set_root(antes);
+    fs::remove_all(incompleta);
+}
+
+TEST(DadosDoJogo, TheProgramStopsWithTheMessageOnStandardError) {
+    std::string cliente =
+        (fs::path(std::getenv("CLIENTE_DATA")).parent_path() / "cliente").string();
+    testing_support::ProcessoFilho p(cliente, {"--data=/nao/existe"}, true);
+    std::string saida;
+    while (auto l = p.linha()) saida += *l + "\n";
+    int st = p.esperar_fim();
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 1);
+    EXPECT_NE(saida.find("\"/nao/existe\""), std::string::npos) << saida;
+    EXPECT_NE(saida.find("--data="), std::string::npos) << saida;
 }
 
 }  // namespace

@@ -12,12 +12,12 @@
 #include "engine/scene/scheduler.hpp"
 #include "engine/scene/task_scope.hpp"
 #include "support/scene_harness.hpp"
-#include "support/update_endpoint.hpp"
+#include "devserver/update_endpoint.hpp"
 #include "support/update_sandbox.hpp"
 #include "support/zip_writer.hpp"
 
 using autoload::Atualizador;
-using testing_support::UpdateEndpoint;
+using devserver::UpdateEndpoint;
 using testing_support::UpdateSandbox;
 namespace fs = std::filesystem;
 

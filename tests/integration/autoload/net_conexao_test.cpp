@@ -11,7 +11,7 @@
 using autoload::Net;
 using engine::Dictionary;
 using net::Protocolo;
-using support::ServidorJogoTeste;
+using devserver::ServidorJogoTeste;
 
 namespace {
 
@@ -348,7 +348,7 @@ TEST_F(NetConexao, ReconexaoComTicketNovoEVoltou) {
     sim::Cmd c;
     net_->enviar_cmd(c);
     net_->enviar_cmd(c);
-    support::ServidorJogoCompleto::Regra nunca;
+    devserver::ServidorJogoCompleto::Regra nunca;
     nunca.nunca = true;
     srv_.regra("espera", nunca);
     auto pendente = rodar(pedir("espera"));

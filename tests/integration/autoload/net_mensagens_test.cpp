@@ -13,8 +13,8 @@ using engine::Array;
 using engine::Dictionary;
 using engine::Variant;
 using net::Protocolo;
-using Forma = support::ServidorJogoCompleto::Forma;
-using Regra = support::ServidorJogoCompleto::Regra;
+using Forma = devserver::ServidorJogoCompleto::Forma;
+using Regra = devserver::ServidorJogoCompleto::Regra;
 
 namespace {
 
@@ -336,7 +336,7 @@ TEST_F(NetMensagens, QuedaTerminaPendentesComDesconectado) {
 }
 
 TEST_F(NetMensagens, KickNasTresFormas) {
-    using FK = support::ServidorJogoCompleto::FormaKick;
+    using FK = devserver::ServidorJogoCompleto::FormaKick;
     struct Caso {
         FK forma;
         const char* motivo;

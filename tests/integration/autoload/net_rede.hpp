@@ -13,7 +13,7 @@
 #include "game/net/transporte_enet.hpp"
 #include "support/log_capturado.hpp"
 #include "support/scene_harness.hpp"
-#include "support/servidor_jogo_completo.hpp"
+#include "devserver/servidor_jogo_completo.hpp"
 
 namespace net_test {
 
@@ -120,7 +120,7 @@ class NetRede : public ::testing::Test {
     }
 
     testing_support::SceneHarness h_;
-    support::ServidorJogoCompleto srv_;
+    devserver::ServidorJogoCompleto srv_;
     autoload::Net* net_ = nullptr;
     std::vector<Envio> envios(int canal) const {
         std::vector<Envio> out;

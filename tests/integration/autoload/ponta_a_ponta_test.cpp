@@ -10,7 +10,7 @@
 using autoload::Net;
 using engine::Dictionary;
 using engine::Variant;
-using support::ServidorJogoTeste;
+using devserver::ServidorJogoTeste;
 
 namespace {
 

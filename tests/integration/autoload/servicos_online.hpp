@@ -25,9 +25,9 @@
 #include "engine/core/user_data.hpp"
 #include "engine/net/http_client.hpp"
 #include "engine/scene/task_scope.hpp"
-#include "support/api_teste.hpp"
+#include "devserver/api_teste.hpp"
 #include "support/scene_harness.hpp"
-#include "support/servidor_jogo_teste.hpp"
+#include "devserver/servidor_jogo_teste.hpp"
 #include "unit/autoload/pasta_usuario.hpp"
 
 namespace online_teste {
@@ -111,8 +111,8 @@ class ServicosOnline : public ::testing::Test {
 
     // First, so that it outlives the services it holds the folder for.
     autoload_teste::PastaUsuario pasta_{"servicos_online"};
-    testing_support::ApiTeste web_;
-    std::unique_ptr<support::ServidorJogoTeste> servidor_;
+    devserver::ApiTeste web_;
+    std::unique_ptr<devserver::ServidorJogoTeste> servidor_;
     engine::HttpClient http_;
     testing_support::SceneHarness h_;
     engine::TaskScope scope_;

@@ -10,7 +10,7 @@ using autoload::ApiResult;
 using autoload::TicketJogo;
 using engine::Dictionary;
 using engine::Variant;
-using testing_support::ApiTeste;
+using devserver::ApiTeste;
 
 namespace {
 

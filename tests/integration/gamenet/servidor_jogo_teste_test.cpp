@@ -1,4 +1,4 @@
-#include "support/servidor_jogo_teste.hpp"
+#include "devserver/servidor_jogo_teste.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ using engine::Dictionary;
 using net::Codec;
 using net::EventoTransporte;
 using net::Protocolo;
-using support::ServidorJogoTeste;
+using devserver::ServidorJogoTeste;
 using Tipo = EventoTransporte::Tipo;
 using gamenet_test::rodar_ate;
 

@@ -14,7 +14,7 @@
 #include "game/net/servico_espelho_de.hpp"
 #include "game/net/sim_espelho.hpp"
 #include "support/scene_harness.hpp"
-#include "support/servidor_jogo_teste.hpp"
+#include "devserver/servidor_jogo_teste.hpp"
 #include "support/shipped_data.hpp"
 
 namespace {
@@ -64,7 +64,7 @@ class EspelhoRede : public ::testing::Test {
     }
 
     testing_support::SceneHarness h_;
-    support::ServidorJogoTeste srv_;
+    devserver::ServidorJogoTeste srv_;
     autoload::Net* net_ = nullptr;
     engine::TaskScope tarefas_;
 };

@@ -1,4 +1,4 @@
-#include "support/servidor_jogo_completo.hpp"
+#include "devserver/servidor_jogo_completo.hpp"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "game/net/codec.hpp"
 #include "game/net/protocolo.hpp"
 
-namespace support {
+namespace devserver {
 
 using engine::Array;
 using engine::Dictionary;
@@ -194,4 +194,4 @@ std::vector<Variant> ServidorJogoCompleto::recebidos(int op) const {
     return out;
 }
 
-}  // namespace support
+}  // namespace devserver

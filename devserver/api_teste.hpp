@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -12,16 +13,22 @@
 #include <thread>
 #include <vector>
 
-namespace testing_support {
+namespace devserver {
 
 // The game's web API as the client sees it, on loopback: register, login,
 // refresh (each refresh token works once: a new one comes with every
 // refresh), me, logout and game tickets. It runs on its own thread, records
 // every request, and can be told to answer a path with another status or
 // body, to answer late, or to drop the connection. Every path under /eco/
-// answers 200 with an empty body, for any method.
+// answers 200 with an empty body, for any method. Given a folder, it keeps
+// its players there ("contas.json", salted password digests), written whole
+// and atomically before each registration is answered.
 class ApiTeste {
   public:
+    struct Opcoes {
+        int porta = 0;                       // 0: any free port
+        std::filesystem::path pasta_contas;  // empty: players live in memory only
+    };
     struct Pedido {
         std::string metodo;
         std::string path;
@@ -42,11 +49,16 @@ class ApiTeste {
         std::optional<int64_t> port = 7777;
     };
 
-    ApiTeste();
+    ApiTeste() : ApiTeste(Opcoes{}) {}
+    explicit ApiTeste(Opcoes opcoes);
     ~ApiTeste();
     ApiTeste(const ApiTeste&) = delete;
     ApiTeste& operator=(const ApiTeste&) = delete;
 
+    // False when the port could not be taken or the players' file could not
+    // be read (`erro()` says why); nothing is served then.
+    bool ativo() const { return erro_.empty(); }
+    const std::string& erro() const { return erro_; }
     // "http://127.0.0.1:<port>"
     std::string url() const;
     int porta() const { return port_; }
@@ -74,9 +86,15 @@ class ApiTeste {
 
   private:
     struct Usuario {
-        std::string senha;
+        std::string sal;
+        std::string senha_sha256;  // of the salt followed by the password
         std::string id;
     };
+    Usuario novo_usuario(const std::string& senha);
+    static bool senha_confere(const Usuario& u, const std::string& senha);
+    std::string carregar_contas();
+    // The whole table to the file; false (and the old file kept) on failure.
+    bool gravar_contas();
     void rota(const std::string& metodo, const std::string& path,
               std::function<void(const httplib::Request&, httplib::Response&)> fn);
     bool aplicar_regras(const std::string& path, httplib::Response& res);
@@ -85,6 +103,8 @@ class ApiTeste {
     std::optional<std::string> dono_do_acesso(const httplib::Request& req) const;
     static void erro(httplib::Response& res, int status, const std::string& code);
 
+    Opcoes opcoes_;
+    std::string erro_;
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
@@ -103,4 +123,4 @@ class ApiTeste {
     std::vector<Pedido> pedidos_;
 };
 
-}  // namespace testing_support
+}  // namespace devserver

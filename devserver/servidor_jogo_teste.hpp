@@ -12,7 +12,7 @@
 #include "game/sim/cmd.hpp"
 #include "game/sim/world_sim.hpp"
 
-namespace support {
+namespace devserver {
 
 // The game server as the client sees it, on loopback: ENet on `porta()` and,
 // when asked, WebSocket on `porta_ws()`. It is polled in the test's own loop
@@ -146,4 +146,4 @@ class ServidorJogoTeste {
     std::vector<uint64_t> desconexoes_ms_;
 };
 
-}  // namespace support
+}  // namespace devserver

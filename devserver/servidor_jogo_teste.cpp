@@ -1,4 +1,4 @@
-#include "support/servidor_jogo_teste.hpp"
+#include "devserver/servidor_jogo_teste.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -8,7 +8,7 @@
 #include "game/net/codec.hpp"
 #include "game/net/protocolo.hpp"
 
-namespace support {
+namespace devserver {
 
 using net::Codec;
 using net::EventoTransporte;
@@ -312,4 +312,4 @@ const ServidorJogoTeste::Cliente* ServidorJogoTeste::cliente(const net::Peer& pe
     return it == clientes_.end() ? nullptr : &it->second;
 }
 
-}  // namespace support
+}  // namespace devserver

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "devserver/servidor_jogo_teste.hpp"
 #include "engine/core/variant.hpp"
-#include "support/servidor_jogo_teste.hpp"
 
-namespace support {
+namespace devserver {
 
 // The test game server with what the connection service needs beyond the
 // handshake and commands: requests answered from a table per operation (with
@@ -110,4 +110,4 @@ class ServidorJogoCompleto {
     int64_t epoca_ = 0;
 };
 
-}  // namespace support
+}  // namespace devserver

@@ -1,11 +1,18 @@
-#include "support/api_teste.hpp"
+#include "devserver/api_teste.hpp"
+
+#include <fmt/format.h>
 
 #include <chrono>
+#include <random>
 
+#include "devserver/servir_http.hpp"
 #include "engine/core/ascii_text.hpp"
+#include "engine/core/atomic_file.hpp"
+#include "engine/core/digest.hpp"
+#include "engine/core/file_source.hpp"
 #include "engine/core/json.hpp"
 
-namespace testing_support {
+namespace devserver {
 
 namespace {
 
@@ -14,6 +21,8 @@ engine::Dictionary corpo_json(const httplib::Request& req) {
     return r.ok && r.value.is_dict() ? r.value.as_dict() : engine::Dictionary{};
 }
 
+constexpr const char* ARQUIVO_CONTAS = "contas.json";
+
 }  // namespace
 
 std::string ApiTeste::Pedido::header(const std::string& nome) const {
@@ -21,14 +30,18 @@ std::string ApiTeste::Pedido::header(const std::string& nome) const {
     return it == headers.end() ? std::string() : it->second;
 }
 
-ApiTeste::ApiTeste() {
+ApiTeste::ApiTeste(Opcoes opcoes) : opcoes_(std::move(opcoes)) {
     rota("POST", "/auth/register", [this](const httplib::Request& req, httplib::Response& res) {
         auto d = corpo_json(req);
         std::string nome = d.get_string("username");
         std::lock_guard<std::mutex> lock(mu_);
         if (nome.empty()) return erro(res, 400, "INVALID_INPUT");
         if (usuarios_.count(nome)) return erro(res, 409, "USERNAME_TAKEN");
-        usuarios_[nome] = Usuario{d.get_string("password"), "u" + std::to_string(++contador_)};
+        usuarios_[nome] = novo_usuario(d.get_string("password"));
+        if (!gravar_contas()) {
+            usuarios_.erase(nome);
+            return erro(res, 500, "STORAGE");
+        }
         res.set_content(sessao_json(nome), "application/json");
     });
     rota("POST", "/auth/login", [this](const httplib::Request& req, httplib::Response& res) {
@@ -36,7 +49,7 @@ ApiTeste::ApiTeste() {
         std::string nome = d.get_string("username");
         std::lock_guard<std::mutex> lock(mu_);
         auto it = usuarios_.find(nome);
-        if (it == usuarios_.end() || it->second.senha != d.get_string("password")) {
+        if (it == usuarios_.end() || !senha_confere(it->second, d.get_string("password"))) {
             return erro(res, 401, "INVALID_CREDENTIALS");
         }
         res.set_content(sessao_json(nome), "application/json");
@@ -84,16 +97,64 @@ ApiTeste::ApiTeste() {
         rota(m, R"(/eco/.*)",
              [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
     }
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // `stop` is lost on a server that has not started its loop yet.
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    erro_ = carregar_contas();
+    if (!erro_.empty()) return;
+    port_ = servir_em_loopback(server_, thread_, opcoes_.porta);
+    if (port_ <= 0) erro_ = "nao foi possivel ouvir em 127.0.0.1:" + std::to_string(opcoes_.porta);
 }
 
 ApiTeste::~ApiTeste() {
+    if (!thread_.joinable()) return;
     parando_ = true;
     server_.stop();
     thread_.join();
+}
+
+ApiTeste::Usuario ApiTeste::novo_usuario(const std::string& senha) {
+    std::random_device rd;
+    std::string sal;
+    for (int i = 0; i < 4; ++i) sal += fmt::format("{:08x}", rd());
+    return Usuario{sal, engine::Digest::sha256_hex(sal + senha), "u" + std::to_string(++contador_)};
+}
+
+bool ApiTeste::senha_confere(const Usuario& u, const std::string& senha) {
+    return engine::Digest::sha256_hex(u.sal + senha) == u.senha_sha256;
+}
+
+std::string ApiTeste::carregar_contas() {
+    if (opcoes_.pasta_contas.empty()) return {};
+    std::filesystem::path arquivo = opcoes_.pasta_contas / ARQUIVO_CONTAS;
+    std::error_code ec;
+    if (!std::filesystem::exists(arquivo, ec)) return {};
+    auto texto = engine::read_file(arquivo);
+    if (!texto) return "nao foi possivel ler " + arquivo.string();
+    engine::JsonResult r = engine::json_parse(*texto);
+    if (!r.ok || !r.value.is_dict()) return arquivo.string() + " nao e um objeto JSON valido";
+    engine::Dictionary d = r.value.as_dict();
+    contador_ = d.get_int("contador", 0);
+    for (const engine::Variant& v : d.get("usuarios").as_array()) {
+        engine::Dictionary u = v.as_dict();
+        std::string nome = u.get_string("nome");
+        if (nome.empty() || u.get_string("id").empty() || u.get_string("senha_sha256").empty()) {
+            return arquivo.string() + " tem um jogador sem nome, id ou senha";
+        }
+        usuarios_[nome] =
+            Usuario{u.get_string("sal"), u.get_string("senha_sha256"), u.get_string("id")};
+    }
+    return {};
+}
+
+bool ApiTeste::gravar_contas() {
+    if (opcoes_.pasta_contas.empty()) return true;
+    engine::Array lista;
+    for (const auto& [nome, u] : usuarios_) {
+        lista.push_back(engine::Dictionary{
+            {"nome", nome}, {"id", u.id}, {"sal", u.sal}, {"senha_sha256", u.senha_sha256}});
+    }
+    engine::Dictionary d{{"contador", contador_}, {"usuarios", lista}};
+    return engine::write_file_atomic(opcoes_.pasta_contas / ARQUIVO_CONTAS,
+                                     engine::json_stringify(d))
+        .ok;
 }
 
 std::string ApiTeste::url() const {
@@ -191,7 +252,8 @@ std::optional<std::string> ApiTeste::dono_do_acesso(const httplib::Request& req)
 
 std::string ApiTeste::criar_usuario(const std::string& nome, const std::string& senha) {
     std::lock_guard<std::mutex> lock(mu_);
-    usuarios_[nome] = Usuario{senha, "u" + std::to_string(++contador_)};
+    usuarios_[nome] = novo_usuario(senha);
+    gravar_contas();
     std::string refresh = "refresh-" + std::to_string(++contador_);
     refreshes_[refresh] = nome;
     return refresh;
@@ -256,4 +318,4 @@ void ApiTeste::limpar_pedidos() {
     pedidos_.clear();
 }
 
-}  // namespace testing_support
+}  // namespace devserver

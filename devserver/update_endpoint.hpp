@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace testing_support {
+namespace devserver {
 
 // The official web endpoint as the updater sees it, on loopback: the manifest
 // at /downloads/versao.json and the files it names. It runs on its own thread
@@ -25,11 +25,14 @@ class UpdateEndpoint {
         size_t trava_em = std::string::npos;
     };
 
-    UpdateEndpoint();
+    // On `porta` of 127.0.0.1 (0: any free port).
+    explicit UpdateEndpoint(int porta = 0);
     ~UpdateEndpoint();
     UpdateEndpoint(const UpdateEndpoint&) = delete;
     UpdateEndpoint& operator=(const UpdateEndpoint&) = delete;
 
+    // False when the port could not be taken.
+    bool ativo() const { return port_ > 0; }
     // "http://127.0.0.1:<port>"
     std::string url() const;
     void set_manifesto(std::string body, int status = 200);
@@ -55,4 +58,4 @@ class UpdateEndpoint {
     std::vector<std::string> consultas_t_;
 };
 
-}  // namespace testing_support
+}  // namespace devserver

@@ -1,10 +1,12 @@
-#include "support/update_endpoint.hpp"
+#include "devserver/update_endpoint.hpp"
 
 #include <chrono>
 
-namespace testing_support {
+#include "devserver/servir_http.hpp"
 
-UpdateEndpoint::UpdateEndpoint() {
+namespace devserver {
+
+UpdateEndpoint::UpdateEndpoint(int porta) {
     server_.Get("/downloads/versao.json",
                 [this](const httplib::Request& req, httplib::Response& res) {
                     registrar(req);
@@ -55,13 +57,11 @@ UpdateEndpoint::UpdateEndpoint() {
                                      });
         }
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // `stop` is lost on a server that has not started its loop yet.
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    port_ = servir_em_loopback(server_, thread_, porta);
 }
 
 UpdateEndpoint::~UpdateEndpoint() {
+    if (!thread_.joinable()) return;
     parando_ = true;
     server_.stop();
     thread_.join();
@@ -97,4 +97,4 @@ void UpdateEndpoint::registrar(const httplib::Request& req) {
     pedidos_.push_back(req.path);
 }
 
-}  // namespace testing_support
+}  // namespace devserver
