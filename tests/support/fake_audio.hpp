@@ -48,6 +48,18 @@ class FakeAudio : public engine::Node, public ui::ServicoSom {
         for (const Played& p : played) out.push_back(p.name);
         return out;
     }
+    // What was played on one bus ("UI" for the interface sounds).
+    std::vector<Played> on(std::string_view bus) const {
+        std::vector<Played> out;
+        for (const Played& p : played)
+            if (p.bus == bus) out.push_back(p);
+        return out;
+    }
+    std::vector<std::string> names_on(std::string_view bus) const {
+        std::vector<std::string> out;
+        for (const Played& p : on(bus)) out.push_back(p.name);
+        return out;
+    }
 
     std::vector<Played> played;
     std::vector<std::string> missing;  // names `tem` denies

@@ -13,7 +13,7 @@
 #include "engine/ui/color_rect.hpp"
 #include "pasta_usuario.hpp"
 #include "support/scene_harness.hpp"
-#include "support/som_gravado.hpp"
+#include "support/fake_audio.hpp"
 #include "ui/tela_carregando.hpp"
 
 namespace {
@@ -37,7 +37,7 @@ class RouterTest : public ::testing::Test {
             });
         }
         h_.tree().change_screen("teste/inicio");
-        som_ = h_.root()->make_child<testing_support::SomGravado>();
+        som_ = h_.root()->make_child<support::FakeAudio>();
         autoload::Net::Ambiente na;
         na.hash_mapa = [](const std::string&) { return std::string(); };
         net_ = h_.root()->add(std::make_unique<autoload::Net>(na));
@@ -64,7 +64,7 @@ class RouterTest : public ::testing::Test {
     testing_support::SceneHarness h_;
     std::map<std::string, int> feitas_;
     std::vector<bool> modos_;
-    testing_support::SomGravado* som_ = nullptr;
+    support::FakeAudio* som_ = nullptr;
     autoload::Net* net_ = nullptr;
     autoload::Chars* chars_ = nullptr;
     Router* router_ = nullptr;
@@ -89,8 +89,8 @@ TEST_F(RouterTest, StartsInFullScreenWithTheFadeAboveEverything) {
 TEST_F(RouterTest, FadeTimings) {
     auto fim = router_->go_to(Router::LOBBY_SCENE);
     EXPECT_TRUE(router_->busy());
-    EXPECT_EQ(som_->tocados, std::vector<std::string>{"ui_open"});
-    EXPECT_FLOAT_EQ(som_->db_ui.at(0), Router::DB_ABRIR);
+    EXPECT_EQ(som_->names_on("UI"), std::vector<std::string>{"ui_open"});
+    EXPECT_FLOAT_EQ(som_->on("UI").at(0).db, Router::DB_ABRIR);
     EXPECT_EQ(router_->fade()->mouse_filter(), engine::MouseFilter::Stop);
 
     h_.step(QUADRO, 6);  // 0.1 s
@@ -140,7 +140,7 @@ TEST_F(RouterTest, AChangeDuringAChangeIsIgnored) {
     EXPECT_EQ(atual(), Router::LOBBY_SCENE);
     EXPECT_EQ(feitas(Router::MAP_SCENE), 0);
     EXPECT_EQ(feitas(Router::CHAR_SCENE), 0);
-    EXPECT_EQ(som_->tocados.size(), 1u);
+    EXPECT_EQ(som_->on("UI").size(), 1u);
     // Once over, the next one runs.
     EXPECT_FALSE(router_->go_to(Router::MAP_SCENE).is_ready());
     ate_o_fim();
@@ -234,8 +234,8 @@ TEST_F(RouterTest, ZoneTransitsOpenTheMatchAtOnce) {
         SCOPED_TRACE(c.nome);
         h_.tree().change_screen(Router::LOBBY_SCENE);
         h_.step(QUADRO);
-        som_->tocados_play.clear();
-        som_->existentes = c.com_portal ? std::set<std::string>{"portal"} : std::set<std::string>{};
+        som_->played.clear();
+        som_->missing = c.com_portal ? std::vector<std::string>{} : std::vector<std::string>{"portal"};
         int antes = feitas(Router::GAME_SCENE);
         router_->esconder_carregando(true);
         net_->zona.emit(c.transito);
@@ -252,13 +252,13 @@ TEST_F(RouterTest, ZoneTransitsOpenTheMatchAtOnce) {
         EXPECT_EQ(feitas(Router::GAME_SCENE), antes + 1);
         EXPECT_FLOAT_EQ(alpha(), 0.0f) << "no fade";
         if (c.som.empty()) {
-            EXPECT_TRUE(som_->tocados_play.empty());
+            EXPECT_TRUE(som_->on("SFX").empty());
         } else {
-            ASSERT_EQ(som_->tocados_play.size(), 1u);
-            EXPECT_EQ(som_->tocados_play[0].nome, c.som);
+            ASSERT_EQ(som_->on("SFX").size(), 1u);
+            EXPECT_EQ(som_->on("SFX")[0].name, c.som);
         }
+        EXPECT_TRUE(som_->on("UI").empty()) << "no change sound";
     }
-    EXPECT_TRUE(som_->tocados.empty()) << "no change sound";
 }
 
 TEST_F(RouterTest, TheSameTransitTwiceOpensTheMatchOnce) {

@@ -99,7 +99,7 @@ class MedWindowTest : public ui_test::UiTest {
     void SetUp() override {
         UiTest::SetUp();
         gui().set_viewport_size({800, 600});
-        som = add<kit_test::SomGravado>();
+        som = add<support::FakeAudio>();
     }
     ui::MedWindow* janela(bool visivel) {
         auto w = std::make_unique<ui::MedWindow>();
@@ -108,11 +108,11 @@ class MedWindowTest : public ui_test::UiTest {
         return root()->add(std::move(w));
     }
     std::vector<std::string> sons() {
-        auto s = som->tocados;
-        som->tocados.clear();
+        auto s = som->names_on("UI");
+        som->played.clear();
         return s;
     }
-    kit_test::SomGravado* som = nullptr;
+    support::FakeAudio* som = nullptr;
 };
 
 TEST_F(MedWindowTest, PartsAreNamedAndTheTitleShowsWhenSetBeforeOrAfter) {

@@ -15,12 +15,10 @@
 #include "engine/core/file_source.hpp"
 #include "engine/core/game_data.hpp"
 #include "engine/render/texture_cache.hpp"
-#include "support/som_gravado.hpp"
+#include "support/fake_audio.hpp"
 #include "unit/engine_ui/ui_fixture.hpp"
 
 namespace kit_test {
-
-using SomGravado = testing_support::SomGravado;
 
 // A colour as the 8-bit channels a pixel probe reads.
 inline ui_test::Rgb rgb_of(engine::Color c) {

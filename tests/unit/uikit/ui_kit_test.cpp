@@ -289,7 +289,7 @@ TEST_F(UIKitStyling, RestylingReplacesSkinsButConnectsOnce) {
 }
 
 TEST_F(UIKitStyling, SoundsOfTheKitsHandlers) {
-    auto* audio = add<kit_test::SomGravado>();
+    auto* audio = add<support::FakeAudio>();
     auto* ok = root()->add(UIKit::make_button("ouro", "MD", "Jogar"));
     ok->set_rect({{10, 10}, {140, 84}});
     auto* off = root()->add(UIKit::make_button("ouro", "MD", "Loja"));
@@ -302,13 +302,13 @@ TEST_F(UIKitStyling, SoundsOfTheKitsHandlers) {
     move({200, 40});
     press({200, 40});
     release({200, 40});
-    EXPECT_THAT(audio->tocados, testing::ElementsAre("ui_hover", "ui_confirm", "ui_error"));
+    EXPECT_THAT(audio->names_on("UI"), testing::ElementsAre("ui_hover", "ui_confirm", "ui_error"));
 
-    audio->tocados.clear();
+    audio->played.clear();
     ok->set_meta("sem_som", true);
     move({50, 40});
     click({50, 40});
-    EXPECT_THAT(audio->tocados, testing::ElementsAre("ui_hover"));
+    EXPECT_THAT(audio->names_on("UI"), testing::ElementsAre("ui_hover"));
 }
 
 TEST_F(UIKitStyling, ButtonsWithoutTheServiceStaySilent) {
