@@ -21,7 +21,7 @@
 #include "game/net/protocolo.hpp"
 #include "game/net/servico_espelho_de.hpp"
 #include "game/net/sim_espelho.hpp"
-#include "support/fuzz_partes.hpp"
+#include "support/fuzz_entrada.hpp"
 #include "support/net_falso.hpp"
 #include "support/shipped_data.hpp"
 
@@ -177,6 +177,7 @@ bool verificar(std::span<const uint8_t> bytes) {
 #ifdef CLIENTE_LIBFUZZER
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static support::LogCalado calado;
     if (!verificar({data, size})) std::abort();
     return 0;
 }
@@ -244,6 +245,7 @@ std::vector<std::vector<uint8_t> > sessao() {
 }
 
 TEST(EspelhoMensagensFuzz, DamagedSessionsKeepTheMirrorWhole) {
+    support::LogCalado calado;
     const auto semente = sessao();
     Sessao s = executar(support::juntar(semente));
     ASSERT_NE(s.m, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -7,9 +8,22 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "support/byte_mutations.hpp"
 
 namespace support {
+
+// Silences the log while it lives: readers log what they refuse, and a fuzz run
+// hands them millions of inputs to refuse.
+class LogCalado {
+  public:
+    LogCalado() {
+        engine::set_log_sink([](engine::LogLevel, const std::string&) {});
+    }
+    ~LogCalado() { engine::set_log_sink({}); }
+    LogCalado(const LogCalado&) = delete;
+    LogCalado& operator=(const LogCalado&) = delete;
+};
 
 // Inputs made of several pieces (the files of a map, a sequence of messages) as
 // one stream of bytes for the fuzz targets: each piece is a two-byte
