@@ -1,7 +1,10 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <span>
 #include <string>
@@ -41,6 +44,16 @@ inline std::vector<std::span<const uint8_t>> partes(std::span<const uint8_t> byt
         pos += n;
     }
     return out;
+}
+
+// A path of this process for the files a target writes: in memory where the
+// system has such a folder, since the atomic writes sync every file.
+inline std::filesystem::path caminho_temporario(const std::string& nome) {
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    const std::filesystem::path base =
+        std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
+    return base / ("cliente_" + nome + "_" + std::to_string(::getpid()));
 }
 
 inline std::string_view como_texto(std::span<const uint8_t> b) {

@@ -5,8 +5,6 @@
 // In the test build it runs over a fixed-seed stream of damaged packs; the
 // clang build with CLIENTE_FUZZ makes a libFuzzer target of it.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,11 +21,6 @@ namespace {
 // Each folder is listed once; a pack nests at most this deep.
 constexpr int MAX_NIVEIS = 16;
 
-std::filesystem::path arquivo() {
-    return std::filesystem::temp_directory_path() /
-           ("cliente_zip_fuzz_" + std::to_string(::getpid()) + ".pck");
-}
-
 bool percorrer(const engine::ZipSource& z, const std::string& pasta, int nivel) {
     if (nivel > MAX_NIVEIS) return true;
     for (const std::string& nome : z.list(pasta)) {
@@ -40,7 +33,7 @@ bool percorrer(const engine::ZipSource& z, const std::string& pasta, int nivel) 
 
 // The pack as the updater opens it: from a file.
 engine::ZipSource::OpenResult abrir(std::span<const uint8_t> bytes) {
-    const std::filesystem::path p = arquivo();
+    const std::filesystem::path p = support::caminho_temporario("zip_fuzz");
     std::ofstream(p, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     engine::ZipSource::OpenResult r = engine::ZipSource::open(p);
@@ -73,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 namespace {
 
 TEST(ZipSourceFuzz, DamagedPacksOpenOrSayWhy) {
-    const std::filesystem::path p = arquivo().string() + ".semente";
+    const std::filesystem::path p = support::caminho_temporario("zip_fuzz").string() + ".semente";
     ASSERT_TRUE(
         testing_support::write_zip(p, {{"data/versao.json", R"({"versao": "0.2", "build": 4})"},
                                        {"maps/vale/vale.otbm", std::string(3000, 'x')},  // deflated
