@@ -19,6 +19,7 @@
 #include "autoload/session.hpp"
 #include "engine/core/game_data.hpp"
 #include "engine/core/user_data.hpp"
+#include "support/fuzz_alvo.hpp"
 #include "support/fuzz_entrada.hpp"
 #include "support/shipped_data.hpp"
 
@@ -66,30 +67,13 @@ bool verificar(std::span<const uint8_t> bytes) {
     return ok;
 }
 
-}  // namespace
-
-#ifdef CLIENTE_LIBFUZZER
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static support::LogCalado calado;
-    if (!verificar({data, size})) std::abort();
-    return 0;
-}
-
-#else
-
-#include <gtest/gtest.h>
-
-namespace {
-
 // The session file and the saved login as files from before they were sealed:
 // a sealed one costs a key derivation per read.
 const char* const SESSAO = "[sessao]\nnada=1\n";
 const char* const LOGIN = "[login]\nusername=\"ana\"\npassword=\"x\"\n";
 
-TEST(ArquivosUsuarioFuzz, DamagedFilesStartTheServicesAndLoseNoAccount) {
-    support::LogCalado calado;
-    const std::vector<std::vector<uint8_t> > semente = {
+std::vector<std::vector<uint8_t> > arquivos() {
+    return {
         support::bytes_de(R"({"server_local": "http://127.0.0.1:9000//", "modo": "local",
                               "server_url": ""})"),
         support::bytes_de(R"({"selected": "druid", "avatar": 4, "flags": {"intro_cidade": true},
@@ -98,7 +82,28 @@ TEST(ArquivosUsuarioFuzz, DamagedFilesStartTheServicesAndLoseNoAccount) {
         support::bytes_de(SESSAO),
         support::bytes_de(LOGIN),
     };
-    ASSERT_TRUE(verificar(support::juntar(semente)));
+}
+
+std::vector<std::vector<uint8_t> > sementes() {
+    return {support::juntar(arquivos())};
+}
+
+}  // namespace
+
+#ifdef CLIENTE_LIBFUZZER
+
+CLIENTE_ALVO_FUZZ(verificar, sementes)
+
+#else
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ArquivosUsuarioFuzz, DamagedFilesStartTheServicesAndLoseNoAccount) {
+    support::LogCalado calado;
+    const std::vector<std::vector<uint8_t> > semente = arquivos();
+    ASSERT_TRUE(verificar(sementes()[0]));
     ASSERT_EQ(support::primeira_recusa_partes({semente}, verificar, 3000), -1)
         << "first rejected iteration";
 }

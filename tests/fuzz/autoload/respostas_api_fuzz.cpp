@@ -18,6 +18,7 @@
 #include "autoload/session.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/user_data.hpp"
+#include "support/fuzz_alvo.hpp"
 #include "support/fuzz_entrada.hpp"
 
 namespace {
@@ -49,31 +50,16 @@ bool verificar(std::span<const uint8_t> bytes) {
     return true;
 }
 
-}  // namespace
-
-#ifdef CLIENTE_LIBFUZZER
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static support::LogCalado calado;
-    if (!verificar({data, size})) std::abort();
-    return 0;
-}
-
-#else
-
-#include <gtest/gtest.h>
-
-namespace {
-
 std::vector<uint8_t> resposta(int status, const std::string& corpo) {
     std::string b(2, '\0');
     b[0] = char(status / 4);
     return support::bytes_de(b + corpo);
 }
 
-TEST(RespostasApiFuzz, DamagedAnswersKeepTheCallsPromises) {
-    support::LogCalado calado;
-    const std::vector<std::vector<uint8_t> > semente = {
+// Sign-in, refusals with and without a code, a game ticket, a page that is not
+// JSON and an array.
+std::vector<std::vector<uint8_t> > respostas() {
+    return {
         resposta(200, R"({"accessToken": "a.b.c", "refreshToken": "",
                           "player": {"id": "p1", "username": "ana", "level": 3.0,
                                      "xp": 1e3, "gold": -2, "gems": 1.5e300}})"),
@@ -83,7 +69,28 @@ TEST(RespostasApiFuzz, DamagedAnswersKeepTheCallsPromises) {
         resposta(404, "<html>nao encontrado</html>"),
         resposta(200, R"([1, 2, {"a": null}])"),
     };
-    ASSERT_TRUE(verificar(support::juntar(semente)));
+}
+
+std::vector<std::vector<uint8_t> > sementes() {
+    return {support::juntar(respostas())};
+}
+
+}  // namespace
+
+#ifdef CLIENTE_LIBFUZZER
+
+CLIENTE_ALVO_FUZZ(verificar, sementes)
+
+#else
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RespostasApiFuzz, DamagedAnswersKeepTheCallsPromises) {
+    support::LogCalado calado;
+    const std::vector<std::vector<uint8_t> > semente = respostas();
+    ASSERT_TRUE(verificar(sementes()[0]));
     ASSERT_EQ(support::primeira_recusa_partes({semente}, verificar, 5000), -1)
         << "first rejected iteration";
 }

@@ -14,6 +14,7 @@
 
 #include "engine/core/secret_box.hpp"
 #include "engine/core/settings_file.hpp"
+#include "support/fuzz_alvo.hpp"
 #include "support/fuzz_entrada.hpp"
 
 namespace {
@@ -36,21 +37,6 @@ bool verificar(std::span<const uint8_t> bytes) {
     return true;
 }
 
-}  // namespace
-
-#ifdef CLIENTE_LIBFUZZER
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!verificar({data, size})) std::abort();
-    return 0;
-}
-
-#else
-
-#include <gtest/gtest.h>
-
-namespace {
-
 const char* const TEXTO =
     "\xEF\xBB\xBF; comentario\n"
     "[volume]\n"
@@ -63,20 +49,36 @@ const char* const TEXTO =
     "[volume]\n"
     "Musica={\"a\":{\"b\":{\"c\":[]}}}\n";
 
+std::vector<std::vector<uint8_t>> sementes() {
+    return {support::bytes_de(TEXTO),
+            support::bytes_de(engine::SecretBox::seal(TEXTO, FRASE).value_or(""))};
+}
+
+}  // namespace
+
+#ifdef CLIENTE_LIBFUZZER
+
+CLIENTE_ALVO_FUZZ(verificar, sementes)
+
+#else
+
+#include <gtest/gtest.h>
+
+namespace {
+
 TEST(SettingsFileFuzz, DamagedFilesReadBackOrSayWhy) {
     engine::SettingsFile f;
     ASSERT_TRUE(f.parse(TEXTO).ok);
     EXPECT_EQ(f.get_section_keys("volume").size(), 3u);
-    ASSERT_EQ(support::primeira_recusa({support::bytes_de(TEXTO)}, verificar), -1)
+    ASSERT_EQ(support::primeira_recusa({sementes()[0]}, verificar), -1)
         << "first rejected iteration";
 }
 
 // Few rounds: every sealed file that keeps its header costs a key derivation.
 TEST(SettingsFileFuzz, DamagedSealedFilesOpenToNothing) {
-    const std::string selado = engine::SecretBox::seal(TEXTO, FRASE).value();
-    EXPECT_TRUE(engine::SecretBox::open(selado, FRASE).has_value());
-    ASSERT_EQ(support::primeira_recusa({support::bytes_de(selado)}, verificar, 8), -1)
-        << "first rejected iteration";
+    const std::vector<uint8_t> selado = sementes()[1];
+    EXPECT_TRUE(engine::SecretBox::open(support::como_texto(selado), FRASE).has_value());
+    ASSERT_EQ(support::primeira_recusa({selado}, verificar, 8), -1) << "first rejected iteration";
 }
 
 }  // namespace

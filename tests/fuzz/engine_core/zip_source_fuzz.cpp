@@ -14,7 +14,9 @@
 #include <string>
 
 #include "engine/core/zip_source.hpp"
+#include "support/fuzz_alvo.hpp"
 #include "support/fuzz_entrada.hpp"
+#include "support/zip_writer.hpp"
 
 namespace {
 
@@ -48,33 +50,34 @@ bool verificar(std::span<const uint8_t> bytes) {
     return r.source && percorrer(*r.source, "", 0);
 }
 
+// A pack with a folder, a stored and a deflated member.
+std::vector<std::vector<uint8_t>> sementes() {
+    const std::filesystem::path p = support::caminho_temporario("zip_fuzz").string() + ".semente";
+    testing_support::write_zip(p, {{"data/versao.json", R"({"versao": "0.2", "build": 4})"},
+                                   {"maps/vale/vale.otbm", std::string(3000, 'x')},
+                                   {"assets/", ""},
+                                   {"assets/ui/botao.png", "png"}});
+    std::ifstream in(p, std::ios::binary);
+    std::vector<uint8_t> semente{std::istreambuf_iterator<char>(in), {}};
+    std::error_code ec;
+    std::filesystem::remove(p, ec);
+    return {semente};
+}
+
 }  // namespace
 
 #ifdef CLIENTE_LIBFUZZER
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!verificar({data, size})) std::abort();
-    return 0;
-}
+CLIENTE_ALVO_FUZZ(verificar, sementes)
 
 #else
 
 #include <gtest/gtest.h>
 
-#include "support/zip_writer.hpp"
-
 namespace {
 
 TEST(ZipSourceFuzz, DamagedPacksOpenOrSayWhy) {
-    const std::filesystem::path p = support::caminho_temporario("zip_fuzz").string() + ".semente";
-    ASSERT_TRUE(
-        testing_support::write_zip(p, {{"data/versao.json", R"({"versao": "0.2", "build": 4})"},
-                                       {"maps/vale/vale.otbm", std::string(3000, 'x')},  // deflated
-                                       {"assets/", ""},
-                                       {"assets/ui/botao.png", "png"}}));
-    std::ifstream in(p, std::ios::binary);
-    const std::vector<uint8_t> semente{std::istreambuf_iterator<char>(in), {}};
-    std::filesystem::remove(p);
+    const std::vector<uint8_t> semente = sementes()[0];
     const engine::ZipSource::OpenResult r = abrir(semente);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.source->read("data/versao.json").value_or(""), R"({"versao": "0.2", "build": 4})");

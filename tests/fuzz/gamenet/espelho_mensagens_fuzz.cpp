@@ -21,6 +21,7 @@
 #include "game/net/protocolo.hpp"
 #include "game/net/servico_espelho_de.hpp"
 #include "game/net/sim_espelho.hpp"
+#include "support/fuzz_alvo.hpp"
 #include "support/fuzz_entrada.hpp"
 #include "support/net_falso.hpp"
 #include "support/shipped_data.hpp"
@@ -30,6 +31,7 @@ namespace {
 using engine::Array;
 using engine::Dictionary;
 using engine::Variant;
+using engine::Vector2;
 using net::Protocolo;
 
 constexpr int64_t PID = 7;
@@ -172,24 +174,6 @@ bool verificar(std::span<const uint8_t> bytes) {
     return executar(bytes).m != nullptr;
 }
 
-}  // namespace
-
-#ifdef CLIENTE_LIBFUZZER
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static support::LogCalado calado;
-    if (!verificar({data, size})) std::abort();
-    return 0;
-}
-
-#else
-
-#include <gtest/gtest.h>
-
-namespace {
-
-using engine::Vector2;
-
 std::vector<uint8_t> peca(Peca tipo, std::vector<uint8_t> b = {}) {
     b.insert(b.begin(), uint8_t(tipo));
     return b;
@@ -213,14 +197,14 @@ std::vector<uint8_t> snap(int64_t tick, int64_t ack) {
 
 // A session as a server would send it: the room, two entities, private state,
 // snapshots, events and frames in between.
-std::vector<std::vector<uint8_t> > sessao() {
+std::vector<std::vector<uint8_t>> sessao() {
     const Dictionary completo{
         {"id", 20}, {"tipo", "monstro"}, {"nome", "Lobo"}, {"pos", Vector2(5, 6)}, {"raio", 0.4},
         {"hp", 30}, {"hp_max", 30},      {"speed", 3.0},   {"status", Array{}}};
     const Dictionary eu{
         {"id", PID},    {"tipo", "jogador"}, {"classe", "knight"}, {"pos", Vector2(12, 12)},
         {"raio", 0.35}, {"hp", 80},          {"hp_max", 100},      {"speed", 4.0}};
-    std::vector<std::vector<uint8_t> > s = {
+    std::vector<std::vector<uint8_t>> s = {
         ctl(Protocolo::SALA, Dictionary{{"id", "sala_1"}, {"pid", PID}}),
         ctl(Protocolo::ENTER, Dictionary{{"regs", Array{eu, completo}}}),
         ctl(Protocolo::PRIV, Dictionary{{"hp", 80.0},
@@ -244,10 +228,26 @@ std::vector<std::vector<uint8_t> > sessao() {
     return s;
 }
 
+std::vector<std::vector<uint8_t>> sementes() {
+    return {support::juntar(sessao())};
+}
+
+}  // namespace
+
+#ifdef CLIENTE_LIBFUZZER
+
+CLIENTE_ALVO_FUZZ(verificar, sementes)
+
+#else
+
+#include <gtest/gtest.h>
+
+namespace {
+
 TEST(EspelhoMensagensFuzz, DamagedSessionsKeepTheMirrorWhole) {
     support::LogCalado calado;
     const auto semente = sessao();
-    Sessao s = executar(support::juntar(semente));
+    Sessao s = executar(sementes()[0]);
     ASSERT_NE(s.m, nullptr);
     EXPECT_GT(s.m->snaps_aplicados, 0);
     EXPECT_EQ(s.m->get_entity(20), nullptr);  // it left

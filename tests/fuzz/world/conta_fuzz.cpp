@@ -15,6 +15,7 @@
 #include "engine/core/json.hpp"
 #include "game/sim/entity.hpp"
 #include "game/world/conta.hpp"
+#include "support/fuzz_alvo.hpp"
 #include "support/fuzz_entrada.hpp"
 #include "support/shipped_data.hpp"
 
@@ -44,22 +45,6 @@ bool verificar(std::span<const uint8_t> bytes) {
     return lido.to_dict() == escrito;
 }
 
-}  // namespace
-
-#ifdef CLIENTE_LIBFUZZER
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static support::LogCalado calado;
-    if (!verificar({data, size})) std::abort();
-    return 0;
-}
-
-#else
-
-#include <gtest/gtest.h>
-
-namespace {
-
 const char* const CONTA = R"({
   "selected": "paladin", "avatar": 12, "vip": ["Ana", "Bia"],
   "flags": {"intro_cidade": true, "tutorial": false},
@@ -74,6 +59,22 @@ const char* const CONTA = R"({
   }
 })";
 
+std::vector<std::vector<uint8_t>> sementes() {
+    return {support::bytes_de(CONTA)};
+}
+
+}  // namespace
+
+#ifdef CLIENTE_LIBFUZZER
+
+CLIENTE_ALVO_FUZZ(verificar, sementes)
+
+#else
+
+#include <gtest/gtest.h>
+
+namespace {
+
 TEST(ContaFuzz, DamagedAccountsReadAndWriteBackWhole) {
     support::LogCalado calado;
     const engine::JsonResult j = engine::json_parse(CONTA);
@@ -82,8 +83,7 @@ TEST(ContaFuzz, DamagedAccountsReadAndWriteBackWhole) {
     c.from_dict(j.value.as_dict());
     EXPECT_EQ(c.selected, "paladin");
     EXPECT_EQ(c.avatar, 12);
-    ASSERT_EQ(support::primeira_recusa({support::bytes_de(CONTA)}, verificar), -1)
-        << "first rejected iteration";
+    ASSERT_EQ(support::primeira_recusa(sementes(), verificar), -1) << "first rejected iteration";
 }
 
 }  // namespace

@@ -19,9 +19,11 @@
 #include "engine/core/game_data.hpp"
 #include "game/world/map_loader.hpp"
 #include "game/world/mapa_fonte.hpp"
+#include "support/fuzz_alvo.hpp"
 #include "support/fuzz_entrada.hpp"
 #include "support/mapa_tileset.hpp"
 #include "support/memory_source.hpp"
+#include "support/spawns_xml_writer.hpp"
 
 namespace {
 
@@ -79,28 +81,10 @@ bool verificar(std::span<const uint8_t> bytes) {
     return true;
 }
 
-}  // namespace
-
-#ifdef CLIENTE_LIBFUZZER
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static support::LogCalado calado;
-    if (!verificar({data, size})) std::abort();
-    return 0;
-}
-
-#else
-
-#include <gtest/gtest.h>
-
-#include "support/spawns_xml_writer.hpp"
-
-namespace {
-
 using namespace mapa_teste;
 
 // Two floors with walls, stairs, a portal, zones, a house and a spawn.
-std::vector<std::vector<uint8_t> > vale() {
+std::vector<std::vector<uint8_t>> vale() {
     Mapa m;
     m.chao(1000, 1000, 6, 5);
     m.tiles.push_back({1001, 1001, 7, CHAO, {PAREDE, ARVORE}, 4});
@@ -128,10 +112,26 @@ std::vector<std::vector<uint8_t> > vale() {
             support::bytes_de(plano)};
 }
 
+std::vector<std::vector<uint8_t>> sementes() {
+    return {support::juntar(vale())};
+}
+
+}  // namespace
+
+#ifdef CLIENTE_LIBFUZZER
+
+CLIENTE_ALVO_FUZZ(verificar, sementes)
+
+#else
+
+#include <gtest/gtest.h>
+
+namespace {
+
 TEST(MapaFonteFuzz, DamagedMapFoldersKeepTheLoadersPromises) {
     support::LogCalado calado;
     const auto semente = vale();
-    ASSERT_TRUE(verificar(support::juntar(semente)));
+    ASSERT_TRUE(verificar(sementes()[0]));
     EXPECT_EQ(world::MapaFonte::andares("vale"), (std::vector<int64_t>{7, 6}));
     EXPECT_EQ(world::MapaFonte::carregar("vale").get_string("fonte"), "otbm");
     EXPECT_EQ(world::MapaFonte::carregar("plano").get_int("cols"), 4);
