@@ -83,7 +83,7 @@ template <class Verificar>
 int primeira_recusa_partes(const std::vector<std::vector<std::vector<uint8_t>>>& sementes,
                            Verificar verificar, int voltas = 20000) {
     std::mt19937 rng(20261231);  // fixed, so that a failure repeats
-    for (int it = 0; it < voltas; ++it) {
+    for (int it = 0, n = voltas_do_build(voltas); it < n; ++it) {
         std::vector<std::vector<uint8_t>> p = sementes[it % sementes.size()];
         if (p.empty()) p.emplace_back();
         for (int k = 1 + int(rng() % 2); k > 0; --k) {

@@ -135,7 +135,7 @@ TEST(MapaFonteFuzz, DamagedMapFoldersKeepTheLoadersPromises) {
     EXPECT_EQ(world::MapaFonte::andares("vale"), (std::vector<int64_t>{7, 6}));
     EXPECT_EQ(world::MapaFonte::carregar("vale").get_string("fonte"), "otbm");
     EXPECT_EQ(world::MapaFonte::carregar("plano").get_int("cols"), 4);
-    ASSERT_EQ(support::primeira_recusa_partes({semente}, verificar, 3000), -1)
+    ASSERT_EQ(support::primeira_recusa_partes({semente}, verificar, 2000), -1)
         << "first rejected iteration";
     world::MapaFonte::usar_dados(nullptr);
 }

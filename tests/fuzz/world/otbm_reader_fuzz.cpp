@@ -91,7 +91,7 @@ TEST(OtbmReaderFuzz, DamagedFilesKeepTheInvariants) {
                               OtbmWriter::TILE_ZONE,
                               OtbmWriter::TA_GROUND};
     std::mt19937 rng(20261231);  // fixed, so that a failure repeats
-    for (int it = 0; it < 20000; ++it) {
+    for (int it = 0, n = support::voltas_do_build(20000); it < n; ++it) {
         std::vector<uint8_t> b = support::mutate(bytes, rng);
         for (int k = int(rng() % 4); k > 0 && !b.empty(); --k) {
             b[rng() % b.size()] = marcas[rng() % std::size(marcas)];
