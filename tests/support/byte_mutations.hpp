@@ -8,6 +8,26 @@
 
 namespace support {
 
+// The fixed-seed runs are this many times shorter in sanitizer builds: these
+// run the readers ten to a hundred times slower, and look for what a damaged
+// input does to memory rather than for rare inputs.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int DIVISOR_SANITIZADO = 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr int DIVISOR_SANITIZADO = 20;
+#else
+inline constexpr int DIVISOR_SANITIZADO = 1;
+#endif
+#else
+inline constexpr int DIVISOR_SANITIZADO = 1;
+#endif
+
+// `voltas` iterations of a fixed-seed run, shortened in sanitizer builds.
+inline int voltas_do_build(int voltas) {
+    return std::max(1, voltas / DIVISOR_SANITIZADO);
+}
+
 // A damaged copy of a valid input for the fixed-seed runs of the fuzz targets:
 // a few edits among flipped and replaced bytes, cuts, insertions of bytes that
 // readers treat specially, copied slices and little-endian words set to huge
@@ -61,7 +81,7 @@ template <class Verificar>
 int primeira_recusa(const std::vector<std::vector<uint8_t>>& sementes, Verificar verificar,
                     int voltas = 20000) {
     std::mt19937 rng(20261231);  // fixed, so that a failure repeats
-    for (int it = 0; it < voltas; ++it) {
+    for (int it = 0, n = voltas_do_build(voltas); it < n; ++it) {
         if (!verificar(mutate(sementes[it % sementes.size()], rng))) return it;
     }
     return -1;

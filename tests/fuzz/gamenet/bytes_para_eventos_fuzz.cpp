@@ -12,6 +12,8 @@
 
 #include "engine/core/wire_values.hpp"
 #include "game/net/codec.hpp"
+#include "support/byte_mutations.hpp"
+#include "support/fuzz_alvo.hpp"
 
 namespace {
 
@@ -22,23 +24,6 @@ bool verificar(std::span<const uint8_t> bytes) {
     auto again = net::Codec::bytes_para_eventos(net::Codec::eventos_para_bytes(r.eventos));
     return again.ok && engine::wire_encode(again.eventos) == engine::wire_encode(r.eventos);
 }
-
-}  // namespace
-
-#ifdef CLIENTE_LIBFUZZER
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!verificar({data, size})) std::abort();
-    return 0;
-}
-
-#else
-
-#include <gtest/gtest.h>
-
-#include "support/byte_mutations.hpp"
-
-namespace {
 
 using engine::Array;
 using engine::Dictionary;
@@ -56,14 +41,29 @@ Array lote(int n) {
     return a;
 }
 
-TEST(BytesParaEventosFuzz, DamagedBatchesKeepTheReadersPromises) {
-    const std::vector<std::vector<uint8_t> > sementes = {
+std::vector<std::vector<uint8_t> > sementes() {
+    return {
         net::Codec::eventos_para_bytes(lote(1)),
         net::Codec::eventos_para_bytes(lote(40)),  // deflated
     };
-    ASSERT_EQ(sementes[1][0], 1);
-    ASSERT_EQ(support::primeira_recusa(sementes, verificar), -1) << "first rejected iteration";
-    for (const auto& s : sementes) EXPECT_TRUE(net::Codec::bytes_para_eventos(s).ok);
+}
+
+}  // namespace
+
+#ifdef CLIENTE_LIBFUZZER
+
+CLIENTE_ALVO_FUZZ(verificar, sementes)
+
+#else
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(BytesParaEventosFuzz, DamagedBatchesKeepTheReadersPromises) {
+    ASSERT_EQ(sementes()[1][0], 1);
+    ASSERT_EQ(support::primeira_recusa(sementes(), verificar), -1) << "first rejected iteration";
+    for (const auto& s : sementes()) EXPECT_TRUE(net::Codec::bytes_para_eventos(s).ok);
 }
 
 }  // namespace

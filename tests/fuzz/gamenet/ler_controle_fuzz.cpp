@@ -11,6 +11,8 @@
 #include <span>
 
 #include "game/net/codec.hpp"
+#include "support/byte_mutations.hpp"
+#include "support/fuzz_alvo.hpp"
 
 namespace {
 
@@ -24,30 +26,13 @@ bool verificar(std::span<const uint8_t> bytes) {
     return again.ok && net::Codec::controle(again.op, again.payload) == b;
 }
 
-}  // namespace
-
-#ifdef CLIENTE_LIBFUZZER
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!verificar({data, size})) std::abort();
-    return 0;
-}
-
-#else
-
-#include <gtest/gtest.h>
-
-#include "support/byte_mutations.hpp"
-
-namespace {
-
 using engine::Array;
 using engine::Dictionary;
 using engine::Vector2;
 
-TEST(LerControleFuzz, DamagedMessagesKeepTheReadersPromises) {
+std::vector<std::vector<uint8_t> > sementes() {
     using P = net::Protocolo;
-    const std::vector<std::vector<uint8_t> > sementes = {
+    return {
         net::Codec::controle(P::KICK),
         net::Codec::controle(P::PING, Dictionary{{"t", int64_t(1) << 40}}),
         net::Codec::controle(P::LEAVE, engine::PackedInt32Array{1, 2, 3}),
@@ -65,8 +50,23 @@ TEST(LerControleFuzz, DamagedMessagesKeepTheReadersPromises) {
                                         {"vivo", true},
                                         {"nada", engine::Variant()}}),
     };
-    ASSERT_EQ(support::primeira_recusa(sementes, verificar), -1) << "first rejected iteration";
-    for (const auto& s : sementes) EXPECT_TRUE(net::Codec::ler_controle(s).ok);
+}
+
+}  // namespace
+
+#ifdef CLIENTE_LIBFUZZER
+
+CLIENTE_ALVO_FUZZ(verificar, sementes)
+
+#else
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LerControleFuzz, DamagedMessagesKeepTheReadersPromises) {
+    ASSERT_EQ(support::primeira_recusa(sementes(), verificar), -1) << "first rejected iteration";
+    for (const auto& s : sementes()) EXPECT_TRUE(net::Codec::ler_controle(s).ok);
 }
 
 }  // namespace

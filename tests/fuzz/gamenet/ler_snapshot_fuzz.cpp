@@ -11,6 +11,8 @@
 #include <span>
 
 #include "game/net/codec.hpp"
+#include "support/byte_mutations.hpp"
+#include "support/fuzz_alvo.hpp"
 
 namespace {
 
@@ -24,24 +26,7 @@ bool verificar(std::span<const uint8_t> bytes) {
     return p.ok == s.ok && (!s.ok || s.ents.empty() || p.achou);
 }
 
-}  // namespace
-
-#ifdef CLIENTE_LIBFUZZER
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!verificar({data, size})) std::abort();
-    return 0;
-}
-
-#else
-
-#include <gtest/gtest.h>
-
-#include "support/byte_mutations.hpp"
-
-namespace {
-
-TEST(LerSnapshotFuzz, DamagedSnapshotsKeepTheReadersPromises) {
+std::vector<std::vector<uint8_t> > sementes() {
     engine::Array regs;
     for (int i = 0; i < 5; ++i) {
         regs.push_back(engine::Dictionary{
@@ -49,6 +34,23 @@ TEST(LerSnapshotFuzz, DamagedSnapshotsKeepTheReadersPromises) {
     }
     std::vector<uint8_t> semente;
     net::Codec::escrever_snapshot(semente, 10, 9, engine::Dictionary{{"hp", 5.0}}, regs);
+    return {semente};
+}
+
+}  // namespace
+
+#ifdef CLIENTE_LIBFUZZER
+
+CLIENTE_ALVO_FUZZ(verificar, sementes)
+
+#else
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LerSnapshotFuzz, DamagedSnapshotsKeepTheReadersPromises) {
+    const std::vector<uint8_t> semente = sementes()[0];
     ASSERT_EQ(support::primeira_recusa({semente}, verificar), -1) << "first rejected iteration";
     EXPECT_TRUE(net::Codec::ler_snapshot(semente).ok);
 }

@@ -9,11 +9,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/world/otbm_reader.hpp"
+#include "support/byte_mutations.hpp"
+#include "support/fuzz_alvo.hpp"
 #include "support/otbm_invariantes.hpp"
+#include "support/otbm_writer.hpp"
 
 namespace {
 
@@ -25,29 +30,6 @@ std::string verificar(std::string_view bytes) {
     }
     return erro;
 }
-
-}  // namespace
-
-#ifdef CLIENTE_LIBFUZZER
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!verificar(std::string_view(reinterpret_cast<const char*>(data), size)).empty()) {
-        std::abort();
-    }
-    return 0;
-}
-
-#else
-
-#include <gtest/gtest.h>
-
-#include <random>
-#include <vector>
-
-#include "support/byte_mutations.hpp"
-#include "support/otbm_writer.hpp"
-
-namespace {
 
 using support::OtbmWriter;
 
@@ -75,9 +57,28 @@ std::string semente() {
     return w.file();
 }
 
+bool cumpre(std::span<const uint8_t> bytes) {
+    return verificar(support::como_texto(bytes)).empty();
+}
+
+std::vector<std::vector<uint8_t>> sementes() {
+    return {support::bytes_de(semente())};
+}
+
+}  // namespace
+
+#ifdef CLIENTE_LIBFUZZER
+
+CLIENTE_ALVO_FUZZ(cumpre, sementes)
+
+#else
+
+#include <gtest/gtest.h>
+
+namespace {
+
 TEST(OtbmReaderFuzz, DamagedFilesKeepTheInvariants) {
-    const std::string base = semente();
-    const std::vector<uint8_t> bytes(base.begin(), base.end());
+    const std::vector<uint8_t> bytes = sementes()[0];
     // Beside the shared damage, bytes the format gives meaning to: markers, node
     // types and the ground attribute of the quick tile.
     const uint8_t marcas[] = {0xFD,
@@ -90,14 +91,14 @@ TEST(OtbmReaderFuzz, DamagedFilesKeepTheInvariants) {
                               OtbmWriter::TILE_ZONE,
                               OtbmWriter::TA_GROUND};
     std::mt19937 rng(20261231);  // fixed, so that a failure repeats
-    for (int it = 0; it < 20000; ++it) {
+    for (int it = 0, n = support::voltas_do_build(20000); it < n; ++it) {
         std::vector<uint8_t> b = support::mutate(bytes, rng);
         for (int k = int(rng() % 4); k > 0 && !b.empty(); --k) {
             b[rng() % b.size()] = marcas[rng() % std::size(marcas)];
         }
         ASSERT_EQ(verificar(std::string(b.begin(), b.end())), "") << "iteration " << it;
     }
-    EXPECT_EQ(verificar(base), "");
+    EXPECT_TRUE(cumpre(bytes));
 }
 
 }  // namespace

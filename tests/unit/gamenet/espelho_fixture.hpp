@@ -13,6 +13,7 @@
 #include "game/net/servico_espelho_de.hpp"
 #include "game/net/sim_espelho.hpp"
 #include "game/sim/sim_const.hpp"
+#include "support/net_falso.hpp"
 
 namespace espelho_teste {
 
@@ -22,32 +23,7 @@ using engine::Vector2;
 using net::Protocolo;
 using net::SimEspelho;
 
-// The members of the connection service that the mirror's face reads.
-struct NetFalso : engine::Trackable {
-    engine::Signal<const net::Snapshot&> snapshot;
-    engine::Signal<const Array&> entrou;
-    engine::Signal<const Array&> saiu;
-    engine::Signal<const Array&> slow;
-    engine::Signal<const Dictionary&> priv;
-    engine::Signal<const Dictionary&> evento;
-    engine::Signal<const Array&> eventos_visuais;
-    engine::Signal<const Dictionary&> sala;
-    bool online = true;
-    bool pausar_cmds = false;
-    std::shared_ptr<engine::Trackable> espelho_pendente;
-    std::vector<sim::Cmd> enviados;
-
-    void enviar_cmd(const sim::Cmd& c) {
-        if (!online || pausar_cmds) return;
-        sim::Cmd n = c;
-        n.seq = ++seq_;
-        enviados.push_back(n);
-    }
-    int64_t _seq() const { return seq_; }
-
-  private:
-    int64_t seq_ = 0;
-};
+using support::NetFalso;
 
 // One entity record as the server writes it.
 inline Dictionary reg(int64_t id, double x, double y, int flags = Protocolo::F_VIVO,
