@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace engine {
 
@@ -165,6 +166,13 @@ struct Dictionary::Impl {
     }
 };
 
+Dictionary::Dictionary() noexcept = default;
+Dictionary::Dictionary(const Dictionary&) noexcept = default;
+Dictionary::Dictionary(Dictionary&&) noexcept = default;
+Dictionary& Dictionary::operator=(const Dictionary&) noexcept = default;
+Dictionary& Dictionary::operator=(Dictionary&&) noexcept = default;
+Dictionary::~Dictionary() = default;
+
 Dictionary::Dictionary(std::initializer_list<Item> items) {
     reserve(items.size());
     for (const auto& it : items) set(it.first, it.second);
@@ -214,7 +222,7 @@ Variant& Dictionary::text_slot(std::string_view key) {
     size_t i = d.find_text(key);
     if (i != Impl::NPOS) return d.items[i].second;
     // The key's text is made in its place: no temporary to move from.
-    d.items.emplace_back().first.emplace<std::string>(key);
+    d.items.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>());
     d.indexed_append();
     return d.items.back().second;
 }

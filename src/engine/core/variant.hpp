@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -19,26 +20,61 @@ class Array;
 class Dictionary;
 
 // Shared storage that is copied only when a shared instance is written to, so
-// large containers are cheap to pass around by value.
+// large containers are cheap to pass around by value. The count of holders
+// sits in the same heap block as the value and is a plain integer: values are
+// only ever touched from the one thread of the program.
 template <class T>
 class Cow {
 public:
+    Cow() noexcept = default;
+    Cow(const Cow& o) noexcept : p_(o.p_) {
+        if (p_) ++p_->holders;
+    }
+    Cow(Cow&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    // The other side is taken before this one lets go: it may live inside the
+    // value this one frees.
+    Cow& operator=(const Cow& o) noexcept {
+        Block* q = o.p_;
+        if (q) ++q->holders;
+        release();
+        p_ = q;
+        return *this;
+    }
+    Cow& operator=(Cow&& o) noexcept {
+        Block* q = std::exchange(o.p_, nullptr);
+        release();
+        p_ = q;
+        return *this;
+    }
+    ~Cow() { release(); }
+
     const T& get() const {
         static const T empty{};
-        return p_ ? *p_ : empty;
+        return p_ ? p_->value : empty;
     }
     T& mut() {
         if (!p_) {
-            p_ = std::make_shared<T>();
-        } else if (p_.use_count() > 1) {
-            p_ = std::make_shared<T>(*p_);
+            p_ = new Block{};
+        } else if (p_->holders > 1) {
+            auto* copy = new Block{1, p_->value};
+            --p_->holders;
+            p_ = copy;
         }
-        return *p_;
+        return p_->value;
     }
     bool same_storage(const Cow& o) const { return p_ == o.p_; }
 
 private:
-    std::shared_ptr<T> p_;
+    struct Block {
+        size_t holders = 1;
+        T value;
+    };
+    void release() noexcept {
+        Block* q = std::exchange(p_, nullptr);
+        if (q && --q->holders == 0) delete q;
+    }
+
+    Block* p_ = nullptr;
 };
 
 template <class T>
@@ -117,8 +153,14 @@ class Dictionary {
 public:
     using Item = std::pair<Variant, Variant>;
 
-    Dictionary() = default;
+    // Out of line: the storage is only complete in the source file.
+    Dictionary() noexcept;
     Dictionary(std::initializer_list<Item> items);
+    Dictionary(const Dictionary&) noexcept;
+    Dictionary(Dictionary&&) noexcept;
+    Dictionary& operator=(const Dictionary&) noexcept;
+    Dictionary& operator=(Dictionary&&) noexcept;
+    ~Dictionary();
 
     size_t size() const;
     bool empty() const { return size() == 0; }
@@ -204,9 +246,9 @@ public:
     Variant(T i) : v_(static_cast<int64_t>(i)) {}
     Variant(double d) : v_(d) {}
     Variant(float f) : v_(static_cast<double>(f)) {}
-    Variant(const char* s) : v_(std::string(s)) {}
+    Variant(const char* s) : v_(std::in_place_type<std::string>, s) {}
     Variant(std::string s) : v_(std::move(s)) {}
-    Variant(std::string_view s) : v_(std::string(s)) {}
+    Variant(std::string_view s) : v_(std::in_place_type<std::string>, s) {}
     Variant(StringName n) : v_(n) {}
     Variant(Vector2 v) : v_(v) {}
     Variant(Vector2i v) : v_(v) {}
@@ -229,7 +271,14 @@ public:
     // build values without a temporary to move from.
     template <class T, class... A>
     T& emplace(A&&... args) {
-        return v_.template emplace<T>(std::forward<A>(args)...);
+        if constexpr (std::is_nothrow_constructible_v<T, A...>) {
+            return v_.template emplace<T>(std::forward<A>(args)...);
+        } else {
+            // Made first, then moved in: the standard emplace would otherwise go
+            // through a whole temporary Variant and a move assignment.
+            T made(std::forward<A>(args)...);
+            return v_.template emplace<T>(std::move(made));
+        }
     }
 
     Type type() const { return static_cast<Type>(v_.index()); }

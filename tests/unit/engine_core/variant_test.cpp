@@ -144,6 +144,32 @@ TEST(Variant, CopiesAreIndependent) {
     EXPECT_EQ(p[0], 1);
 }
 
+// A container assigned a value that lives inside itself must take that value
+// before letting its own storage go (ASan catches the use after free).
+TEST(Variant, AssigningFromInsideItselfKeepsTheValue) {
+    Variant v = Array{Array{1, 2}, 3};
+    v = v.get_if<Array>()->items()[0];
+    EXPECT_EQ(v, Variant(Array{1, 2}));
+
+    Array outer{Array{4, 5}};
+    outer = std::move(*outer.mut(0).get_if_mut<Array>());
+    EXPECT_EQ(outer, (Array{4, 5}));
+
+    Variant d = Dictionary{{"k", Dictionary{{"x", 1}}}, {"n", 2}};
+    d = d.get_if<Dictionary>()->get("k");
+    EXPECT_EQ(d.as_dict().get_int("x"), 1);
+    EXPECT_EQ(d.as_dict().size(), 1u);
+
+    Array a{1, 2};
+    Array& alias = a;
+    a = alias;
+    a = std::move(alias);
+    Array kept = a;
+    a.push_back(3);
+    EXPECT_EQ(kept, (Array{1, 2}));
+    EXPECT_EQ(a, (Array{1, 2, 3}));
+}
+
 TEST(Variant, DeepEquality) {
     Variant a = Dictionary{{"x", Array{1, 2.5, "t", Dictionary{{"y", Vector2(1, 2)}}}}};
     Variant b = Dictionary{{"x", Array{1, 2.5, "t", Dictionary{{"y", Vector2(1, 2)}}}}};
