@@ -204,17 +204,14 @@ void fill_row_add(uint32_t* dst, int n, uint32_t c) {
 
 void SoftwareBlitter::fill(uint32_t* target, int pitch_pixels, Rect2i clip, Rect2i dest,
                            const uint8_t rgba[4], BlendMode blend) {
-    int x0 = std::max(dest.position.x, clip.position.x);
-    int x1 = std::min(dest.position.x + dest.size.x, clip.position.x + clip.size.x);
-    int y0 = std::max(dest.position.y, clip.position.y);
-    int y1 = std::min(dest.position.y + dest.size.y, clip.position.y + clip.size.y);
-    if (x0 >= x1 || y0 >= y1) return;
-    const int n = x1 - x0;
+    Rect2i area = dest.intersection(clip);
+    if (area.size.x <= 0 || area.size.y <= 0) return;
+    const int n = area.size.x, x0 = area.position.x;
     uint32_t a = rgba[3];
     if (a == 0 && blend == BlendMode::ALPHA) return;
     uint32_t r = rgba[0] * a / 255, g = rgba[1] * a / 255, b = rgba[2] * a / 255;
     uint32_t colour = (r << 16) | (g << 8) | b;
-    for (int y = y0; y < y1; ++y) {
+    for (int y = area.position.y; y < area.position.y + area.size.y; ++y) {
         uint32_t* out = target + static_cast<size_t>(y) * pitch_pixels + x0;
         if (blend == BlendMode::ADD) {
             fill_row_add(out, n, colour);
