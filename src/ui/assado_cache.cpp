@@ -27,7 +27,7 @@ struct Aviso {
 };
 
 struct Entrada {
-    std::unique_ptr<engine::RenderTarget> vp;
+    std::shared_ptr<engine::Texture> textura;
     bool pronto = false;
     // Never baked (over the byte budget or refused by the renderer): always drawn directly.
     bool recusado = false;
@@ -122,8 +122,17 @@ bool assar(Entrada& en, engine::Renderer& r) {
     engine::Canvas::replay(list, engine::Transform2D{{en.esc, 0}, {0, en.esc}, {}},
                            engine::Color(1, 1, 1, 1), engine::TextureFilter::LINEAR, r);
     r.set_clip(std::nullopt);
-    vp->end();
-    en.vp = std::move(vp);
+    if (r.is_software()) {
+        // With its pixels on the CPU the software renderer copies the skin with
+        // its own blitter, several times faster than SDL copies a target.
+        engine::Image pixels = r.read_pixels();
+        vp->end();
+        if (pixels.width() != px.x || pixels.height() != px.y) return false;
+        en.textura = engine::Texture::from_image(std::move(pixels));
+    } else {
+        vp->end();
+        en.textura = vp->texture();
+    }
     e.bytes += custo;
     return true;
 }
@@ -194,7 +203,7 @@ AssadoCache::Assado AssadoCache::rid(std::string_view chave, engine::Vector2 tam
 
     auto it = e.entradas.find(completa);
     if (it != e.entradas.end() && it->second.pronto) {
-        const auto& t = it->second.vp->texture();
+        const auto& t = it->second.textura;
         return {t, t->size() / s};
     }
 

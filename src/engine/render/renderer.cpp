@@ -31,7 +31,9 @@ struct UprightRect {
     Color color;
 };
 
-std::optional<UprightRect> upright_rect(const Vertex* v, int count, const Texture& texture) {
+// The corners of an upright rectangle in one colour as DrawList records
+// quads (texture coordinates aside), else nothing.
+std::optional<UprightRect> upright_corners(const Vertex* v, int count) {
     if (count != 6) return std::nullopt;
     const Vertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
     auto same = [](const Vertex& p, const Vertex& q) {
@@ -49,10 +51,21 @@ std::optional<UprightRect> upright_rect(const Vertex* v, int count, const Textur
           std::fabs(c.position.x) < far && std::fabs(c.position.y) < far)) {
         return std::nullopt;
     }
+    if (!(b.color == a.color && c.color == a.color && d.color == a.color)) return std::nullopt;
+    UprightRect r;
+    r.lo = a.position;
+    r.hi = c.position;
+    r.color = a.color;
+    return r;
+}
+
+std::optional<UprightRect> upright_rect(const Vertex* v, int count, const Texture& texture) {
+    auto r = upright_corners(v, count);
+    if (!r) return std::nullopt;
+    const Vertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
     if (a.uv.x != d.uv.x || b.uv.x != c.uv.x || a.uv.y != b.uv.y || c.uv.y != d.uv.y)
         return std::nullopt;
     if (!(a.uv.y < c.uv.y) || a.uv.x == b.uv.x) return std::nullopt;
-    if (!(b.color == a.color && c.color == a.color && d.color == a.color)) return std::nullopt;
     // The copy path takes whole texels only.
     float u0 = std::min(a.uv.x, b.uv.x) * texture.size().x;
     float u1 = std::max(a.uv.x, b.uv.x) * texture.size().x;
@@ -65,12 +78,8 @@ std::optional<UprightRect> upright_rect(const Vertex* v, int count, const Textur
         y1 > texture.height()) {
         return std::nullopt;
     }
-    UprightRect r;
-    r.lo = a.position;
-    r.hi = c.position;
-    r.texels = Rect2i{{x0, y0}, {x1 - x0, y1 - y0}};
-    r.flip_h = a.uv.x > b.uv.x;
-    r.color = a.color;
+    r->texels = Rect2i{{x0, y0}, {x1 - x0, y1 - y0}};
+    r->flip_h = a.uv.x > b.uv.x;
     return r;
 }
 }  // namespace
@@ -196,6 +205,7 @@ void Renderer::draw_triangles(const DrawCommand& source, Texture* texture, const
                               int count, BlendMode blend, TextureFilter filter) {
     if (count < 3) return;
     if (texture && copy_rect(texture, vertices, count, blend, filter)) return;
+    if (!texture && fill_rect(source, vertices, count, blend)) return;
     SDL_Texture* t = texture ? texture->gpu(*this) : nullptr;
     if (texture && !t) return;
     SDL_BlendMode mode = blend == BlendMode::ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -230,6 +240,37 @@ void Renderer::draw_triangles(const DrawCommand& source, Texture* texture, const
         SDL_RenderGeometry(renderer_, t, scratch_.data() + i, 3, nullptr, 0);
 }
 
+Rect2i Renderer::surface_clip() const {
+    Rect2i clip{{0, 0}, {surface_->w, surface_->h}};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect c{};
+        SDL_RenderGetClipRect(renderer_, &c);
+        clip = clip.intersection(Rect2i{{c.x, c.y}, {c.w, c.h}});
+    }
+    return clip;
+}
+
+bool Renderer::fill_rect(const DrawCommand& source, const Vertex* vertices, int count,
+                         BlendMode blend) {
+    // Only the kinds SDL itself would fill as a rectangle (see draw_triangles).
+    if (source.kind != DrawKind::RECT && source.kind != DrawKind::TEXTURE_RECT &&
+        source.kind != DrawKind::TEXT) {
+        return false;
+    }
+    if (!draws_own_surface()) return false;
+    auto r = upright_corners(vertices, count);
+    if (!r) return false;
+    // SDL's rectangle: corner and size truncated to whole pixels, at least one wide.
+    Rect2i dest{{static_cast<int>(r->lo.x), static_cast<int>(r->lo.y)},
+                {std::max(1, static_cast<int>(r->hi.x - r->lo.x)),
+                 std::max(1, static_cast<int>(r->hi.y - r->lo.y))}};
+    Uint8 rgba[4] = {byte(r->color.r), byte(r->color.g), byte(r->color.b), byte(r->color.a)};
+    SDL_RenderFlush(renderer_);
+    SoftwareBlitter::fill(static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4,
+                          surface_clip(), dest, rgba, blend);
+    return true;
+}
+
 bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, BlendMode blend,
                          TextureFilter filter) {
     auto r = upright_rect(vertices, count, *texture);
@@ -247,12 +288,7 @@ bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, Bl
         draws_own_surface()) {
         // Whatever SDL still holds queued lands first.
         SDL_RenderFlush(renderer_);
-        Rect2i clip{{0, 0}, {surface_->w, surface_->h}};
-        if (SDL_RenderIsClipEnabled(renderer_)) {
-            SDL_Rect c{};
-            SDL_RenderGetClipRect(renderer_, &c);
-            clip = clip.intersection(Rect2i{{c.x, c.y}, {c.w, c.h}});
-        }
+        Rect2i clip = surface_clip();
         SoftwareBlitter::Copy copy;
         copy.pixels = pixels->data();
         copy.stride = pixels->width() * 4;

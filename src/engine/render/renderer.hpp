@@ -54,11 +54,16 @@ class Renderer : public RenderBackend {
 
   private:
     Renderer(SDL_Renderer* r, SDL_Surface* s, bool software);
-    // An upright textured rectangle goes through the copy path: SDL's on a GPU,
-    // our own blitter on the software target. False when it is no such thing.
     // Drawing goes to the software surface this renderer made (no target set),
     // which our own code may write.
     bool draws_own_surface() const;
+    // The software surface's clip rectangle (set_clip's, inside the surface).
+    Rect2i surface_clip() const;
+    // An upright flat rectangle drawn into the software surface is filled by
+    // our own code. False when it is no such thing or goes elsewhere.
+    bool fill_rect(const DrawCommand& source, const Vertex* vertices, int count, BlendMode blend);
+    // An upright textured rectangle goes through the copy path: SDL's on a GPU,
+    // our own blitter on the software target. False when it is no such thing.
     bool copy_rect(Texture* texture, const Vertex* vertices, int count, BlendMode blend,
                    TextureFilter filter);
 

@@ -157,7 +157,71 @@ void blend_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* mod) {
     for (; i < n; ++i) dst[i] = blend_one(to_argb(word(src + i / Repeat)), dst[i], mod);
 }
 
+// One row of a flat ALPHA fill: `c` is the premultiplied ARGB colour, `inv`
+// 255 minus its alpha.
+void fill_row_blend(uint32_t* dst, int n, uint32_t c, uint32_t inv) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i vi = _mm_set1_epi16(static_cast<short>(inv));
+    const __m128i vc = _mm_set1_epi32(static_cast<int>(c));
+    for (; i + 4 <= n; i += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), vi));
+        __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), vi));
+        // No channel passes 255: c's channels are at most its alpha.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_add_epi8(_mm_packus_epi16(lo, hi), vc));
+    }
+#endif
+    for (; i < n; ++i) {
+        uint32_t d = dst[i], out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= (((c >> shift) & 0xFF) + div255(((d >> shift) & 0xFF) * inv)) << shift;
+        dst[i] = out;
+    }
+}
+
+// One row of a flat ADD fill: `c` is the premultiplied ARGB colour with no alpha.
+void fill_row_add(uint32_t* dst, int n, uint32_t c) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i vc = _mm_set1_epi32(static_cast<int>(c));
+    for (; i + 4 <= n; i += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(d, vc));
+    }
+#endif
+    for (; i < n; ++i) {
+        uint32_t d = dst[i], out = d & 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8)
+            out |= std::min(255u, ((c >> shift) & 0xFF) + ((d >> shift) & 0xFF)) << shift;
+        dst[i] = out;
+    }
+}
+
 }  // namespace
+
+void SoftwareBlitter::fill(uint32_t* target, int pitch_pixels, Rect2i clip, Rect2i dest,
+                           const uint8_t rgba[4], BlendMode blend) {
+    Rect2i area = dest.intersection(clip);
+    if (area.size.x <= 0 || area.size.y <= 0) return;
+    const int n = area.size.x, x0 = area.position.x;
+    uint32_t a = rgba[3];
+    if (a == 0 && blend == BlendMode::ALPHA) return;
+    uint32_t r = rgba[0] * a / 255, g = rgba[1] * a / 255, b = rgba[2] * a / 255;
+    uint32_t colour = (r << 16) | (g << 8) | b;
+    for (int y = area.position.y; y < area.position.y + area.size.y; ++y) {
+        uint32_t* out = target + static_cast<size_t>(y) * pitch_pixels + x0;
+        if (blend == BlendMode::ADD) {
+            fill_row_add(out, n, colour);
+        } else if (a == 255) {
+            std::fill(out, out + n, 0xFF000000u | colour);
+        } else {
+            fill_row_blend(out, n, (a << 24) | colour, 255 - a);
+        }
+    }
+}
 
 void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, const Copy& c) {
     const Rect2i& src = c.source;

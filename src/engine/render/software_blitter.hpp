@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/math_types.hpp"
+#include "engine/render/draw_types.hpp"
 
 namespace engine {
 
@@ -26,6 +27,13 @@ class SoftwareBlitter {
 
     // `clip` limits what is written (already inside the target).
     void draw(uint32_t* target, int pitch_pixels, Rect2i clip, const Copy& copy);
+
+    // Fills `dest` with one RGBA colour the way SDL's rectangle fills blend it:
+    // the colour premultiplied by its alpha (rounded down), then for ALPHA
+    // d = c + d * (255 - a) / 255 on every channel, alpha included, and for ADD
+    // d = min(255, d + c) on the colour channels, the alpha kept.
+    static void fill(uint32_t* target, int pitch_pixels, Rect2i clip, Rect2i dest,
+                     const uint8_t rgba[4], BlendMode blend);
 
   private:
     std::vector<int> columns_;   // source column of each visible target column

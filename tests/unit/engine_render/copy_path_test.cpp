@@ -156,3 +156,91 @@ TEST_F(CopyPath, RenderTargetsTakeSdlsCopyWithTheSamePicture) {
     ASSERT_NE(baked, nullptr);
     EXPECT_LE(max_difference(direct, *baked->image()), 2);
 }
+
+namespace {
+
+struct FillCase {
+    const char* name;
+    Rect2 rect;
+    Color color;
+    engine::BlendMode blend;
+};
+
+}  // namespace
+
+class FillPath : public CopyPath {
+  protected:
+    // The picture SDL's software renderer makes of the same two triangles, fed
+    // as our renderer fed them before it filled rectangles itself: as one
+    // rectangle when blending, one triangle at a time when adding.
+    engine::Image sdl_fill(const FillCase& c, Color background) {
+        auto ref = engine::Renderer::create_software(W, H);
+        ref->clear(background);
+        auto byte = [](float v) { return static_cast<Uint8>(std::lround(v * 255.0f)); };
+        SDL_Color col{byte(c.color.r), byte(c.color.g), byte(c.color.b), byte(c.color.a)};
+        float x0 = c.rect.position.x, y0 = c.rect.position.y;
+        float x1 = x0 + c.rect.size.x, y1 = y0 + c.rect.size.y;
+        SDL_Vertex v[6] = {{{x0, y0}, col, {}}, {{x1, y0}, col, {}}, {{x1, y1}, col, {}},
+                           {{x0, y0}, col, {}}, {{x1, y1}, col, {}}, {{x0, y1}, col, {}}};
+        bool add = c.blend == engine::BlendMode::ADD;
+        SDL_SetRenderDrawBlendMode(ref->sdl(), add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        if (add) {
+            SDL_RenderGeometry(ref->sdl(), nullptr, v, 3, nullptr, 0);
+            SDL_RenderGeometry(ref->sdl(), nullptr, v + 3, 3, nullptr, 0);
+        } else {
+            SDL_RenderGeometry(ref->sdl(), nullptr, v, 6, nullptr, 0);
+        }
+        return ref->read_pixels();
+    }
+};
+
+// Flat rectangles filled by our own code land on SDL's pixels with SDL's blend.
+TEST_F(FillPath, SoftwareFillsMatchSdlsOwn) {
+    using engine::BlendMode;
+    const FillCase cases[] = {
+        {"opaque", {{8, 8}, {30, 20}}, Color(0.9f, 0.2f, 0.4f, 1), BlendMode::ALPHA},
+        {"translucent", {{3, 5}, {41, 33}}, Color(0.1f, 0.7f, 0.3f, 0.45f), BlendMode::ALPHA},
+        {"faint", {{0, 0}, {64, 64}}, Color(1, 1, 1, 0.02f), BlendMode::ALPHA},
+        {"invisible", {{4, 4}, {20, 20}}, Color(1, 0, 0, 0), BlendMode::ALPHA},
+        {"fractional corner",
+         {{10.6f, 3.3f}, {16.2f, 9.5f}},
+         Color(0, 0, 0, 0.6f),
+         BlendMode::ALPHA},
+        {"past every edge", {{-7, -5}, {90, 80}}, Color(0.3f, 0.3f, 0.8f, 0.7f), BlendMode::ALPHA},
+        {"added", {{5, 6}, {37, 29}}, Color(0.5f, 0.3f, 0.9f, 0.8f), BlendMode::ADD},
+        {"added opaque", {{9, 2}, {13, 50}}, Color(0.9f, 0.9f, 0.1f, 1), BlendMode::ADD},
+    };
+    // A translucent background checks the alpha channel's blend too.
+    const Color background(0.2f, 0.4f, 0.6f, 0.5f);
+    for (const FillCase& c : cases) {
+        DrawList list;
+        list.set_blend_mode(c.blend);
+        list.draw_rect(c.rect, c.color);
+        engine::Image ours = frame(list, background);
+        engine::Image sdl = sdl_fill(c, background);
+        std::string shot = std::string("fill_") + c.name;
+        std::replace(shot.begin(), shot.end(), ' ', '_');
+        keep(ours, shot);
+        EXPECT_LE(max_difference(ours, sdl), 2) << c.name;
+    }
+}
+
+// A clip limits our fills as it limits SDL's, and into a render target the
+// fill takes SDL's own path with the same picture.
+TEST_F(FillPath, FillsKeepToTheClipAndMatchRenderTargets) {
+    DrawList list;
+    list.draw_rect({{2, 2}, {40, 40}}, Color(0.2f, 0.9f, 0.5f, 0.7f));
+    list.push_clip({{20, 25}, {13, 9}});
+    list.draw_rect({{0, 0}, {64, 64}}, Color(1, 0, 0, 1));
+    list.pop_clip();
+    engine::Image direct = frame(list, Color(0, 0, 0, 0));
+    keep(direct, "fill_clipped");
+    EXPECT_EQ(direct.get_rgba(26, 29), 0xFF0000FFu);
+    EXPECT_NE(direct.get_rgba(19, 29), 0xFF0000FFu);
+    EXPECT_NE(direct.get_rgba(26, 34), 0xFF0000FFu);
+    auto baked = engine::RenderTarget::bake(*renderer, W, H, [&](engine::Renderer& r) {
+        engine::Canvas::replay(list, {}, Color(1, 1, 1, 1), engine::TextureFilter::NEAREST, r);
+    });
+    ASSERT_NE(baked, nullptr);
+    EXPECT_LE(max_difference(direct, *baked->image()), 2);
+}
