@@ -10,12 +10,12 @@
 
 namespace bench_support {
 
-// A 1280 x 720 software renderer over the built game data (found from the
-// program's folder); null when SDL refuses.
-inline std::unique_ptr<engine::Renderer> software_renderer() {
+// A software renderer (1280 x 720 unless asked otherwise) over the built game
+// data (found from the program's folder); null when SDL refuses.
+inline std::unique_ptr<engine::Renderer> software_renderer(int w = 1280, int h = 720) {
     engine::GameData& data = engine::GameData::instance();
     if (data.root().empty()) data.find_root(std::filesystem::read_symlink("/proc/self/exe"));
-    return engine::Renderer::create_software(1280, 720);
+    return engine::Renderer::create_software(w, h);
 }
 
 // The same, with the benchmark skipped when there is none.

@@ -13,13 +13,15 @@
 
 namespace bench_support {
 
-// A 1280 x 720 screen on the software renderer, for timing what the UI kit
-// draws: the built game data (found from the program's folder), a tree whose
-// viewport matches, and the skin cache bound to both on request.
+// A screen on the software renderer (1280 x 720 unless asked otherwise), for
+// timing what the UI kit draws: the built game data (found from the program's
+// folder), a tree whose viewport matches, and the skin cache bound to both on
+// request.
 class UikitScreen {
   public:
-    UikitScreen() : renderer_(bench_support::software_renderer()) {
-        engine::Gui::of(tree_).set_viewport_size({1280, 720});
+    explicit UikitScreen(int w = 1280, int h = 720)
+        : renderer_(bench_support::software_renderer(w, h)) {
+        engine::Gui::of(tree_).set_viewport_size({static_cast<float>(w), static_cast<float>(h)});
     }
     ~UikitScreen() { ui::AssadoCache::desligar(); }
 

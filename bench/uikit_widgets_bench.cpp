@@ -5,18 +5,28 @@
 
 namespace {
 
-// The widget gallery (frames, a window, slots, skill buttons, bars, stars over
-// the wall background) drawn at 1280 x 720 on the software renderer, with the
-// skins baked. `rotulos`: with the captions and titles (labels); the widgets'
-// own numbers are drawn either way.
+// The whole widget gallery (frames, a window, slots, skill buttons, bars,
+// stars, glyphs, pills, eye buttons, big buttons, a toast and the loading
+// overlay's forms over the wall background) on a software screen 1280 px wide
+// and as tall as the gallery, with the skins baked. `rotulos`: with the
+// captions and titles (labels); the widgets' own texts are drawn either way.
 void frame_of_gallery(benchmark::State& state, bool rotulos) {
-    bench_support::UikitScreen screen;
+    // The height the gallery takes, from a first build on a screen of its own.
+    float altura = 0;
+    {
+        bench_support::UikitScreen medida;
+        altura = support::UikitGallery(rotulos).montar(*medida.tree().root());
+    }
+    bench_support::UikitScreen screen(static_cast<int>(support::UikitGallery::LARGURA),
+                                      static_cast<int>(altura));
     if (!screen.ok()) {
         state.SkipWithError("no software renderer");
         return;
     }
     support::UikitGallery gallery(rotulos);
     gallery.montar(*screen.tree().root());
+    // The toast fully in.
+    for (int i = 0; i < 24; ++i) screen.tree().frame(1.0 / 60);
     screen.bake();
     screen.time_frames(state, engine::Color(0, 0, 0, 1));
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/h_box_container.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/style_box_flat.hpp"
+#include "ui/button_style.hpp"
 #include "ui/components/icon_glyph.hpp"
 #include "ui/ui_kit.hpp"
 
@@ -53,7 +54,9 @@ void CurrencyPill::on_enter_tree() {
 
     if (show_plus) {
         auto mais = std::make_unique<engine::Button>("PlusButton", "+");
-        mais->set_custom_minimum_size({58, 58});
+        // The kit's button skin keeps room for its drop shadow below the body:
+        // a round body of 58 px needs that much more height.
+        mais->set_custom_minimum_size({58, 58 + ButtonStyle::SHADOW});
         mais->set_size_flags_vertical(engine::SIZE_SHRINK_CENTER);
         UIKit::style_button(*mais, variante_mais(kind), "SM", 28, true, false);
         fila->add(std::move(mais));

@@ -186,6 +186,12 @@ TEST_F(GlyphTest, CurrencyPillValuesAndPlusButton) {
     auto& skin = dynamic_cast<ui::ButtonStyle&>(*plus->style_box("normal"));
     EXPECT_EQ(skin.face, UIKit::BTN_COLORS.at("ouro").face);
     EXPECT_GE(skin.radius, 99.0f);
+    // The skin keeps its shadow's room below the body: the body is a circle
+    // of at least 58 px, inside the pill.
+    h.step();
+    EXPECT_GE(plus->size().x, 58.0f);
+    EXPECT_FLOAT_EQ(plus->size().y - ui::ButtonStyle::SHADOW, plus->size().x);
+    EXPECT_LE(plus->global_rect().end().y, p->global_rect().end().y);
     ASSERT_NE(p->get_node_as<IconGlyph>("Fila/Icone"), nullptr);
     EXPECT_EQ(p->get_node_as<IconGlyph>("Fila/Icone")->kind(), "coin");
 

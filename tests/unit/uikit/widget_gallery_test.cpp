@@ -55,7 +55,7 @@ TEST_F(WidgetGallery, EveryWidgetInEveryState) {
     gui().set_viewport_size({support::UikitGallery::LARGURA, 720});
     float altura = std::max(720.0f, g.montar(*root()));
     gui().set_viewport_size({support::UikitGallery::LARGURA, altura});
-    h.step();
+    h.step(0.4);  // the toast is fully in, the loading dots at their second form
     auto r = engine::Renderer::create_software(static_cast<int>(support::UikitGallery::LARGURA),
                                                static_cast<int>(altura));
     ASSERT_NE(r, nullptr);
@@ -70,9 +70,11 @@ TEST_F(WidgetGallery, EveryWidgetInEveryState) {
         h.step(1.0 / 60);
     }
     engine::Image baked = draw(*r);
-    // The background, three frames, the banner, the skill buttons' two bases
-    // and the bars' cases at their three sizes.
-    EXPECT_EQ(ui::AssadoCache::prontos(), 11u);
+    // The background, three frames, the banner, the skill buttons' two bases,
+    // the bars' cases at their three sizes (11); the seven drawn glyphs, the
+    // pills' coin and gem and the trophy on a button (10); the ten buttons'
+    // skins: six big ones, the pills' two "+" and the overlay's two (10).
+    EXPECT_EQ(ui::AssadoCache::prontos(), 31u);
     std::filesystem::path dir = support::shots_dir();
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(baked.save_png((dir / "uikit_widgets.png").string()));
@@ -129,6 +131,66 @@ TEST_F(WidgetGallery, EveryWidgetInEveryState) {
             EXPECT_TRUE(looks(*img, centro("skill_40") + pt.d, pt.em_40 ? sombra : poco, 5))
                 << pt.d.x << "," << pt.d.y;
         }
+
+        // The coin's face in its colour, in the middle of its square.
+        Rect2 moeda = g.get<ui::IconGlyph>("glifo_coin")->global_rect();
+        EXPECT_TRUE(looks(*img, moeda.position + moeda.size / 2, rgb_of(ui::rgb(0xffc42a)), 6));
+
+        // The eyes: crossed in iron while the password is hidden (a point of the
+        // slash below the eye, and the iris); open in bright gold, no slash.
+        ui_test::Rgb ferro = rgb_of(UIKit::cor("ferro")),
+                     brilho = rgb_of(UIKit::cor("ouro_brilho"));
+        Vector2 corte(-19.2f, 12.8f), iris(-3, 3), palpebra(0, -13);
+        auto meio = [&](const char* n) {
+            Rect2 e = g.get<ui::EyeButton>(n)->global_rect();
+            return e.position + e.size / 2;
+        };
+        EXPECT_TRUE(looks(*img, meio("olho_oculto") + corte, ferro, 10));
+        EXPECT_TRUE(looks(*img, meio("olho_oculto") + iris, ferro, 6));
+        EXPECT_FALSE(looks(*img, meio("olho_visivel") + corte, ferro, 10));
+        EXPECT_TRUE(looks(*img, meio("olho_visivel") + iris, brilho, 6));
+        EXPECT_TRUE(looks(*img, meio("olho_visivel") + palpebra, brilho, 24));
+
+        // The loading bar at 60 %: 252 of its 420 pixels in gold.
+        auto* carregando = g.get<ui::TelaCarregando>("carregando/tela");
+        Rect2 b = carregando->get_node_as<engine::Control>("Meio/Centro/Progresso")->global_rect();
+        int ouro = 0;
+        for (int x = int(b.position.x); x < int(b.end().x); ++x)
+            ouro += ui_test::pixel_near(*img, x, int(b.position.y) + 4, rgb_of(UIKit::cor("ouro")))
+                        ? 1
+                        : 0;
+        EXPECT_EQ(ouro, 252);
+        // The short form is black all over.
+        Rect2 c = g.get<engine::Control>("curto")->global_rect();
+        EXPECT_TRUE(looks(*img, c.position + c.size / 2, {0, 0, 0}, 0));
+    }
+
+    // The "+" of a pill is round: its body (the button less its shadow's room)
+    // is square, and it stays inside the pill.
+    for (const char* n : {"pilula_moedas", "pilula_gemas"}) {
+        auto* pill = g.get<ui::CurrencyPill>(n);
+        auto* mais = dynamic_cast<engine::Button*>(pill->find_child("PlusButton", true));
+        ASSERT_NE(mais, nullptr) << n;
+        EXPECT_FLOAT_EQ(mais->size().y - ui::ButtonStyle::SHADOW, mais->size().x) << n;
+        Rect2 pr = pill->global_rect(), mr = mais->global_rect();
+        EXPECT_GE(mr.position.y, pr.position.y) << n;
+        EXPECT_LE(mr.end().y, pr.end().y) << n;
+        EXPECT_LE(mr.end().x, pr.end().x) << n;
+    }
+
+    // Every glyph draws something of its own in its square: the frame without
+    // the glyphs differs there.
+    for (const char* k : support::UikitGallery::GLIFOS)
+        g.get<ui::IconGlyph>(std::string("glifo_") + k)->set_visible(false);
+    h.step();
+    engine::Image sem = draw(*r);
+    for (const char* k : support::UikitGallery::GLIFOS) {
+        Rect2 q = g.get<ui::IconGlyph>(std::string("glifo_") + k)->global_rect();
+        int n = 0;
+        for (int y = int(q.position.y); y < int(q.end().y); ++y)
+            for (int x = int(q.position.x); x < int(q.end().x); ++x)
+                n += ui_test::pixel_near(baked, x, y, ui_test::rgb_at(sem, x, y), 12) ? 0 : 1;
+        EXPECT_GT(n, q.size.x * q.size.y / 6) << k;
     }
 }
 
