@@ -291,7 +291,7 @@ engine::Task<Atualizador::Baixa> Atualizador::baixar(Alvo alvo, fs::path destino
 }
 
 Atualizador::Leitura Atualizador::ler_manifesto(std::string_view corpo, const std::string& contrato,
-                                               int64_t build, const std::string& plataforma) {
+                                                int64_t build, const std::string& plataforma) {
     Leitura l;
     engine::JsonResult m = engine::json_parse(corpo);
     if (!m.ok || !m.value.is_dict()) return l;

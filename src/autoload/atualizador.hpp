@@ -104,8 +104,8 @@ class Atualizador : public engine::Trackable {
         // entry is complete.
         std::optional<Alvo> pack;
     };
-    static Leitura ler_manifesto(std::string_view corpo, const std::string& contrato,
-                                 int64_t build, const std::string& plataforma);
+    static Leitura ler_manifesto(std::string_view corpo, const std::string& contrato, int64_t build,
+                                 const std::string& plataforma);
 
   private:
     // INVALIDO: more than the manifest's size came, or the file does not match
