@@ -290,6 +290,30 @@ engine::Task<Atualizador::Baixa> Atualizador::baixar(Alvo alvo, fs::path destino
     co_return Baixa::OK;
 }
 
+Atualizador::Leitura Atualizador::ler_manifesto(std::string_view corpo, const std::string& contrato,
+                                                int64_t build, const std::string& plataforma) {
+    Leitura l;
+    engine::JsonResult m = engine::json_parse(corpo);
+    if (!m.ok || !m.value.is_dict()) return l;
+    l.manifesto = m.value.as_dict();
+    const Dictionary& d = *l.manifesto;
+
+    // A manifest that names no contract says nothing about this executable.
+    if (!d.has("contrato")) return l;
+    if (como_texto(d.get("contrato")) != contrato) {
+        l.reinstalar = true;
+        return l;
+    }
+    if (inteiro(d, "build") <= build) return l;
+    const Variant entrada = d.get_dict("pck").get(plataforma);
+    if (!entrada.is_dict()) return l;
+    Dictionary e = entrada.as_dict();
+    Alvo alvo{e.get_string("url"), inteiro(e, "size"), e.get_string("sha256")};
+    if (alvo.url.empty() || alvo.size <= 0 || alvo.sha256.empty()) return l;
+    l.pack = std::move(alvo);
+    return l;
+}
+
 engine::Task<void> Atualizador::checar() {
     if (ocupado_) co_return;
     Ocupado ocupado{ocupado_};
@@ -314,22 +338,11 @@ engine::Task<void> Atualizador::checar() {
     co_await resposta;
     const engine::HttpResponse& resp = req->response();
     if (!resp.ok || resp.status != 200) co_return;
-    engine::JsonResult m = engine::json_parse(resp.body);
-    if (!m.ok || !m.value.is_dict()) co_return;
-    manifesto_ = m.value.as_dict();
-
-    // A manifest that names no contract says nothing about this executable.
-    if (!manifesto_.has("contrato")) co_return;
-    if (como_texto(manifesto_.get("contrato")) != contrato_base()) {
-        estado_ = "reinstalar";
-        co_return;
-    }
-    if (inteiro(manifesto_, "build") <= build_ativo()) co_return;
-    const Variant entrada = manifesto_.get_dict("pck").get(amb_.plataforma);
-    if (!entrada.is_dict()) co_return;
-    Dictionary e = entrada.as_dict();
-    Alvo alvo{e.get_string("url"), inteiro(e, "size"), e.get_string("sha256")};
-    if (alvo.url.empty() || alvo.size <= 0 || alvo.sha256.empty()) co_return;
+    Leitura l = ler_manifesto(resp.body, contrato_base(), build_ativo(), amb_.plataforma);
+    if (l.manifesto) manifesto_ = std::move(*l.manifesto);
+    if (l.reinstalar) estado_ = "reinstalar";
+    if (!l.pack) co_return;
+    Alvo alvo = std::move(*l.pack);
     co_await baixar_pack(std::move(alvo));
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/signal.hpp"
 #include "engine/core/variant.hpp"
@@ -86,15 +87,30 @@ class Atualizador : public engine::Trackable {
     // that cannot be written into it safely.
     static std::optional<std::string> script_troca(const std::string& exe);
 
-  private:
-    // INVALIDO: more than the manifest's size came, or the file does not match
-    // its size and SHA-256; the file is gone.
-    enum class Baixa { OK, FALHOU, INVALIDO };
+    // A file to download: nothing downloaded is kept unless it matches.
     struct Alvo {
         std::string url;
         int64_t size = 0;
         std::string sha256;
     };
+    // What the body of the update manifest leads to, for a program of base
+    // contract `contrato` whose data is of build `build`.
+    struct Leitura {
+        // The manifest; nullopt when the body is not a JSON object.
+        std::optional<engine::Dictionary> manifesto;
+        // It names another contract: only a full reinstall can follow.
+        bool reinstalar = false;
+        // The pack of `plataforma` when the manifest's build is newer and its
+        // entry is complete.
+        std::optional<Alvo> pack;
+    };
+    static Leitura ler_manifesto(std::string_view corpo, const std::string& contrato, int64_t build,
+                                 const std::string& plataforma);
+
+  private:
+    // INVALIDO: more than the manifest's size came, or the file does not match
+    // its size and SHA-256; the file is gone.
+    enum class Baixa { OK, FALHOU, INVALIDO };
 
     void carregar_pack();
     void apagar_arquivos();

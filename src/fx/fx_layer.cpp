@@ -301,9 +301,9 @@ void FxLayer::on_draw(engine::DrawList& list) {
         if (!tex || !info.valid()) continue;
         size_t k = 0;
         while (k + 1 < info.cum.size() && info.cum[k] <= e.age) ++k;
-        Rect2 src(Vector2(static_cast<float>(k) * info.w, 0.0f),
-                  Vector2(static_cast<float>(info.w), static_cast<float>(info.h)));
-        Rect2 dst(anchor(e.pos, info.w, info.h, e.scale), src.size * e.scale);
+        Rect2 src{Vector2(static_cast<float>(k) * info.w, 0.0f),
+                  Vector2(static_cast<float>(info.w), static_cast<float>(info.h))};
+        Rect2 dst{anchor(e.pos, info.w, info.h, e.scale), src.size * e.scale};
         list.draw_texture_rect_region(tex, dst, src, e.color);
     }
     for (const Particle& p : particles_) {
@@ -315,10 +315,10 @@ void FxLayer::on_draw(engine::DrawList& list) {
         std::shared_ptr<engine::Texture> tex = FxDb::tex("m", m.sheet);
         if (!tex || !info.valid()) continue;
         Vector2 cell_size(static_cast<float>(info.w), static_cast<float>(info.h));
-        Rect2 src(
+        Rect2 src{
             Vector2(static_cast<float>(m.cell % 3), static_cast<float>(m.cell / 3)) * cell_size,
-            cell_size);
-        Rect2 dst(anchor(missile_draw_pos(m), info.w, info.h, m.scale), cell_size * m.scale);
+            cell_size};
+        Rect2 dst{anchor(missile_draw_pos(m), info.w, info.h, m.scale), cell_size * m.scale};
         list.draw_texture_rect_region(tex, dst, src, m.color);
     }
 }

@@ -16,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/file_source.hpp"
 #include "engine/core/game_data.hpp"
 #include "game/net/codec.hpp"
 #include "game/net/protocolo.hpp"
@@ -228,8 +229,20 @@ std::vector<std::vector<uint8_t>> sessao() {
     return s;
 }
 
+// Sessions a fuzz run once found wrong, kept in the corpus so that the fault
+// stays fixed: a speed far out of range sent the predicted move sliding for ever.
+const char* const CASOS[] = {"espelho_deslize_sem_fim.bin"};
+
+std::vector<uint8_t> caso(const char* nome) {
+    const auto texto =
+        engine::read_file(support::source_root() / "tests/fuzz/gamenet/casos" / nome);
+    return support::bytes_de(texto.value_or(""));
+}
+
 std::vector<std::vector<uint8_t>> sementes() {
-    return {support::juntar(sessao())};
+    std::vector<std::vector<uint8_t>> s = {support::juntar(sessao())};
+    for (const char* nome : CASOS) s.push_back(caso(nome));
+    return s;
 }
 
 }  // namespace
@@ -255,6 +268,16 @@ TEST(EspelhoMensagensFuzz, DamagedSessionsKeepTheMirrorWhole) {
     EXPECT_EQ(s.m->local->id, PID);
     ASSERT_EQ(support::primeira_recusa_partes({semente}, verificar, 5000), -1)
         << "first rejected iteration";
+}
+
+TEST(EspelhoMensagensFuzz, SessionsOnceFoundWrongKeepTheMirrorWhole) {
+    support::LogCalado calado;
+    for (const char* nome : CASOS) {
+        SCOPED_TRACE(nome);
+        const std::vector<uint8_t> bytes = caso(nome);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_NE(executar(bytes).m, nullptr);
+    }
 }
 
 }  // namespace
