@@ -58,7 +58,8 @@ ApiResult Api::resultado(const engine::HttpResponse& r) {
         if (erro.is_dict()) {
             if (const engine::Variant* code = erro.as_dict().find("code")) {
                 out.error_code = code->is_string() ? code->as_string() : code->to_string();
-                return out;
+                // An empty code would be no code at all: the status stands in.
+                if (!out.error_code.empty()) return out;
             }
         }
     }

@@ -43,8 +43,10 @@ bool verificar(std::span<const uint8_t> bytes) {
         const autoload::ApiResult r = autoload::Api::resultado(resp);
         if (r.ok != (resp.ok && r.status >= 200 && r.status <= 299)) return false;
         if (!r.ok && r.error_code.empty()) return false;
-        const bool json = !resp.body.empty() && engine::json_parse(resp.body).ok;
-        if (resp.ok && json == r.data.is_nil()) return false;
+        // A body of JSON null is data that reads as nil.
+        const engine::JsonResult lido = engine::json_parse(resp.body);
+        const bool dados = !resp.body.empty() && lido.ok && !lido.value.is_nil();
+        if (resp.ok && dados == r.data.is_nil()) return false;
         if (r.ok && r.data.is_dict()) session._apply_auth(r.data);
     }
     return true;
