@@ -26,8 +26,6 @@ using kit_test::near;
 using kit_test::rgb_of;
 using ui::UIKit;
 
-using kit_test::rgb_of;
-
 namespace {
 
 constexpr std::array<const char*, 5> VARIANTES = {"ouro", "pedra", "madeira", "sangue",
