@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/core/math_types.hpp"
+#include "engine/scene/canvas_item.hpp"
+
+namespace view {
+
+// The bodies and blood of dead creatures on the ground, under the actors. The
+// corpses of one tile make a pile, each new one a little bigger pool and a
+// body shifted up and right; the oldest go once `MAX_TOTAL` are down. Each
+// corpse keeps its layout on every redraw (its seed), and the layer is
+// recorded again only when one is added.
+class CorposLayer : public engine::CanvasItem {
+  public:
+    static constexpr int MAX_TOTAL = 250;
+    static constexpr float ESCALA = 2.0f;
+    static constexpr float TILE_PX = 64.0f;
+    static constexpr int POOL_POINTS = 11;
+    static constexpr int DROPS = 3;
+
+    struct Corpo {
+        std::string tipo;
+        uint64_t seed = 0;
+    };
+    struct Pilha {
+        engine::Vector2i tile;
+        std::vector<Corpo> corpos;  // oldest first
+    };
+
+    CorposLayer();
+
+    // A corpse of `tipo` on the tile holding `pos` (tiles).
+    void adicionar(const std::string& tipo, engine::Vector2 pos);
+
+    // Piles in the order they were made.
+    const std::vector<Pilha>& pilhas() const { return pilhas_; }
+    int total() const { return static_cast<int>(ordem_.size()); }
+    // The seed of the corpse added to `tile` when its pile holds `n` already.
+    static uint64_t seed_of(engine::Vector2i tile, int n);
+
+  protected:
+    void on_draw(engine::DrawList& list) override;
+
+  private:
+    Pilha* pilha(engine::Vector2i tile);
+
+    std::vector<Pilha> pilhas_;
+    std::deque<engine::Vector2i> ordem_;  // one tile per corpse, in the order added
+};
+
+}  // namespace view
