@@ -357,10 +357,17 @@ void ActorView::falar(std::string_view text) {
     std::string shown = said;
     std::vector<std::string> lines = font->wrap(shown, BALAO_W);
     std::string base = said;
-    while (lines.size() > static_cast<size_t>(BALAO_LINHAS) && code_points(base) > 1) {
-        base = engine::strip_ascii_space(drop_last(base, 2));
-        shown = base + "...";
-        lines = font->wrap(shown, BALAO_W);
+    if (lines.size() > static_cast<size_t>(BALAO_LINHAS)) {
+        // A base longer than what the first lines hold cannot fit: those
+        // rounds need no measuring (long chat lines stay cheap).
+        size_t held = 0;
+        for (size_t i = 0; i < static_cast<size_t>(BALAO_LINHAS); ++i)
+            held += code_points(lines[i]) + 1;
+        while (lines.size() > static_cast<size_t>(BALAO_LINHAS) && code_points(base) > 1) {
+            base = engine::strip_ascii_space(drop_last(base, 2));
+            shown = base + "...";
+            if (code_points(base) <= held) lines = font->wrap(shown, BALAO_W);
+        }
     }
     const size_t n = std::min(lines.size(), static_cast<size_t>(BALAO_LINHAS));
     const float h = static_cast<float>(n) * static_cast<float>(font->line_height() + 1) + 4.0f;

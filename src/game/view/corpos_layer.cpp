@@ -29,7 +29,35 @@ float u(engine::SeededRandom& r, double a, double b) {
     return static_cast<float>(r.randf_range(a, b));
 }
 
+// The pool's points from the generator of its corpse (which then goes on to
+// the drops).
+void fill_pool(engine::SeededRandom& rng, int i, Vector2 centre, std::vector<Vector2>& pts) {
+    const float base = POOL_BASE + static_cast<float>(std::min(i, POOL_GROWS)) * POOL_GROWTH;
+    pts.resize(CorposLayer::POOL_POINTS);
+    for (int j = 0; j < CorposLayer::POOL_POINTS; ++j) {
+        const double a = TAU * j / CorposLayer::POOL_POINTS;
+        // One stretch per point keeps the blob a simple polygon.
+        const float s = u(rng, 0.7, 1.15) * base;
+        pts[static_cast<size_t>(j)] = centre + POOL_SHIFT +
+                                      Vector2(static_cast<float>(std::cos(a)) * s * 1.15f,
+                                              static_cast<float>(std::sin(a)) * s * 0.72f);
+    }
+}
+
 }  // namespace
+
+std::vector<Vector2> CorposLayer::pool(uint64_t seed, int i, Vector2 centre) {
+    engine::SeededRandom rng(seed + POOL_SEED);
+    std::vector<Vector2> pts;
+    fill_pool(rng, i, centre, pts);
+    return pts;
+}
+
+Vector2 CorposLayer::body_offset(uint64_t seed, int i) {
+    engine::SeededRandom rng(seed);
+    const Vector2 jitter(u(rng, -6, 6), u(rng, -3, 3));
+    return jitter + BODY_STEP * static_cast<float>(std::min(i, BODY_SHIFTS));
+}
 
 CorposLayer::CorposLayer() : engine::CanvasItem("Corpos") {}
 
@@ -72,7 +100,7 @@ void CorposLayer::adicionar(const std::string& tipo, Vector2 pos) {
 }
 
 void CorposLayer::on_draw(engine::DrawList& list) {
-    std::vector<Vector2> pts(POOL_POINTS);
+    std::vector<Vector2> pts;
     for (const Pilha& p : pilhas_) {
         const Vector2 tile(static_cast<float>(p.tile.x), static_cast<float>(p.tile.y));
         const Vector2 centre = (tile + Vector2(0.5f, 0.5f)) * TILE_PX;
@@ -80,17 +108,7 @@ void CorposLayer::on_draw(engine::DrawList& list) {
             const Corpo& c = p.corpos[i];
             const Color blood = MonstrosVisual::cor_sangue(c.tipo);
             engine::SeededRandom rng(c.seed + POOL_SEED);
-            const float base =
-                POOL_BASE +
-                static_cast<float>(std::min<int>(static_cast<int>(i), POOL_GROWS)) * POOL_GROWTH;
-            for (int j = 0; j < POOL_POINTS; ++j) {
-                const double a = TAU * j / POOL_POINTS;
-                // One stretch per point keeps the blob a simple polygon.
-                const float s = u(rng, 0.7, 1.15) * base;
-                pts[static_cast<size_t>(j)] = centre + POOL_SHIFT +
-                                              Vector2(static_cast<float>(std::cos(a)) * s * 1.15f,
-                                                      static_cast<float>(std::sin(a)) * s * 0.72f);
-            }
+            fill_pool(rng, static_cast<int>(i), centre, pts);
             list.draw_polygon(pts, blood);
             for (int d = 0; d < DROPS; ++d) {
                 const Vector2 at = centre + Vector2(u(rng, -30, 30), u(rng, -16, 20));
@@ -102,12 +120,9 @@ void CorposLayer::on_draw(engine::DrawList& list) {
             const Corpo& c = p.corpos[i];
             std::shared_ptr<engine::Texture> img = MonstrosVisual::cadaver(c.tipo);
             if (!img) continue;
-            engine::SeededRandom rng(c.seed);
-            const Vector2 jitter(u(rng, -6, 6), u(rng, -3, 3));
-            const Vector2 offset = jitter + BODY_STEP * static_cast<float>(std::min<int>(
-                                                            static_cast<int>(i), BODY_SHIFTS));
             const Vector2 size = img->size() * ESCALA;
-            list.draw_texture_rect(img, engine::Rect2{corner + offset - size, size});
+            list.draw_texture_rect(
+                img, engine::Rect2{corner + body_offset(c.seed, static_cast<int>(i)) - size, size});
         }
     }
 }

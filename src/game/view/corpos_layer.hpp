@@ -42,6 +42,12 @@ class CorposLayer : public engine::CanvasItem {
     int total() const { return static_cast<int>(ordem_.size()); }
     // The seed of the corpse added to `tile` when its pile holds `n` already.
     static uint64_t seed_of(engine::Vector2i tile, int n);
+    // The outline of the blood pool of the `i`-th corpse of a pile (0 the
+    // oldest) about the tile's centre.
+    static std::vector<engine::Vector2> pool(uint64_t seed, int i, engine::Vector2 centre);
+    // Where the body of the `i`-th corpse of a pile puts its bottom-right
+    // corner, from the tile's bottom-right corner.
+    static engine::Vector2 body_offset(uint64_t seed, int i);
 
   protected:
     void on_draw(engine::DrawList& list) override;
