@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 
 #include "engine/core/ascii_text.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/font.hpp"
+#include "engine/render/image.hpp"
 #include "engine/render/outline_material.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/render/texture_cache.hpp"
@@ -45,6 +47,36 @@ const std::shared_ptr<const engine::OutlineMaterial>& target_outline() {
         return o;
     }();
     return m;
+}
+
+// The ground shadow of a radius: three discs of one colour squashed into an
+// ellipse, baked once into one picture (a copy costs far less than three
+// filled fans per actor and frame). Alphas combine as the discs drawn one over
+// another would; the rims get one pixel of feather.
+std::shared_ptr<engine::Texture> ground_shadow(float r) {
+    static std::map<int, std::shared_ptr<engine::Texture>> baked;
+    const int key = static_cast<int>(std::lround(r * 4.0f));
+    auto it = baked.find(key);
+    if (it != baked.end()) return it->second;
+    constexpr float RADII[3] = {1.25f, 0.95f, 0.62f};
+    constexpr float ALPHAS[3] = {0.1f, 0.16f, 0.22f};
+    const int w = static_cast<int>(std::ceil(2.0f * r * RADII[0])) + 2;
+    const int h = static_cast<int>(std::ceil(2.0f * r * RADII[0] * ActorView::SHADOW_SQUASH)) + 2;
+    engine::Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - static_cast<float>(w) * 0.5f;
+            const float dy = (static_cast<float>(y) + 0.5f - static_cast<float>(h) * 0.5f) /
+                             ActorView::SHADOW_SQUASH;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            float clear = 1.0f;
+            for (int i = 0; i < 3; ++i) {
+                const float cover = std::clamp(r * RADII[i] - d + 0.5f, 0.0f, 1.0f);
+                clear *= 1.0f - ALPHAS[i] * cover;
+            }
+            if (clear < 1.0f) img.set_pixel(x, y, ActorView::SHADOW.with_alpha(1.0f - clear));
+        }
+    return baked.emplace(key, engine::Texture::from_image(std::move(img))).first->second;
 }
 
 int cycle(double t, double fps, int n) {
@@ -457,17 +489,16 @@ float ActorView::shadow_radius() const {
 
 void ActorView::on_draw(engine::DrawList& list) {
     const float r = shadow_radius();
-    // The ellipses: circles under a squashed transform about the foot.
-    const Transform2D squash{{1, 0}, {0, SHADOW_SQUASH}, Vector2(0.0f, (FOOT - 3.0f) * k_)};
-    list.set_transform(squash);
-    list.draw_circle(Vector2(), r * 1.25f, SHADOW.with_alpha(0.1f));
-    list.draw_circle(Vector2(), r * 0.95f, SHADOW.with_alpha(0.16f));
-    list.draw_circle(Vector2(), r * 0.62f, SHADOW.with_alpha(0.22f));
+    const Vector2 centre(0.0f, (FOOT - 3.0f) * k_);
+    if (std::shared_ptr<engine::Texture> shadow = ground_shadow(r))
+        list.draw_texture_rect(shadow, Rect2{centre - shadow->size() * 0.5f, shadow->size()});
     if (targeted) {
+        // The ring in the same squashed ellipse.
+        list.set_transform(Transform2D{{1, 0}, {0, SHADOW_SQUASH}, centre});
         list.draw_arc(Vector2(), r + 5.0f, 0.0f, 2.0f * 3.14159265f, 40, RING_UNDER, 7.0f, true);
         list.draw_arc(Vector2(), r + 5.0f, 0.0f, 2.0f * 3.14159265f, 40, RING, 4.0f, true);
+        list.set_transform(Transform2D());
     }
-    list.set_transform(Transform2D());
     if (!info && !roupa_)
         list.draw_circle(Vector2(0.0f, PLACEHOLDER_Y), PLACEHOLDER_R, PLACEHOLDER);
 }

@@ -9,6 +9,8 @@
 #include "actor_fixture.hpp"
 #include "engine/core/utf8.hpp"
 #include "engine/render/font.hpp"
+#include "engine/render/image.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/scene/sprite.hpp"
 #include "engine/ui/label.hpp"
 #include "game/view/actor_bar.hpp"
@@ -495,16 +497,36 @@ TEST_F(ActorViewTest, TargetRingAndOutline) {
 TEST_F(ActorViewTest, GroundShadowAndShadowSources) {
     sim::Entity* e = entity("monster", "orc");
     ActorView* v = view_of(*e);
-    auto discs = of_kind(drawn(*v), DrawKind::CIRCLE);
-    ASSERT_EQ(discs.size(), 3u);
+    // One picture of the three squashed discs, centred 7 * k below the position.
+    auto quads = of_kind(drawn(*v), DrawKind::TEXTURE_RECT);
+    ASSERT_EQ(quads.size(), 1u);
     const float r = 12 * 2;
-    const float radii[] = {1.25f, 0.95f, 0.62f}, alphas[] = {0.1f, 0.16f, 0.22f};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(discs[i]->rect.size.x, 2 * r * radii[i], 1.5f);
-        EXPECT_NEAR(discs[i]->rect.size.y, 2 * r * radii[i] * 0.42f, 1.5f);
-        EXPECT_NEAR(discs[i]->rect.position.y + discs[i]->rect.size.y / 2, 14, 0.5f);
-        EXPECT_TRUE(near(discs[i]->color, ActorView::SHADOW.with_alpha(alphas[i])));
-    }
+    const engine::Rect2 at = quads[0]->rect;
+    EXPECT_NEAR(at.size.x, 2 * r * 1.25f + 2, 1.0f);  // a pixel of margin each side
+    EXPECT_NEAR(at.size.y, 2 * r * 1.25f * 0.42f + 2, 1.0f);
+    EXPECT_NEAR(at.position.x + at.size.x / 2, 0, 0.01f);
+    EXPECT_NEAR(at.position.y + at.size.y / 2, 14, 0.01f);
+    // Its alpha is what the discs drawn one over another give: all three at the
+    // middle, two, one, none beyond the widest.
+    const engine::Image* img = quads[0]->texture->image();
+    ASSERT_NE(img, nullptr);
+    const int cy = img->height() / 2;
+    auto alpha_at = [&](float dx) {
+        return img->get_pixel(int(float(img->width()) / 2 + dx), cy).a;
+    };
+    EXPECT_NEAR(alpha_at(0), 1 - 0.9f * 0.84f * 0.78f, 0.01f);
+    EXPECT_NEAR(alpha_at(r * 0.8f), 1 - 0.9f * 0.84f, 0.01f);
+    EXPECT_NEAR(alpha_at(r * 1.1f), 0.1f, 0.01f);
+    EXPECT_EQ(img->get_pixel(0, 0).a, 0.0f);
+    EXPECT_TRUE(near(img->get_pixel(img->width() / 2, cy).with_alpha(1), ActorView::SHADOW));
+    // A boss's is wider, and shared by all bosses.
+    sim::Entity* b = entity("boss", "orc-warlord");
+    auto boss_q = of_kind(drawn(*view_of(*b)), DrawKind::TEXTURE_RECT);
+    ASSERT_EQ(boss_q.size(), 1u);
+    EXPECT_NEAR(boss_q[0]->rect.size.x, 2 * 36 * 1.25f + 2, 1.0f);
+    auto again = of_kind(drawn(*view_of(*entity("boss", "troll-king"))), DrawKind::TEXTURE_RECT);
+    EXPECT_EQ(again[0]->texture, boss_q[0]->texture);
+
     EXPECT_EQ(v->sombra_fontes(), std::vector<engine::Sprite*>{v->body()});
     // Without a sheet image nothing casts.
     sim::Entity* g = entity("monster", "no-such-beast");
@@ -597,7 +619,7 @@ TEST_F(ActorWithoutArt, AnEntryWithoutItsSheetKeepsShadowBarAndName) {
     EXPECT_EQ(v->bar()->look().width, 60.0f);
     EXPECT_EQ(v->shadow_radius(), 22.0f);
     EXPECT_TRUE(v->bar()->is_visible());
-    EXPECT_EQ(view_test::of_kind(v->update_draw_list(), DrawKind::CIRCLE).size(), 3u);
+    EXPECT_EQ(view_test::of_kind(v->update_draw_list(), DrawKind::TEXTURE_RECT).size(), 1u);
     v->frame_update(0.5, 0.1);  // no sheet: no frame to pick, nothing breaks
     EXPECT_EQ(v->body()->region(), engine::Rect2());
 }
