@@ -103,6 +103,30 @@ TEST_F(ActorPixels, BarFillShadowAndBody) {
     EXPECT_GT(luma(lit, 320, 320 - 10) + luma(lit, 318, 320 - 20), before + 60);
 }
 
+TEST_F(ActorPixels, BodiesStandOnTheFootPoint) {
+    const Color ground(0.35f, 0.45f, 0.30f, 1);
+    h.root()->make_child<view_test::Ground>(Vector2(640, 480), ground);
+    // A sheet creature and an outfit player, each on its own tile column.
+    sim::Entity* orc = entity("monster", "orc", {2.5f, 4});
+    sim::Entity* me = entity("player", "knight", {7.5f, 4});
+    ActorView* views[] = {view_of(*orc), view_of(*me, "", Dictionary{{"o", "warrior"}, {"s", 0}})};
+    for (ActorView* v : views) {
+        v->hp_max = 0;  // no bar: only the body above the ground
+        v->frame_update(0, 1.0 / 60);
+    }
+    h.step();
+    Image img = render(640, 480);
+    for (ActorView* v : views) {
+        const int x0 = int(v->position().x) - 40, foot = int(v->sombra_pe().y);
+        int lowest = -1;
+        for (int y = foot - 60; y < foot + 20; ++y)
+            for (int x = x0; x < x0 + 80; ++x)
+                if (luma(img, x, y) < 120) lowest = y;  // the dark outline of the body
+        // The soles' row of the sheet covers the two screen rows from the foot point.
+        EXPECT_EQ(lowest, foot + 1) << v->type;
+    }
+}
+
 class ViewActorsShot : public view_test::ActorTest {
   protected:
     void SetUp() override { fx::FxDb::recarregar(); }
