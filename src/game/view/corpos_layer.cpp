@@ -78,6 +78,10 @@ CorposLayer::Pilha* CorposLayer::pilha(Vector2i tile) {
 }
 
 void CorposLayer::adicionar(const std::string& tipo, Vector2 pos) {
+    // Positions come from the server: one that names no tile adds nothing.
+    if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || std::fabs(pos.x) > MAX_TILE ||
+        std::fabs(pos.y) > MAX_TILE)
+        return;
     const Vector2i tile(static_cast<int>(std::floor(pos.x)), static_cast<int>(std::floor(pos.y)));
     Pilha* p = pilha(tile);
     if (!p) {

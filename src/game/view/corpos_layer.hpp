@@ -22,6 +22,7 @@ class CorposLayer : public engine::CanvasItem {
     static constexpr float TILE_PX = 64.0f;
     static constexpr int POOL_POINTS = 11;
     static constexpr int DROPS = 3;
+    static constexpr float MAX_TILE = 1.0e6f;  // farther positions are not on any map
 
     struct Corpo {
         std::string tipo;
@@ -34,7 +35,8 @@ class CorposLayer : public engine::CanvasItem {
 
     CorposLayer();
 
-    // A corpse of `tipo` on the tile holding `pos` (tiles).
+    // A corpse of `tipo` on the tile holding `pos` (tiles); ignored for a
+    // position that is not a number or lies beyond any map.
     void adicionar(const std::string& tipo, engine::Vector2 pos);
 
     // Piles in the order they were made.

@@ -71,6 +71,13 @@ TEST_F(CorposTest, TheOldestCorpseGoesWhereverItLies) {
     ASSERT_EQ(layer.pilhas().front().tile, Vector2i(10, 10));
     ASSERT_EQ(layer.pilhas().front().corpos.size(), 2u);
     EXPECT_EQ(layer.pilhas().front().corpos[0].seed, CorposLayer::seed_of({10, 10}, 1));
+
+    // A position from a damaged record names no tile: nothing is added or lost.
+    const float nan = std::nanf(""), inf = INFINITY;
+    for (Vector2 bad : {Vector2(nan, 1), Vector2(1, inf), Vector2(-3e9f, 0), Vector2(0, 2e6f)})
+        layer.adicionar("orc", bad);
+    EXPECT_EQ(layer.total(), 250);
+    EXPECT_EQ(layer.pilhas().back().tile, Vector2i(40, 40));
 }
 
 TEST_F(CorposTest, APileGrowsItsPoolsAndShiftsItsBodies) {
