@@ -93,6 +93,18 @@ engine::CanvasItem* TreeCanvas::overlay() const {
 
 void TreeCanvas::on_ready() {
     set_process(true);
+    set_process_unhandled_input(true);
+}
+
+// A trackpad's magnify goes to no control: the canvas takes it over its own
+// rectangle. Two fingers on the canvas pinch through their own touches, so
+// the platform's magnify of the same motion is left alone then.
+bool TreeCanvas::on_unhandled_input(const engine::InputEvent& ev) {
+    auto* m = std::get_if<engine::MagnifyEvent>(&ev);
+    if (!m || !is_visible_in_tree() || m->factor <= 0) return false;
+    if (!global_rect().has_point(m->position)) return false;
+    if (touches_.size() < 2) zoom_at(to_local(m->position), m->factor);
+    return true;
 }
 
 int64_t TreeCanvas::cell_key(int cx, int cy) {
@@ -406,11 +418,6 @@ bool TreeCanvas::on_gui_input(const engine::InputEvent& ev) {
     if (auto* w = std::get_if<engine::MouseWheelEvent>(&ev)) {
         if (w->delta.y > 0) zoom_at(w->position, WHEEL_FACTOR);
         if (w->delta.y < 0) zoom_at(w->position, 1.0f / WHEEL_FACTOR);
-        return true;
-    }
-    if (auto* m = std::get_if<engine::MagnifyEvent>(&ev)) {
-        // Two fingers on the canvas pinch through their own touches.
-        if (touches_.size() < 2 && m->factor > 0) zoom_at(m->position, m->factor);
         return true;
     }
     if (auto* t = std::get_if<engine::TouchEvent>(&ev)) {

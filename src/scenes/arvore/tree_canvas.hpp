@@ -126,6 +126,7 @@ class TreeCanvas : public engine::Control {
     void on_ready() override;
     void on_process(double dt) override;
     bool on_gui_input(const engine::InputEvent& ev) override;
+    bool on_unhandled_input(const engine::InputEvent& ev) override;
     void on_resized() override;
     void on_capture_lost() override;
 
