@@ -188,7 +188,9 @@ TEST_F(TreeCanvasTest, MouseTapsAndDrags) {
         EXPECT_EQ(clicked.calls, c.clicks) << c.name;
         EXPECT_EQ(dbl.count(), 0u) << c.name;
         EXPECT_EQ(canvas->offset() != Vector2(0, 0), c.panned) << c.name;
-        if (c.panned) EXPECT_FLOAT_EQ(canvas->offset().x, -c.moved) << c.name;  // the world follows
+        if (c.panned) {
+            EXPECT_FLOAT_EQ(canvas->offset().x, -c.moved) << c.name;  // the world follows
+        }
     }
 }
 
@@ -215,7 +217,9 @@ TEST_F(TreeCanvasTest, DoubleTapWithinTheWindowAndAfresh) {
         }
         EXPECT_EQ(static_cast<int>(clicked.count()), c.clicks) << c.name;
         EXPECT_EQ(static_cast<int>(dbl.count()), c.doubles) << c.name;
-        if (c.doubles) EXPECT_EQ(std::get<0>(dbl.calls[0]), "c") << c.name;
+        if (c.doubles) {
+            EXPECT_EQ(std::get<0>(dbl.calls[0]), "c") << c.name;
+        }
     }
     // Taps on two different nodes never pair.
     h.clock().advance_ms(5000);
