@@ -23,7 +23,7 @@ namespace {
 constexpr float W = 800, H = 600;
 
 // Six nodes in three grid cells, and one far off so that the tree's bounds
-// are a round 1200 by 900.
+// are a round 2400 by 1800.
 const char* TREE = R"({
   "nos": {
     "a": {"tipo": "menor", "nome": "A", "pos": [0, 0]},
@@ -31,7 +31,7 @@ const char* TREE = R"({
     "c": {"tipo": "notavel", "nome": "C", "pos": [230, 0]},
     "e": {"tipo": "menor", "nome": "E", "pos": [216, 0]},
     "m": {"tipo": "magia", "nome": "Magia M", "magia": "sem_icone", "pos": [0, 300]},
-    "k": {"tipo": "keystone", "nome": "K", "pos": [1200, 900]}
+    "k": {"tipo": "keystone", "nome": "K", "pos": [2400, 1800]}
   },
   "arestas": [["a", "b"], ["b", "c"], ["a", "m"], ["c", "k"], ["a", "nao_existe"]],
   "regioes": [{"nome": "Norte", "centro": [0, -400]}, {"nome": "Meio", "tipo": "centro", "centro": [0, 0]}]
@@ -101,9 +101,11 @@ class TreeCanvasTest : public arvore_test::ArvoreTest {
     TreeCanvas* canvas = nullptr;
 };
 
-size_t count_kind(const engine::DrawList& l, engine::DrawKind k) {
+// Edges are drawn as lines or, when long, as chains of short pieces.
+size_t edges_drawn(const engine::DrawList& l) {
     size_t n = 0;
-    for (const auto& c : l.commands()) n += c.kind == k;
+    for (const auto& c : l.commands())
+        n += c.kind == engine::DrawKind::LINE || c.kind == engine::DrawKind::POLYLINE;
     return n;
 }
 
@@ -118,9 +120,9 @@ TEST_F(TreeCanvasTest, ConversionsRoundTripAndFitShowsTheWholeTree) {
     EXPECT_EQ(canvas->to_screen(Vector2(30, -20)), Vector2(W / 2, H / 2));
 
     canvas->fit_all();
-    EXPECT_EQ(canvas->offset(), Vector2(600, 450));
-    // min(800 / (1200 + 300), 600 / (900 + 300))
-    EXPECT_FLOAT_EQ(canvas->zoom(), 0.5f);
+    EXPECT_EQ(canvas->offset(), Vector2(1200, 900));
+    // min(800 / (2400 + 300), 600 / (1800 + 300))
+    EXPECT_FLOAT_EQ(canvas->zoom(), 600.0f / 2100.0f);
 
     // A tiny canvas counts as 100 pixels; the zoom never leaves its limits.
     canvas->set_rect(engine::Rect2(Vector2(0, 0), Vector2(20, 20)));
@@ -344,11 +346,11 @@ TEST_F(TreeCanvasTest, CenteringEasesToTheNodeAndIgnoresUnknownIds) {
     EXPECT_TRUE(canvas->centering());
     h.step(0.15);
     // Cubic ease-out: more than a third of the way after a third of the time.
-    EXPECT_GT(canvas->offset().x, 1200 * 0.5f);
-    EXPECT_LT(canvas->offset().x, 1200.0f);
+    EXPECT_GT(canvas->offset().x, 2400 * 0.5f);
+    EXPECT_LT(canvas->offset().x, 2400.0f);
     h.step(0.2, 2);
     EXPECT_FALSE(canvas->centering());
-    EXPECT_EQ(canvas->offset(), Vector2(1200, 900));
+    EXPECT_EQ(canvas->offset(), Vector2(2400, 1800));
     EXPECT_FLOAT_EQ(canvas->zoom(), TreeCanvas::MAX_ZOOM);
 }
 
@@ -405,22 +407,29 @@ TEST_F(TreeCanvasTest, RedrawsOnlyWhileSomethingAnimates) {
     };
     frame(1.0 / 60, 2);
     EXPECT_EQ(asked(canvas->graph(), 10), 0);  // nothing moves, nothing is recorded
+    EXPECT_EQ(asked(canvas->pulse(), 10), 0);
+    // A short drag only moves the graph; one past what it holds draws it again.
+    Vector2 before = canvas->graph()->position();
     canvas->pan_by(Vector2(5, 0));
+    EXPECT_EQ(asked(canvas->graph(), 10), 0);
+    EXPECT_EQ(canvas->graph()->position(), before + Vector2(5, 0));
+    canvas->pan_by(Vector2(400, 0));
     EXPECT_EQ(asked(canvas->graph(), 10), 1);
 
-    // Free points pulse: the detail view records every frame.
+    // Free points pulse: the pulse layer records every frame, the graph not.
     canvas->set_reach({"b"});
-    EXPECT_EQ(asked(canvas->graph(), 10), 10);
-    // In far mode the overlay records at most once every 0.066 s, the rest not at all.
+    EXPECT_EQ(asked(canvas->pulse(), 10), 10);
+    EXPECT_EQ(asked(canvas->graph(), 10), 0);
+    // In far mode at most once every 0.066 s.
     canvas->set_view(Vector2(0, 0), 0.3f);
     frame();
-    int overlay = asked(canvas->overlay(), 60);
-    EXPECT_GE(overlay, 12);
-    EXPECT_LE(overlay, 15);
-    EXPECT_EQ(asked(canvas->graph(), 10), 0);
+    int pulses = asked(canvas->pulse(), 60);
+    EXPECT_GE(pulses, 12);
+    EXPECT_LE(pulses, 15);
+    EXPECT_EQ(asked(canvas->overlay(), 10), 0);
     canvas->set_reach({});
     frame();
-    EXPECT_EQ(asked(canvas->overlay(), 10), 0);
+    EXPECT_EQ(asked(canvas->pulse(), 10), 0);
 }
 
 TEST_F(TreeCanvasTest, FlashesLiveNineTenthsOfASecondInBothModes) {
@@ -437,14 +446,14 @@ TEST_F(TreeCanvasTest, FlashesLiveNineTenthsOfASecondInBothModes) {
 }
 
 TEST_F(TreeCanvasTest, DetailEdgesNeedAVisibleEnd) {
-    // Looking at a point between c (230, 0) and k (1200, 900), far from both:
-    // their edge crosses the view but neither end is near it.
-    canvas->set_view(Vector2(715, 450), 1.8f);
+    // Looking at the middle of the edge from c (230, 0) to k (2400, 1800):
+    // it crosses the view but neither end is near it.
+    canvas->set_view(Vector2(1315, 900), 1.8f);
     canvas->graph()->update_draw_list();
     EXPECT_TRUE(canvas->visible_nodes().empty());
-    EXPECT_EQ(count_kind(canvas->graph()->draw_list(), engine::DrawKind::LINE), 0u);
+    EXPECT_EQ(edges_drawn(canvas->graph()->draw_list()), 0u);
     // Far mode draws every edge: one batch of all four known edges.
-    canvas->set_view(Vector2(715, 450), 0.3f);
+    canvas->set_view(Vector2(1315, 900), 0.3f);
     canvas->graph()->update_draw_list();
     canvas->lod()->update_draw_list();
     const auto& cmds = canvas->lod()->draw_list().commands();
@@ -454,7 +463,7 @@ TEST_F(TreeCanvasTest, DetailEdgesNeedAVisibleEnd) {
     // c-k for its visible end c.
     canvas->set_view(Vector2(0, 0), 1.0f);
     canvas->graph()->update_draw_list();
-    EXPECT_EQ(count_kind(canvas->graph()->draw_list(), engine::DrawKind::LINE), 4u);
+    EXPECT_EQ(edges_drawn(canvas->graph()->draw_list()), 4u);
 }
 
 TEST_F(TreeCanvasTest, NamesAndRegionLabelsByZoom) {

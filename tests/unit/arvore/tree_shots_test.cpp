@@ -41,7 +41,7 @@ class TreeShots : public arvore_test::ArvoreTest {
 
 TEST_F(TreeShots, WholeTreeFar) {
     canvas->fit_all();
-    h.step(1.0 / 60, 2);
+    h.step(1.0 / 60, 20);  // past the zoom's settling: the layers are pictures
     ASSERT_TRUE(canvas->far_mode());
     engine::Image img = arvore_test::frame_of(h.tree());
     arvore_test::save_shot(img, "tree_far.png");
@@ -49,7 +49,7 @@ TEST_F(TreeShots, WholeTreeFar) {
 
 TEST_F(TreeShots, RegionNear) {
     canvas->set_view(Vector2(-700, 0), 0.9f);
-    h.step(1.0 / 60, 2);
+    h.step(1.0 / 60, 20);
     ASSERT_FALSE(canvas->far_mode());
     engine::Image img = arvore_test::frame_of(h.tree());
     arvore_test::save_shot(img, "tree_near.png");
