@@ -80,9 +80,9 @@ class CanvasItem : public Node {
     // Counts the recordings of the draw list.
     uint64_t draw_generation() const { return generation_; }
 
-    // On a renderer, draws through a picture of the draw list made once and
-    // copied every frame (see `ItemPicture`): for layers of many shapes that
-    // change seldom. Other backends replay the list as usual. `margin` is the
+    // On the software renderer, draws through a picture of the draw list made
+    // once and copied every frame (see `ItemPicture`): for layers of many
+    // shapes that change seldom. Other backends replay the list as usual. `margin` is the
     // part of the visible area drawn ahead on each side for moves.
     void set_draw_as_picture(bool on, float margin = 0.0f);
     ItemPicture* picture() const { return picture_.get(); }

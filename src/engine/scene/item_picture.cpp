@@ -84,6 +84,8 @@ bool ItemPicture::bake(Renderer& renderer, const CanvasDraw& d, const DrawList& 
 
 bool ItemPicture::draw(Renderer& renderer, const CanvasDraw& d, const DrawList& list,
                        uint64_t generation) {
+    // A graphics card draws the shapes faster than it hands a picture back.
+    if (!renderer.is_software()) return false;
     Vector2i out = renderer.output_size();
     Rect2i visible{{0, 0}, out};
     if (d.clip) visible = visible.intersection(*d.clip);

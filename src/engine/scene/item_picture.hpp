@@ -17,13 +17,14 @@ class Texture;
 // the renderer, then copied each frame until the list is recorded again, the
 // item's scale, rotation, tint or filter change, or a move uncovers a part
 // the picture lacks. `margin` (a fraction of the visible area, on each side)
-// is drawn ahead so that moves stay inside the picture.
+// is drawn ahead so that moves stay inside the picture. Only the software
+// renderer uses pictures; on a graphics card the list is replayed as usual.
 class ItemPicture {
   public:
     explicit ItemPicture(float margin) : margin_(margin) {}
 
     // Draws `list` for `d`; `generation` changes whenever the list is
-    // recorded again. False when no picture can be made (the caller replays).
+    // recorded again. False when no picture is used (the caller replays).
     bool draw(Renderer& renderer, const CanvasDraw& d, const DrawList& list, uint64_t generation);
 
     int bakes() const { return bakes_; }
