@@ -149,8 +149,8 @@ void TouchStick::on_draw(engine::DrawList& list) {
         Vector2 base = origin_ + d * (radius - 26.0f);
         list.draw_polygon({tip, base + side * 10.0f, base - side * 10.0f}, gold, true);
     }
-    list.draw_circle(knob_, KNOB_RADIUS, engine::Color(stone.r, stone.g, stone.b, 0.92f), true,
-                     1.0f, true);
+    engine::Color raised = ui::UIKit::cor("pedra_clara");
+    list.draw_circle(knob_, KNOB_RADIUS, raised, true, 1.0f, true);
     list.draw_circle(knob_, KNOB_RADIUS, gold, false, 3.0f, true);
     list.draw_circle(knob_, KNOB_RADIUS * 0.45f, engine::Color(bright.r, bright.g, bright.b, 0.6f),
                      true, 1.0f, true);
