@@ -295,7 +295,14 @@ bool Input2::early_input(const InputEvent& ev) {
         axis_before_ = std::make_pair(id, it == axes_.end() ? 0.0f : it->second);
         axes_[id] = a->value;
     }
-    if (!listening_.empty()) return listen(ev);
+    bool touched = std::holds_alternative<engine::TouchEvent>(ev) ||
+                   std::holds_alternative<engine::TouchDragEvent>(ev);
+    int64_t now = now_ms();
+    bool after_touch = now - last_touch_ms <= TOUCH_MOUSE_GUARD_MS;
+    // Every touch counts for the guard, also while listening or typing: the
+    // mouse the screen makes of it follows either way.
+    if (touched) last_touch_ms = now;
+    if (!listening_.empty()) return listen(ev, after_touch);
     if (typing) return false;
 
     bool echo = engine::is_echo(ev);
@@ -305,11 +312,7 @@ bool Input2::early_input(const InputEvent& ev) {
         set_voice(false);
     }
 
-    int64_t now = now_ms();
-    bool after_touch = now - last_touch_ms <= TOUCH_MOUSE_GUARD_MS;
-    if (std::holds_alternative<engine::TouchEvent>(ev) ||
-        std::holds_alternative<engine::TouchDragEvent>(ev)) {
-        last_touch_ms = now;
+    if (touched) {
         ask_mode("touch");
     } else if (const auto* k = std::get_if<KeyEvent>(&ev)) {
         if (k->pressed && !k->repeat) ask_mode("pc");
@@ -357,7 +360,7 @@ bool Input2::on_unhandled_input(const InputEvent& ev) {
     return false;
 }
 
-bool Input2::listen(const InputEvent& ev) {
+bool Input2::listen(const InputEvent& ev, bool after_touch) {
     std::optional<Binding> taken;
     if (const auto* k = std::get_if<KeyEvent>(&ev)) {
         if (!k->pressed || k->repeat) return false;
@@ -369,6 +372,11 @@ bool Input2::listen(const InputEvent& ev) {
         taken = normalised(ev);
     } else if (const auto* m = std::get_if<MouseButtonEvent>(&ev)) {
         if (!m->pressed) return false;
+        // A click on a control (the menu's own "Cancelar"), or the touch
+        // screen's emulation of a tap, is no new binding.
+        if (after_touch) return false;
+        engine::Gui* g = tree() ? &engine::Gui::of(*tree()) : nullptr;
+        if (g && g->stopping_control_at(m->position)) return false;
         taken = normalised(ev);
     } else if (const auto* p = std::get_if<PadButtonEvent>(&ev)) {
         if (!p->pressed) return false;

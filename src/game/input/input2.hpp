@@ -133,7 +133,7 @@ class Input2 : public engine::Node {
   private:
     void ask_mode(const std::string& wanted);
     void set_voice(bool on);
-    bool listen(const engine::InputEvent& ev);
+    bool listen(const engine::InputEvent& ev, bool after_touch);
     // The direction-signed value an axis event had before it.
     float previous_axis(const engine::PadAxisEvent& a) const;
     bool axis_edge(const engine::InputEvent& ev, std::string_view action, bool press) const;

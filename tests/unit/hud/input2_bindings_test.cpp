@@ -4,6 +4,7 @@
 
 #include "engine/core/settings_file.hpp"
 #include "engine/input/key_codes.hpp"
+#include "engine/ui/control.hpp"
 #include "input_fixture.hpp"
 
 using engine::InputPass;
@@ -196,6 +197,23 @@ TEST_F(Bindings, ListeningTakesOnlyPressesAndEscapeCancels) {
     in->start_rebind("skill_2");
     in->cancel_rebind();
     EXPECT_EQ(cancelled.count(), 2u);
+}
+
+// The menu that asks for the key has buttons: clicking them binds nothing,
+// and neither does the mouse a touch screen makes of a tap.
+TEST_F(Bindings, ListeningSkipsClicksOnControlsAndTapEmulation) {
+    auto* cancel = h.root()->make_child<engine::Control>("Cancelar");
+    cancel->set_rect({{100, 100}, {120, 40}});
+    in->start_rebind("skill_3");
+    EXPECT_EQ(send(input_test::mouse(1, true, {150, 120})), InputPass::Controls);
+    EXPECT_EQ(in->listening_action(), "skill_3");
+    send(input_test::touch(0, engine::TouchEvent::Phase::Press, {500, 500}));
+    h.clock().advance_ms(100);
+    EXPECT_NE(send(input_test::mouse(1, true, {500, 500})), InputPass::Early);
+    EXPECT_EQ(in->listening_action(), "skill_3");
+    h.clock().advance_ms(600);
+    EXPECT_EQ(send(input_test::mouse(1, true, {500, 500})), InputPass::Early);
+    EXPECT_EQ(texts(*in, "skill_3"), (std::vector<std::string>{"E", "Pad 1", "Mouse 1"}));
 }
 
 TEST_F(Bindings, ClearingKeysKeepsOtherKinds) {
