@@ -25,15 +25,7 @@ class Builder : public input_test::InputTest {
   protected:
     void SetUp() override {
         InputTest::SetUp();
-        engine::Dictionary attack;
-        attack.set("range", 1.2);
-        engine::Dictionary knight;
-        knight.set("attack", attack);
-        engine::Dictionary classes;
-        classes.set("knight", knight);
-        engine::Dictionary table;
-        table.set("classes", classes);
-        sim::set_balance(table);
+        sim::set_balance(input_test::knight_reach(1.2));
         sim.add_entity("player", "knight", {10.0f, 10.0f});
         player = sim.entities.back();
         b = InputCmdBuilder(in);

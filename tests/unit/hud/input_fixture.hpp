@@ -1,47 +1,32 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "engine/core/user_data.hpp"
+#include "engine/core/variant.hpp"
 #include "engine/input/input_dispatcher.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/os/os_services.hpp"
 #include "game/input/input2.hpp"
 #include "support/scene_harness.hpp"
+#include "unit/autoload/pasta_usuario.hpp"
 
 namespace input_test {
 
-// A user data folder of the test's own, in memory where the system has a
-// memory file system: every save syncs the disk, which is slow on a busy one.
-class UserFolder {
-  public:
-    UserFolder() {
-        before_ = engine::UserData::root();
-        std::error_code ec;
-        std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                         ? std::filesystem::path("/dev/shm")
-                                         : std::filesystem::temp_directory_path();
-        dir_ = base / ("input2_" + std::to_string(::getpid()) + "_" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        engine::UserData::set_root(dir_);
-    }
-    ~UserFolder() {
-        engine::UserData::set_root(before_);
-        std::filesystem::remove_all(dir_);
-    }
-    const std::filesystem::path& dir() const { return dir_; }
-
-  private:
-    std::filesystem::path before_;
-    std::filesystem::path dir_;
-};
+// A tuning table in which the knight's attack reaches `range` tiles.
+inline engine::Dictionary knight_reach(double range) {
+    engine::Dictionary attack;
+    attack.set("range", range);
+    engine::Dictionary knight;
+    knight.set("attack", attack);
+    engine::Dictionary classes;
+    classes.set("knight", knight);
+    engine::Dictionary table;
+    table.set("classes", classes);
+    return table;
+}
 
 inline engine::KeyEvent key(int physical, bool pressed = true, bool ctrl = false,
                             bool repeat = false) {
@@ -84,7 +69,7 @@ class InputTest : public ::testing::Test {
         send(key(physical, false, ctrl));
     }
 
-    UserFolder folder;
+    autoload_teste::PastaUsuario folder{"input2"};
     testing_support::SceneHarness h;
     input::Input2* in = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/sim/sim_const.hpp"
+#include "input_fixture.hpp"
 #include "support/fake_sim.hpp"
 
 using engine::Vector2;
@@ -18,15 +19,7 @@ namespace {
 class Orders : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Dictionary attack;
-        attack.set("range", 1.2);
-        engine::Dictionary knight;
-        knight.set("attack", attack);
-        engine::Dictionary classes;
-        classes.set("knight", knight);
-        engine::Dictionary table;
-        table.set("classes", classes);
-        sim::set_balance(table);
+        sim::set_balance(input_test::knight_reach(1.2));
         player = sim.add_entity("player", "knight", {3.5f, 3.5f});
         player->speed = 4.0;
     }
