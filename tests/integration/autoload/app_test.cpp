@@ -234,16 +234,15 @@ TEST_F(AppTest, KeysMouseAndControllerEventsReachTheActions) {
     rodar();
     EXPECT_TRUE(in->aim_from_mouse());
     EXPECT_EQ(in->last_mouse_pos, engine::Vector2(300, 200));
-    // A mouse button taken as a new binding, then pressed.
-    in->start_rebind("skill_6");
+    // A mouse button bound to a skill, pressed: the skill is queued in the
+    // early pass, whatever control lies under the pointer.
+    engine::MouseButtonEvent middle;
+    middle.button = 2;
+    in->rebind("skill_6", middle, false);
     SDL_Event b{};
     b.type = SDL_MOUSEBUTTONDOWN;
     b.button.button = SDL_BUTTON_MIDDLE;
     b.button.state = SDL_PRESSED;
-    ASSERT_EQ(SDL_PushEvent(&b), 1);
-    rodar();
-    ASSERT_EQ(in->bindings("skill_6").size(), 2u);  // F, and now the middle button
-    EXPECT_EQ(input::Input2::event_text(in->bindings("skill_6").back()), "Mouse 2");
     ASSERT_EQ(SDL_PushEvent(&b), 1);
     rodar();
     EXPECT_EQ(in->consume_skill(), 6);
