@@ -197,13 +197,14 @@ TEST_F(EarlyPass, TextFieldsDriveTheTypingLock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* box = h.root()->make_child<engine::Control>("Caixa");
+        engine::NodeRef kept = box->ref();  // the "freed" case frees it
         auto* field = box->make_child<engine::LineEdit>("Campo");
         field->grab_focus();
         EXPECT_TRUE(in->typing);
         c.lose(field);
         h.step();
         EXPECT_FALSE(in->typing);
-        if (!box->is_queued_for_deletion()) box->queue_free();
+        if (engine::Node* left = kept.get()) left->queue_free();
         h.step();
     }
     // Focus moving from one field to another keeps typing on.
