@@ -19,6 +19,7 @@
 #include "engine/os/os_services.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/gui.hpp"
+#include "game/input/input2.hpp"
 #include "scenes/tela_provisoria.hpp"
 #include "ui/assado_cache.hpp"
 #include "ui/luz.hpp"
@@ -102,7 +103,8 @@ App::Aberto App::abrir(const engine::DisplayOptions& opcoes) {
     const engine::OsServices::BuildFlags& flags = engine::OsServices::get().flags();
     janela.tela_cheia_ao_iniciar = !flags.mobile && !flags.web && !display_->headless();
     router_ = raiz->add(std::make_unique<Router>(std::move(janela)));
-    // The input service (Input2) takes its place here once it exists.
+    // Its handler goes ahead of every other in the early input pass.
+    input2_ = raiz->add(std::make_unique<input::Input2>());
 
     audio_ = raiz->add(std::make_unique<Audio>());
     engine::AudioOutput::Result som = saida_som_.open(engine::AudioMixer::of(*tree_));

@@ -10,6 +10,10 @@
 #include "engine/os/display.hpp"
 #include "engine/scene/scene_tree.hpp"
 
+namespace input {
+class Input2;
+}
+
 namespace autoload {
 
 class Api;
@@ -52,7 +56,7 @@ class App {
     // cache, then makes the services in the order their start
     // needs: Config, Atualizador (its pack is mounted before anything reads
     // the game data), Api, Session (reads the mode of Config), Net, Chars,
-    // Audio. Without a sound device the program runs silent.
+    // Router, Input2, Audio. Without a sound device the program runs silent.
     Aberto abrir(const engine::DisplayOptions& opcoes = opcoes_padrao());
 
     // Frames until the window is closed or quitting is asked; the exit code.
@@ -73,6 +77,7 @@ class App {
     Net* net() const { return net_; }
     Chars* chars() const { return chars_; }
     Router* router() const { return router_; }
+    input::Input2* input2() const { return input2_; }
     Audio* audio() const { return audio_; }
 
   private:
@@ -97,6 +102,7 @@ class App {
     Net* net_ = nullptr;
     Chars* chars_ = nullptr;
     Router* router_ = nullptr;
+    input::Input2* input2_ = nullptr;
     Audio* audio_ = nullptr;
 };
 

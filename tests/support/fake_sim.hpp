@@ -108,6 +108,7 @@ class FakeSim final : public sim::SimInterface {
         return false;
     }
     std::vector<Vector2> astar_path(Vector2 from, Vector2 to) override {
+        ++path_requests;
         if (!grid_.built()) grid_.build(col, {}, false);
         return grid_.find(from, to);
     }
@@ -126,6 +127,7 @@ class FakeSim final : public sim::SimInterface {
     std::vector<int64_t> removed;       // handed out by the next `removidos`
     std::vector<engine::Rect2> pz;      // protection zones, in tiles
     Vector2 player_start{16.0f, 16.0f};
+    int path_requests = 0;  // calls of astar_path
 
   private:
     int64_t next_id_ = 1;

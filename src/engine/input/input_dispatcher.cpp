@@ -13,8 +13,17 @@ uint64_t InputDispatcher::next_registration() {
 }
 
 Connection InputDispatcher::add_early_handler(const Trackable& owner, Handler handler) {
+    return add(owner, std::move(handler), false);
+}
+
+Connection InputDispatcher::add_first_handler(const Trackable& owner, Handler handler) {
+    return add(owner, std::move(handler), true);
+}
+
+Connection InputDispatcher::add(const Trackable& owner, Handler handler, bool first) {
     Early e;
     e.order = next_registration();
+    e.first = first;
     e.owner = owner.life_token();
     if (auto* n = dynamic_cast<const Node*>(&owner)) e.node = n->ref();
     e.slot = std::make_shared<detail::SlotBase>();
@@ -61,6 +70,7 @@ bool handler_live(const std::weak_ptr<void>& owner, const NodeRef& node, bool is
 bool InputDispatcher::run_early(const InputEvent& ev) {
     std::erase_if(early_, [](const Early& e) { return !e.slot->connected || e.owner.expired(); });
     struct Entry {
+        bool first;
         uint64_t order;
         bool is_node;
         bool is_node_owner;
@@ -71,12 +81,15 @@ bool InputDispatcher::run_early(const InputEvent& ev) {
     };
     std::vector<Entry> list;
     for (auto& e : early_)
-        list.push_back(Entry{e.order, false, e.node.alive(), e.node, e.owner, e.slot, e.fn});
+        list.push_back(
+            Entry{e.first, e.order, false, e.node.alive(), e.node, e.owner, e.slot, e.fn});
     for (Node* n : nodes_)
         if (n->input_stamp_ != 0)
-            list.push_back(Entry{n->input_stamp_, true, true, n->ref(), {}, nullptr, {}});
-    std::sort(list.begin(), list.end(),
-              [](const Entry& a, const Entry& b) { return a.order < b.order; });
+            list.push_back(Entry{false, n->input_stamp_, true, true, n->ref(), {}, nullptr, {}});
+    std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
+        if (a.first != b.first) return a.first;
+        return a.order < b.order;
+    });
     for (auto& e : list) {
         if (e.is_node) {
             Node* n = e.node.get();

@@ -19,8 +19,8 @@ class Node;
 enum class InputPass : uint8_t { None, Early, Controls, Late };
 
 // Sends each event through three passes, any handler able to consume it:
-//   early: handlers and `on_input` nodes, in the order they registered (the
-//          input service registers first, before any screen exists);
+//   early: handlers and `on_input` nodes, in the order they registered, after
+//          the handlers registered to go first (the input service);
 //   controls: the user-interface hook (hit test, pointer capture, focus);
 //   late: `on_unhandled_input` nodes, topmost drawing layer first, and within
 //         a layer the most recently added node first (reverse tree order).
@@ -34,6 +34,10 @@ class InputDispatcher {
     // An early-pass handler that lives as long as `owner` (a node owner must
     // also be inside the tree). The connection ends it sooner.
     Connection add_early_handler(const Trackable& owner, Handler handler);
+    // The same, ahead of every handler and node of the early pass however late
+    // it registers (the input service, which must see every event first).
+    // Several such handlers keep their registration order among themselves.
+    Connection add_first_handler(const Trackable& owner, Handler handler);
     // The controls' pass; one hook, set by the user-interface layer.
     void set_controls_pass(Handler pass) { controls_ = std::move(pass); }
 
@@ -53,8 +57,11 @@ class InputDispatcher {
     void refresh(Node* node);
     void forget(Node* node);
 
+    Connection add(const Trackable& owner, Handler handler, bool first);
+
     struct Early {
         uint64_t order;
+        bool first = false;
         std::weak_ptr<void> owner;
         NodeRef node;  // set when the owner is a node
         std::shared_ptr<detail::SlotBase> slot;

@@ -74,6 +74,10 @@ InputMap::Match InputMap::match_one(const InputEvent& binding, const InputEvent&
         if (!k) return m;
         m.matched = bk->physical != 0 ? k->physical == bk->physical
                                       : (bk->keycode != 0 && k->keycode == bk->keycode);
+        // Ctrl is part of a key binding: a press matches only with the same Ctrl
+        // state (Ctrl+R is not R). A release matches whatever is held, so a key
+        // let go after Ctrl went down still ends its action.
+        if (m.matched && k->pressed && k->mods.ctrl != bk->mods.ctrl) m.matched = false;
         m.pressed = m.matched && k->pressed;
     } else if (auto* bm = std::get_if<MouseButtonEvent>(&binding)) {
         auto* b = std::get_if<MouseButtonEvent>(&ev);
@@ -116,7 +120,8 @@ InputMap::Match InputMap::match(std::string_view action, const InputEvent& ev) c
     return best;
 }
 
-float InputMap::action_strength(std::string_view action, const InputState& state) const {
+float InputMap::action_strength(std::string_view action, const InputState& state,
+                                bool with_deadzone) const {
     const Action* a = find(action);
     if (!a) return 0.0f;
     float best = 0.0f;
@@ -133,7 +138,8 @@ float InputMap::action_strength(std::string_view action, const InputState& state
         } else if (auto* ax = std::get_if<PadAxisEvent>(&b)) {
             float v = state.pad_axis(ax->axis);
             bool same_side = v != 0.0f && (ax->value < 0.0f) == (v < 0.0f);
-            if (same_side && std::fabs(v) >= a->deadzone) s = std::min(1.0f, std::fabs(v));
+            float zone = with_deadzone ? a->deadzone : 0.0f;
+            if (same_side && std::fabs(v) >= zone) s = std::min(1.0f, std::fabs(v));
         }
         best = std::max(best, s);
     }

@@ -10,7 +10,8 @@
 namespace engine {
 
 // Named actions, each bound to a list of events with a dead zone for axes.
-// Keys match by physical code when the binding has one, else by key code;
+// Keys match by physical code when the binding has one, else by key code,
+// and a key binding's Ctrl must match on presses;
 // pad bindings match any controller; an axis binding names a direction by
 // the sign of its value.
 class InputMap {
@@ -47,7 +48,10 @@ class InputMap {
     }
 
     // Polled from what is held now: the strongest of the action's bindings.
-    float action_strength(std::string_view action, const InputState& state) const;
+    // Without the dead zone an axis gives its raw value in the bound direction
+    // (for callers that apply a dead zone of their own to a combined vector).
+    float action_strength(std::string_view action, const InputState& state,
+                          bool with_deadzone = true) const;
     bool is_action_held(std::string_view action, const InputState& state) const {
         return action_strength(action, state) > 0.0f;
     }

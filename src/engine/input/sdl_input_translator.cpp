@@ -2,7 +2,23 @@
 
 #include <algorithm>
 
+#include "engine/input/key_codes.hpp"
+
 namespace engine {
+
+static_assert(keys::A == SDL_SCANCODE_A && keys::Q == SDL_SCANCODE_Q && keys::W == SDL_SCANCODE_W);
+static_assert(keys::SPACE == SDL_SCANCODE_SPACE && keys::RETURN == SDL_SCANCODE_RETURN);
+static_assert(keys::ESCAPE == SDL_SCANCODE_ESCAPE && keys::KP_ENTER == SDL_SCANCODE_KP_ENTER);
+static_assert(keys::DIGIT_1 == SDL_SCANCODE_1 && keys::F1 == SDL_SCANCODE_F1);
+static_assert(keys::UP == SDL_SCANCODE_UP && keys::RIGHT == SDL_SCANCODE_RIGHT);
+static_assert(keys::LEFT_CTRL == SDL_SCANCODE_LCTRL && keys::V == SDL_SCANCODE_V);
+static_assert(mouse_buttons::LEFT == SDL_BUTTON_LEFT && mouse_buttons::RIGHT == SDL_BUTTON_RIGHT);
+static_assert(pad::A == SDL_CONTROLLER_BUTTON_A && pad::START == SDL_CONTROLLER_BUTTON_START);
+static_assert(pad::LEFT_SHOULDER == SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+static_assert(pad::DPAD_UP == SDL_CONTROLLER_BUTTON_DPAD_UP &&
+              pad::DPAD_RIGHT == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(pad::AXIS_RIGHT_X == SDL_CONTROLLER_AXIS_RIGHTX &&
+              pad::AXIS_TRIGGER_RIGHT == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
 
 namespace {
 
@@ -33,6 +49,15 @@ std::string SdlInputTranslator::key_name(int keycode) {
 int SdlInputTranslator::keycode_from_physical(int physical) {
     if (physical <= SDL_SCANCODE_UNKNOWN || physical >= SDL_NUM_SCANCODES) return SDLK_UNKNOWN;
     return static_cast<int>(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(physical)));
+}
+
+std::string SdlInputTranslator::physical_key_name(int physical) {
+    std::string name = key_name(keycode_from_physical(physical));
+    if (!name.empty()) return name;
+    // Without a keyboard layout (no video yet) the key's own name.
+    if (physical <= SDL_SCANCODE_UNKNOWN || physical >= SDL_NUM_SCANCODES) return {};
+    const char* own = SDL_GetScancodeName(static_cast<SDL_Scancode>(physical));
+    return own ? std::string(own) : std::string();
 }
 
 int SdlInputTranslator::free_index() const {

@@ -31,6 +31,9 @@ class SdlInputTranslator {
     static std::string key_name(int keycode);
     // The key code the current layout gives a physical key.
     static int keycode_from_physical(int physical);
+    // The readable name of the key at a physical position, as the current
+    // layout labels it; empty when it has none.
+    static std::string physical_key_name(int physical);
 
   private:
     struct Finger {

@@ -110,6 +110,12 @@ Control* Gui::control_at(Vector2 screen) {
     return h.empty() ? nullptr : h.front();
 }
 
+Control* Gui::stopping_control_at(Vector2 screen) {
+    for (Control* c : hits(screen))
+        if (c->mouse_filter() == MouseFilter::Stop) return c;
+    return nullptr;
+}
+
 CursorShape Gui::cursor_shape() const {
     if (Control* c = pointer_capture()) return c->default_cursor_shape();
     if (Control* c = hovered()) return c->default_cursor_shape();
@@ -388,6 +394,7 @@ void Gui::start_text_input() {
     } else if (sdl_video()) {
         SDL_StartTextInput();
     }
+    text_input_changed.emit(true);
 }
 
 void Gui::stop_text_input() {
@@ -398,6 +405,7 @@ void Gui::stop_text_input() {
     } else if (sdl_video()) {
         SDL_StopTextInput();
     }
+    text_input_changed.emit(false);
 }
 
 std::string Gui::clipboard() const {

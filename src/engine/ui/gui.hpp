@@ -50,6 +50,9 @@ class Gui {
     void take_pointer(Control* c, const InputEvent& ev);
     // The topmost control under `screen` that sees the pointer.
     Control* control_at(Vector2 screen);
+    // The topmost control under `screen` that stops the pointer (a press
+    // there is taken by it or by a control above it); null when none does.
+    Control* stopping_control_at(Vector2 screen);
     CursorShape cursor_shape() const;
 
     // Seconds the pointer rests on a control before its tooltip shows.
@@ -73,6 +76,9 @@ class Gui {
     bool dispatch(const InputEvent& ev);
 
     Signal<Control*> focus_changed;
+    // Text input started (a text field took focus) or stopped (it lost focus,
+    // also by hiding or leaving the tree).
+    Signal<bool> text_input_changed;
     Signal<CursorShape> cursor_shape_changed;
 
   private:

@@ -22,6 +22,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/scene/node.hpp"
 #include "engine/ui/label.hpp"
+#include "game/input/input2.hpp"
 #include "scenes/tela_provisoria.hpp"
 #include "support/processo_filho.hpp"
 #include "support/sdl_environment.hpp"
@@ -86,10 +87,10 @@ class AppTest : public ::testing::Test {
         return {{x0, y0}, {x1 - x0 + 1, y1 - y0 + 1}};
     }
 
-    void enviar_tecla(SDL_Scancode sc, SDL_Keycode sym, Uint16 mod) {
+    void enviar_tecla(SDL_Scancode sc, SDL_Keycode sym, Uint16 mod, bool down = true) {
         SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.state = SDL_PRESSED;
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.scancode = sc;
         e.key.keysym.sym = sym;
         e.key.keysym.mod = mod;
@@ -102,11 +103,11 @@ class AppTest : public ::testing::Test {
 
 TEST_F(AppTest, ServicesExistBeforeTheFirstFrameAndTheVersionLabelIsDrawnBottomRight) {
     engine::Node* raiz = app.tree().root();
-    // In the order their start needs (the input service will sit after the router).
+    // In the order their start needs.
     std::vector<std::string> nomes;
     for (engine::Node* n : raiz->children()) nomes.push_back(n->name());
     const std::vector<std::string> ordem = {"Config", "Api",    "Session", "Net",
-                                            "Chars",  "Router", "Audio"};
+                                            "Chars",  "Router", "Input2",  "Audio"};
     size_t i = 0;
     for (const std::string& n : nomes) {
         if (i < ordem.size() && n == ordem[i]) ++i;
@@ -115,6 +116,7 @@ TEST_F(AppTest, ServicesExistBeforeTheFirstFrameAndTheVersionLabelIsDrawnBottomR
     ASSERT_NE(app.atualizador(), nullptr);
     // The sound service started on the tree's mixer, which feeds the device.
     EXPECT_EQ(raiz->find_child("Audio"), app.audio());
+    EXPECT_EQ(input::Input2::de(*raiz), app.input2());
     EXPECT_EQ(app.audio()->pool().size(), autoload::Audio::POOL);
     EXPECT_TRUE(engine::AudioMixer::of(app.tree()).has_bus("Ambiente"));
 
@@ -201,6 +203,82 @@ TEST_F(AppTest, TheHiddenKeyReachesConfigAndTheSwitchReachesTheSession) {
     // The notice is drawn near the bottom centre as well as the label.
     engine::Rect2i box = acesos();
     EXPECT_LT(box.position.x, 1280 / 2);
+}
+
+// Real SDL events, through the platform's pump and translator, reach the
+// input service's actions: keys, the mouse, and a game controller plugged in
+// while the program runs (SDL's virtual device) as well as pushed pad events.
+TEST_F(AppTest, KeysMouseAndControllerEventsReachTheActions) {
+    input::Input2* in = app.input2();
+    ASSERT_NE(in, nullptr);
+    app.rodar_quadros(1);
+    auto rodar = [this] { app.rodar_quadros(1); };
+
+    enviar_tecla(SDL_SCANCODE_E, SDLK_e, KMOD_NONE);
+    enviar_tecla(SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_NONE);
+    rodar();
+    EXPECT_EQ(in->consume_skill(), 3);
+    EXPECT_TRUE(in->attack_held());
+    enviar_tecla(SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_LCTRL, false);
+    enviar_tecla(SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_NONE);
+    rodar();
+    EXPECT_FALSE(in->attack_held());
+    EXPECT_EQ(in->get_move(), engine::Vector2(1, 0));
+    enviar_tecla(SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_NONE, false);
+
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.x = 300;
+    m.motion.y = 200;
+    ASSERT_EQ(SDL_PushEvent(&m), 1);
+    rodar();
+    EXPECT_TRUE(in->aim_from_mouse());
+    EXPECT_EQ(in->last_mouse_pos, engine::Vector2(300, 200));
+    // A mouse button bound to a skill, pressed: the skill is queued in the
+    // early pass, whatever control lies under the pointer.
+    engine::MouseButtonEvent middle;
+    middle.button = 2;
+    in->rebind("skill_6", middle, false);
+    SDL_Event b{};
+    b.type = SDL_MOUSEBUTTONDOWN;
+    b.button.button = SDL_BUTTON_MIDDLE;
+    b.button.state = SDL_PRESSED;
+    ASSERT_EQ(SDL_PushEvent(&b), 1);
+    rodar();
+    EXPECT_EQ(in->consume_skill(), 6);
+
+    // Pad events as the platform sends them.
+    SDL_Event pb{};
+    pb.type = SDL_CONTROLLERBUTTONDOWN;
+    pb.cbutton.button = SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+    pb.cbutton.state = SDL_PRESSED;
+    ASSERT_EQ(SDL_PushEvent(&pb), 1);
+    rodar();
+    EXPECT_EQ(in->mode, "gamepad");
+    EXPECT_EQ(in->consume_potion(), 1);
+
+    // A controller plugged in: opened by the pump, its reports become events.
+    int idx = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(idx, 0) << SDL_GetError();
+    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(idx);
+    rodar();
+    SDL_Joystick* joy = SDL_JoystickFromInstanceID(id);
+    ASSERT_NE(joy, nullptr) << "the pump did not open the controller";
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTY, -19661);  // 0.6 up
+    rodar();
+    EXPECT_EQ(in->consume_skill(), 4);
+    EXPECT_NEAR(in->get_move().y, -0.5f, 1e-3);
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    rodar();
+    EXPECT_TRUE(in->attack_held());
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+    rodar();
+    EXPECT_FALSE(in->attack_held());
+    EXPECT_EQ(SDL_JoystickDetachVirtual(idx), 0);
+    rodar();
+    EXPECT_EQ(SDL_JoystickFromInstanceID(id), nullptr);  // closed when it went
 }
 
 }  // namespace

@@ -12,14 +12,19 @@
 
 namespace autoload_teste {
 
-// A user data folder of the test's own, and the shipped game data.
+// A user data folder of the test's own, and the shipped game data. The folder
+// is in memory where the system has a memory file system: every save syncs
+// the disk, which takes long on a busy one.
 class PastaUsuario {
   public:
     explicit PastaUsuario(const std::string& nome) {
         antes_ = engine::UserData::root();
-        dir_ = std::filesystem::temp_directory_path() /
-               (nome + "_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+        dir_ = base / (nome + "_" + std::to_string(::getpid()) + "_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         engine::UserData::set_root(dir_);

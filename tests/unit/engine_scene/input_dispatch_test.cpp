@@ -83,6 +83,29 @@ TEST_F(DispatchFixture, EarlyInRegistrationOrderThenControlsThenLateTopmostFirst
                                         "late h2", "late h1", "late w2", "late w1", "late plain"}));
 }
 
+// A handler registered to go first runs ahead of handlers and nodes that
+// registered before it (services made earlier than the input service).
+TEST_F(DispatchFixture, FirstHandlersRunAheadOfEarlierRegistrations) {
+    Node* older = h.root()->make_child<Node>("older");
+    h.tree().input().add_early_handler(*older, [&](const InputEvent&) {
+        log.push_back("early older");
+        return false;
+    });
+    add(h.root(), "node", true, false);
+    Node* service = h.root()->make_child<Node>("service");
+    h.tree().input().add_first_handler(*service, [&](const InputEvent&) {
+        log.push_back("early service");
+        return false;
+    });
+    h.tree().input().add_first_handler(*service, [&](const InputEvent&) {
+        log.push_back("early second");
+        return false;
+    });
+    h.tree().dispatch_input(key(4));
+    EXPECT_EQ(log, (std::vector<std::string>{"early service", "early second", "early older",
+                                             "early node"}));
+}
+
 TEST_F(DispatchFixture, ConsumingStopsLaterPasses) {
     bool controls_consume = false;
     h.tree().input().set_controls_pass([&](const InputEvent&) {
@@ -253,6 +276,28 @@ TEST(InputMap, MatchesBindingsWithDeadZones) {
     s.apply(other_layout);
     EXPECT_FLOAT_EQ(map.action_strength("move_left", s), 1.0f);
     EXPECT_TRUE(map.is_action_held("move_left", s));
+
+    // Ctrl is part of a key binding on presses; releases match either way.
+    map.add_action("mount");
+    KeyEvent ctrl_r = key(21);
+    ctrl_r.mods.ctrl = true;
+    map.action_add_event("mount", ctrl_r);
+    map.add_action("skill");
+    map.action_add_event("skill", key(21));
+    KeyEvent press_ctrl_r = key(21);
+    press_ctrl_r.mods.ctrl = true;
+    KeyEvent release_ctrl_r = key(21, false);
+    release_ctrl_r.mods.ctrl = true;
+    EXPECT_TRUE(map.is_action_pressed(press_ctrl_r, "mount"));
+    EXPECT_FALSE(map.is_action_pressed(press_ctrl_r, "skill"));
+    EXPECT_FALSE(map.is_action_pressed(key(21), "mount"));
+    EXPECT_TRUE(map.is_action_pressed(key(21), "skill"));
+    EXPECT_TRUE(map.is_action_released(release_ctrl_r, "skill"));
+    EXPECT_TRUE(map.is_action_released(key(21, false), "mount"));
+    // Without the dead zone an axis gives its raw value.
+    s.release_all();
+    s.apply(PadAxisEvent{0, 0, -0.2f});
+    EXPECT_FLOAT_EQ(map.action_strength("move_left", s, false), 0.2f);
 
     map.erase_action("move_left");
     EXPECT_FALSE(map.has_action("move_left"));

@@ -110,4 +110,9 @@ TEST(SdlInputTranslator, KeyNames) {
     EXPECT_EQ(SdlInputTranslator::key_name(0), "");
     EXPECT_EQ(SdlInputTranslator::keycode_from_physical(-3), SDLK_UNKNOWN);
     EXPECT_EQ(SdlInputTranslator::keycode_from_physical(100000), SDLK_UNKNOWN);
+    // By position, with or without a layout loaded.
+    EXPECT_EQ(SdlInputTranslator::physical_key_name(SDL_SCANCODE_Q), "Q");
+    EXPECT_EQ(SdlInputTranslator::physical_key_name(SDL_SCANCODE_F1), "F1");
+    EXPECT_EQ(SdlInputTranslator::physical_key_name(SDL_SCANCODE_1), "1");
+    EXPECT_EQ(SdlInputTranslator::physical_key_name(100000), "");
 }

@@ -64,6 +64,11 @@ TEST_F(GuiInput, PanelFilterDecidesWhetherTheButtonUnderItGetsTheClick) {
         press({50, 30});
         EXPECT_EQ(release({50, 30}), c.consumed_by) << int(c.filter);
         EXPECT_EQ(pressed.count() == 1, c.button_pressed) << int(c.filter);
+        // The control a press there would be taken by: the first that stops it.
+        EXPECT_EQ(gui().stopping_control_at({50, 30}),
+                  c.filter == MouseFilter::Stop ? static_cast<Control*>(cover) : b);
+        EXPECT_EQ(gui().stopping_control_at({150, 80}),
+                  c.filter == MouseFilter::Stop ? cover : nullptr);
         b->queue_free();
         cover->queue_free();
         h.step();
@@ -272,7 +277,9 @@ class FocusLoss : public GuiInput {
 TEST_F(FocusLoss, FreedWithItsParentItReleasesFocusAndSaysSo) {
     int lost = 0;
     field->focus_exited.connect([&] { ++lost; });
+    SignalSpy<bool> text(gui().text_input_changed);
     box->queue_free();
+    EXPECT_EQ(text.calls, (std::vector<std::tuple<bool>>{{false}}));
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(gui().focus_owner(), nullptr);
     EXPECT_FALSE(gui().text_input_active());
@@ -283,9 +290,11 @@ TEST_F(FocusLoss, FreedWithItsParentItReleasesFocusAndSaysSo) {
 TEST_F(FocusLoss, HiddenParentTakesTheFocusAway) {
     int lost = 0;
     field->focus_exited.connect([&] { ++lost; });
+    SignalSpy<bool> text(gui().text_input_changed);
     box->hide();
     EXPECT_EQ(lost, 1);
     EXPECT_FALSE(field->has_focus());
+    EXPECT_EQ(text.calls, (std::vector<std::tuple<bool>>{{false}}));
     EXPECT_EQ(text_input_calls, (std::vector<bool>{true, false}));
 }
 
