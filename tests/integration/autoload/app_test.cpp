@@ -127,13 +127,22 @@ TEST_F(AppTest, ServicesExistBeforeTheFirstFrameAndTheVersionLabelIsDrawnBottomR
     EXPECT_EQ(rotulo->text(), esperado);
     EXPECT_EQ(rotulo->text().rfind("v", 0), 0u);
 
-    // Nothing but the label is on screen: every lit pixel sits in the corner.
-    engine::Rect2i box = acesos();
-    ASSERT_GT(box.size.x, 0) << "nothing drawn";
-    EXPECT_GT(box.position.x, 1280 / 2);
-    EXPECT_GT(box.position.y, 720 - 60);
-    EXPECT_LE(box.position.x + box.size.x, 1280);
-    EXPECT_GT(box.position.x + box.size.x, 1280 - 30);
+    // The label sits in the bottom-right corner and is drawn there.  (The first
+    // screen fades in behind it on the real clock, so on a slow machine more than
+    // the label may already be lit: only the corner is looked at.)
+    engine::Rect2 r = rotulo->global_rect();
+    EXPECT_GT(r.position.x, 1280 / 2);
+    EXPECT_GT(r.position.y, 720 - 60);
+    EXPECT_LE(r.position.x + r.size.x, 1280.5f);
+    EXPECT_GT(r.position.x + r.size.x, 1280 - 30);
+    engine::Image img = app.display().renderer().read_pixels();
+    int lit = 0;
+    for (int y = int(r.position.y); y < int(r.position.y + r.size.y) && y < img.height(); ++y) {
+        for (int x = int(r.position.x); x < int(r.position.x + r.size.x) && x < img.width(); ++x) {
+            lit += aceso(img.get_pixel(x, y));
+        }
+    }
+    EXPECT_GT(lit, 20) << "the label is not drawn";
 }
 
 // The first screen opens through the router, behind its fade; until the boot
