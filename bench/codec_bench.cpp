@@ -1,9 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/wire_values.hpp"
+#include "engine/os/heap_settings.hpp"
 #include "game/net/codec.hpp"
 
 namespace {
+
+// Measured as the program runs: main applies the heap settings first thing.
+[[maybe_unused]] const bool heap_set = (engine::HeapSettings::apply(), true);
 
 using engine::Array;
 using engine::Dictionary;

@@ -1,8 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/json.hpp"
+#include "engine/os/heap_settings.hpp"
 
 namespace {
+
+// Measured as the program runs: main applies the heap settings first thing.
+[[maybe_unused]] const bool heap_set = (engine::HeapSettings::apply(), true);
 
 std::string make_document(size_t target_bytes) {
     std::string s = "[";

@@ -5,9 +5,11 @@
 #include "engine/core/game_data.hpp"
 #include "engine/core/log.hpp"
 #include "engine/os/display.hpp"
+#include "engine/os/heap_settings.hpp"
 #include "engine/os/os_services.hpp"
 
 int main(int argc, char** argv) {
+    engine::HeapSettings::apply();
     engine::OsServices::get().set_command_line(argc, argv);
     auto& data = engine::GameData::instance();
     for (int i = 1; i < argc; ++i) {

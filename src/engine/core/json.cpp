@@ -38,11 +38,10 @@ bool from_tree(simdjson::dom::element e, Variant& out, size_t depth) {
         case element_type::ARRAY: {
             if (depth >= kMaxDepth) return false;
             simdjson::dom::array a = e.get_array().value_unsafe();
-            auto& items = out.emplace<Array>().mut_items();
+            auto& items = out.emplace<Array>();
             items.reserve(a.size());
             for (auto item : a) {
-                items.emplace_back();
-                if (!from_tree(item, items.back(), depth + 1)) return false;
+                if (!from_tree(item, items.emplace_back(), depth + 1)) return false;
             }
             return true;
         }
@@ -74,7 +73,7 @@ bool from_tree(simdjson::dom::element e, Variant& out, size_t depth) {
 // that one refuses (a byte order mark, integers past 64 bits) and says where the
 // text is wrong.
 class VariantSax : public nlohmann::json_sax<nlohmann::json> {
-public:
+  public:
     Variant root;
     std::string error;
 
@@ -102,7 +101,7 @@ public:
         return false;
     }
 
-private:
+  private:
     struct Frame {
         Variant container;
         std::string key;
@@ -153,13 +152,27 @@ void write_string(std::string& out, std::string_view raw) {
         out.append(s, run, i - run);
         run = i + 1;
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
                 out += fmt::format("\\u{:04x}", c);
         }
@@ -169,14 +182,18 @@ void write_string(std::string& out, std::string_view raw) {
 }
 
 class Writer {
-public:
+  public:
     explicit Writer(std::string_view indent) : indent_(indent) {}
     std::string out;
 
     void value(const Variant& v, int depth) {
         switch (v.type()) {
-            case Variant::Type::NIL: out += "null"; break;
-            case Variant::Type::BOOL: out += v.as_bool() ? "true" : "false"; break;
+            case Variant::Type::NIL:
+                out += "null";
+                break;
+            case Variant::Type::BOOL:
+                out += v.as_bool() ? "true" : "false";
+                break;
             case Variant::Type::INT: {
                 char buf[24];
                 auto end = std::to_chars(buf, buf + sizeof buf, *v.get_if<int64_t>()).ptr;
@@ -194,20 +211,40 @@ public:
             case Variant::Type::STRING_NAME:
                 write_string(out, v.get_if<StringName>()->str());
                 break;
-            case Variant::Type::DICTIONARY: dict(*v.get_if<Dictionary>(), depth); break;
-            case Variant::Type::ARRAY: array(v.get_if<Array>()->items(), depth); break;
-            case Variant::Type::PACKED_BYTE_ARRAY: packed<PackedByteArray>(v, depth); break;
-            case Variant::Type::PACKED_INT32_ARRAY: packed<PackedInt32Array>(v, depth); break;
-            case Variant::Type::PACKED_INT64_ARRAY: packed<PackedInt64Array>(v, depth); break;
-            case Variant::Type::PACKED_FLOAT32_ARRAY: packed<PackedFloat32Array>(v, depth); break;
-            case Variant::Type::PACKED_FLOAT64_ARRAY: packed<PackedFloat64Array>(v, depth); break;
-            case Variant::Type::PACKED_STRING_ARRAY: packed<PackedStringArray>(v, depth); break;
-            case Variant::Type::PACKED_VECTOR2_ARRAY: packed<PackedVector2Array>(v, depth); break;
-            default: write_string(out, v.to_string()); break;
+            case Variant::Type::DICTIONARY:
+                dict(*v.get_if<Dictionary>(), depth);
+                break;
+            case Variant::Type::ARRAY:
+                array(v.get_if<Array>()->items(), depth);
+                break;
+            case Variant::Type::PACKED_BYTE_ARRAY:
+                packed<PackedByteArray>(v, depth);
+                break;
+            case Variant::Type::PACKED_INT32_ARRAY:
+                packed<PackedInt32Array>(v, depth);
+                break;
+            case Variant::Type::PACKED_INT64_ARRAY:
+                packed<PackedInt64Array>(v, depth);
+                break;
+            case Variant::Type::PACKED_FLOAT32_ARRAY:
+                packed<PackedFloat32Array>(v, depth);
+                break;
+            case Variant::Type::PACKED_FLOAT64_ARRAY:
+                packed<PackedFloat64Array>(v, depth);
+                break;
+            case Variant::Type::PACKED_STRING_ARRAY:
+                packed<PackedStringArray>(v, depth);
+                break;
+            case Variant::Type::PACKED_VECTOR2_ARRAY:
+                packed<PackedVector2Array>(v, depth);
+                break;
+            default:
+                write_string(out, v.to_string());
+                break;
         }
     }
 
-private:
+  private:
     std::string_view indent_;
 
     void newline(int depth) {
@@ -241,7 +278,7 @@ private:
         out += '}';
     }
 
-    void array(const std::vector<Variant>& items, int depth) {
+    void array(std::span<const Variant> items, int depth) {
         if (items.empty()) {
             out += "[]";
             return;

@@ -18,6 +18,12 @@ std::string_view text_of(const Variant& v) {
     return v.get_if<StringName>()->str();
 }
 
+// Keys of one record mostly differ in length or first letter: those are
+// compared before the library call that compares the rest.
+bool same_text(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b;
+}
+
 // A text and a name with the same characters hash alike, as they are equal keys.
 size_t text_hash(std::string_view s) {
     return std::hash<std::string_view>()(s);
@@ -27,33 +33,49 @@ size_t text_hash(std::string_view s) {
 
 // ---------------------------------------------------------------- Array
 
-Array::Array(std::initializer_list<Variant> items) { data_.mut().assign(items); }
+Array::Array() noexcept = default;
+Array::Array(const Array&) noexcept = default;
+Array::Array(Array&&) noexcept = default;
+Array& Array::operator=(const Array&) noexcept = default;
+Array& Array::operator=(Array&&) noexcept = default;
+Array::~Array() = default;
 
-size_t Array::size() const { return data_.get().size(); }
+Array::Array(std::initializer_list<Variant> items) {
+    data_.reserve(items.size());
+    for (const auto& v : items) data_.emplace_back(v);
+}
 
-const Variant& Array::operator[](size_t i) const { return data_.get()[i]; }
+const Variant& Array::operator[](size_t i) const {
+    return data_.items()[i];
+}
 
 const Variant& Array::at_or_nil(size_t i) const {
     static const Variant nil;
-    const auto& v = data_.get();
-    return i < v.size() ? v[i] : nil;
+    return i < size() ? data_.items()[i] : nil;
 }
 
-Variant& Array::mut(size_t i) { return data_.mut()[i]; }
+Variant& Array::mut(size_t i) {
+    return data_.mut_items()[i];
+}
 
-void Array::set(size_t i, Variant v) { data_.mut()[i] = std::move(v); }
+void Array::set(size_t i, Variant v) {
+    data_.mut_items()[i] = std::move(v);
+}
 
-void Array::push_back(Variant v) { data_.mut().push_back(std::move(v)); }
+void Array::push_back(Variant v) {
+    data_.emplace_back(std::move(v));
+}
+
+Variant& Array::emplace_back() {
+    return data_.emplace_back();
+}
 
 void Array::insert(size_t i, Variant v) {
-    auto& d = data_.mut();
-    d.insert(d.begin() + static_cast<std::ptrdiff_t>(std::min(i, d.size())), std::move(v));
+    data_.insert(i, std::move(v));
 }
 
 void Array::remove_at(size_t i) {
-    if (i >= size()) return;
-    auto& d = data_.mut();
-    d.erase(d.begin() + static_cast<std::ptrdiff_t>(i));
+    data_.erase(i);
 }
 
 void Array::erase(const Variant& v) {
@@ -61,110 +83,142 @@ void Array::erase(const Variant& v) {
     if (i >= 0) remove_at(static_cast<size_t>(i));
 }
 
-void Array::resize(size_t n) { data_.mut().resize(n); }
+void Array::resize(size_t n) {
+    data_.resize(n);
+}
 
-void Array::clear() { data_.mut().clear(); }
+void Array::reserve(size_t n) {
+    data_.reserve(n);
+}
 
-bool Array::has(const Variant& v) const { return find(v) >= 0; }
+void Array::clear() {
+    data_.clear();
+}
+
+bool Array::has(const Variant& v) const {
+    return find(v) >= 0;
+}
 
 int64_t Array::find(const Variant& v) const {
-    const auto& d = data_.get();
+    auto d = data_.items();
     for (size_t i = 0; i < d.size(); ++i) {
         if (d[i] == v) return static_cast<int64_t>(i);
     }
     return -1;
 }
 
-const Variant& Array::back() const { return data_.get().back(); }
+const Variant& Array::back() const {
+    return data_.items().back();
+}
 
-const std::vector<Variant>& Array::items() const { return data_.get(); }
+std::span<const Variant> Array::items() const {
+    return data_.items();
+}
 
-std::vector<Variant>& Array::mut_items() { return data_.mut(); }
+std::span<Variant> Array::mut_items() {
+    return data_.mut_items();
+}
 
-std::vector<Variant>::const_iterator Array::begin() const { return data_.get().begin(); }
+const Variant* Array::begin() const {
+    return data_.items().data();
+}
 
-std::vector<Variant>::const_iterator Array::end() const { return data_.get().end(); }
+const Variant* Array::end() const {
+    return begin() + size();
+}
 
 bool Array::operator==(const Array& o) const {
-    return data_.same_storage(o.data_) || data_.get() == o.data_.get();
+    if (data_.same_storage(o.data_)) return true;
+    return std::ranges::equal(data_.items(), o.data_.items());
 }
 
 // ---------------------------------------------------------------- Dictionary
 
+namespace {
+
 // A record of a few keys is searched in order: cheaper than hashing, and it
 // needs no memory beside the items. Past INDEX_FROM items an open-addressing
 // table of item positions is kept as well.
-struct Dictionary::Impl {
-    static constexpr size_t INDEX_FROM = 8;
-    static constexpr uint32_t EMPTY = 0;
+constexpr size_t INDEX_FROM = 8;
+constexpr uint32_t EMPTY = 0;  // slots hold an item position + 1
+constexpr size_t NPOS = static_cast<size_t>(-1);
 
-    std::vector<Item> items;
-    std::vector<uint32_t> index;  // item position + 1 per slot; size a power of two
+}  // namespace
 
-    size_t find(const Variant& key) const {
-        if (key.is_string()) return find_text(text_of(key));
-        if (index.empty()) {
-            for (size_t i = 0; i < items.size(); ++i) {
-                if (items[i].first == key) return i;
-            }
-            return NPOS;
+size_t Dictionary::find_pos(const Variant& key) const {
+    if (key.is_string()) return find_text(text_of(key));
+    auto items = data_.items();
+    const Index* index = data_.extra();
+    if (!index || index->slots.empty()) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i].first == key) return i;
         }
-        size_t mask = index.size() - 1;
-        for (size_t s = VariantHash()(key) & mask;; s = (s + 1) & mask) {
-            uint32_t slot = index[s];
-            if (slot == EMPTY) return NPOS;
-            if (items[slot - 1].first == key) return slot - 1;
-        }
+        return NPOS;
     }
-
-    // Text keys are the common case: their characters are compared without
-    // going through the general equality each time.
-    size_t find_text(std::string_view text) const {
-        if (index.empty()) {
-            for (size_t i = 0; i < items.size(); ++i) {
-                const Variant& k = items[i].first;
-                if (k.is_string() && text_of(k) == text) return i;
-            }
-            return NPOS;
-        }
-        size_t mask = index.size() - 1;
-        for (size_t s = text_hash(text) & mask;; s = (s + 1) & mask) {
-            uint32_t slot = index[s];
-            if (slot == EMPTY) return NPOS;
-            const Variant& k = items[slot - 1].first;
-            if (k.is_string() && text_of(k) == text) return slot - 1;
-        }
+    size_t mask = index->slots.size() - 1;
+    for (size_t s = VariantHash()(key) & mask;; s = (s + 1) & mask) {
+        uint32_t slot = index->slots[s];
+        if (slot == EMPTY) return NPOS;
+        if (items[slot - 1].first == key) return slot - 1;
     }
+}
 
-    // Called after an item was appended.
-    void indexed_append() {
-        size_t n = items.size();
-        if (n <= INDEX_FROM) return;
+// Text keys are the common case: their characters are compared without going
+// through the general equality each time.
+size_t Dictionary::find_text(std::string_view text) const {
+    auto items = data_.items();
+    const Index* index = data_.extra();
+    if (!index || index->slots.empty()) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Variant& k = items[i].first;
+            if (k.is_string() && same_text(text_of(k), text)) return i;
+        }
+        return NPOS;
+    }
+    size_t mask = index->slots.size() - 1;
+    for (size_t s = text_hash(text) & mask;; s = (s + 1) & mask) {
+        uint32_t slot = index->slots[s];
+        if (slot == EMPTY) return NPOS;
+        const Variant& k = items[slot - 1].first;
+        if (k.is_string() && same_text(text_of(k), text)) return slot - 1;
+    }
+}
+
+namespace {
+
+void place(std::vector<uint32_t>& slots, const Variant& key, size_t i) {
+    size_t mask = slots.size() - 1;
+    size_t s = VariantHash()(key) & mask;
+    while (slots[s] != EMPTY) s = (s + 1) & mask;
+    slots[s] = static_cast<uint32_t>(i + 1);
+}
+
+}  // namespace
+
+void Dictionary::reindex() {
+    auto& slots = data_.mut_extra().slots;
+    slots.clear();
+    auto items = data_.items();
+    if (items.size() <= INDEX_FROM) return;
+    slots.assign(std::bit_ceil(4 * items.size()), EMPTY);
+    for (size_t i = 0; i < items.size(); ++i) place(slots, items[i].first, i);
+}
+
+// The caller has checked that the key is absent.
+Variant& Dictionary::append(Item&& item) {
+    Item& added = data_.emplace_back(std::move(item));
+    size_t n = size();
+    if (n > INDEX_FROM) {
+        auto& slots = data_.mut_extra().slots;
         // At most half full, so probes stay short.
-        if (index.size() < 2 * n) {
+        if (slots.size() < 2 * n) {
             reindex();
         } else {
-            place(n - 1);
+            place(slots, added.first, n - 1);
         }
     }
-
-    void reindex() {
-        index.clear();
-        if (items.size() <= INDEX_FROM) return;
-        index.assign(std::bit_ceil(4 * items.size()), EMPTY);
-        for (size_t i = 0; i < items.size(); ++i) place(i);
-    }
-
-    static constexpr size_t NPOS = static_cast<size_t>(-1);
-
-  private:
-    void place(size_t i) {
-        size_t mask = index.size() - 1;
-        size_t s = VariantHash()(items[i].first) & mask;
-        while (index[s] != EMPTY) s = (s + 1) & mask;
-        index[s] = static_cast<uint32_t>(i + 1);
-    }
-};
+    return data_.mut_items()[n - 1].second;
+}
 
 Dictionary::Dictionary() noexcept = default;
 Dictionary::Dictionary(const Dictionary&) noexcept = default;
@@ -178,18 +232,17 @@ Dictionary::Dictionary(std::initializer_list<Item> items) {
     for (const auto& it : items) set(it.first, it.second);
 }
 
-size_t Dictionary::size() const { return data_.get().items.size(); }
-
 void Dictionary::reserve(size_t n) {
-    data_.mut().items.reserve(n);
+    data_.reserve(n);
 }
 
-bool Dictionary::has(const Variant& key) const { return find(key) != nullptr; }
+bool Dictionary::has(const Variant& key) const {
+    return find(key) != nullptr;
+}
 
 const Variant* Dictionary::find(const Variant& key) const {
-    const auto& d = data_.get();
-    size_t i = d.find(key);
-    return i == Impl::NPOS ? nullptr : &d.items[i].second;
+    size_t i = find_pos(key);
+    return i == NPOS ? nullptr : &data_.items()[i].second;
 }
 
 Variant Dictionary::get(const Variant& key, const Variant& def) const {
@@ -205,42 +258,38 @@ const Variant& Dictionary::get(const Variant& key) const {
 
 template <class K>
 Variant& Dictionary::slot(K&& key) {
-    auto& d = data_.mut();
-    size_t i = d.find(key);
-    if (i != Impl::NPOS) return d.items[i].second;
-    d.items.emplace_back(std::forward<K>(key), Variant());
-    d.indexed_append();
-    return d.items.back().second;
+    size_t i = find_pos(key);
+    if (i != NPOS) return data_.mut_items()[i].second;
+    return append(Item(std::forward<K>(key), Variant()));
 }
 
 Variant& Dictionary::operator[](const Variant& key) {
     return slot(key);
 }
 
-Variant& Dictionary::text_slot(std::string_view key) {
-    auto& d = data_.mut();
-    size_t i = d.find_text(key);
-    if (i != Impl::NPOS) return d.items[i].second;
-    // The key's text is made in its place: no temporary to move from.
-    d.items.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>());
-    d.indexed_append();
-    return d.items.back().second;
-}
-
 Variant& Dictionary::operator[](Variant&& key) {
     return slot(std::move(key));
 }
 
+Variant& Dictionary::text_slot(std::string_view key) {
+    size_t i = find_text(key);
+    if (i != NPOS) return data_.mut_items()[i].second;
+    if (size() >= INDEX_FROM) {
+        return append(Item(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>()));
+    }
+    // A small record, the usual case: the key's text is made in its place.
+    return data_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>())
+        .second;
+}
+
 template <class K>
 void Dictionary::put(K&& key, Variant&& value) {
-    auto& d = data_.mut();
-    size_t i = d.find(key);
-    if (i != Impl::NPOS) {
-        d.items[i].second = std::move(value);
+    size_t i = find_pos(key);
+    if (i != NPOS) {
+        data_.mut_items()[i].second = std::move(value);
         return;
     }
-    d.items.emplace_back(std::forward<K>(key), std::move(value));
-    d.indexed_append();
+    append(Item(std::forward<K>(key), std::move(value)));
 }
 
 void Dictionary::set(const Variant& key, Variant value) {
@@ -252,33 +301,28 @@ void Dictionary::set(Variant&& key, Variant value) {
 }
 
 bool Dictionary::erase(const Variant& key) {
-    if (!has(key)) return false;
-    auto& d = data_.mut();
-    size_t i = d.find(key);
-    d.items.erase(d.items.begin() + static_cast<std::ptrdiff_t>(i));
-    d.reindex();
+    size_t i = find_pos(key);
+    if (i == NPOS) return false;
+    data_.erase(i);
+    reindex();
     return true;
 }
 
 void Dictionary::clear() {
-    auto& d = data_.mut();
-    d.items.clear();
-    d.index.clear();
+    data_.clear();
 }
 
 Array Dictionary::keys() const {
     Array a;
-    auto& out = a.mut_items();
-    out.reserve(size());
-    for (const auto& it : items()) out.push_back(it.first);
+    a.reserve(size());
+    for (const auto& it : items()) a.push_back(it.first);
     return a;
 }
 
 Array Dictionary::values() const {
     Array a;
-    auto& out = a.mut_items();
-    out.reserve(size());
-    for (const auto& it : items()) out.push_back(it.second);
+    a.reserve(size());
+    for (const auto& it : items()) a.push_back(it.second);
     return a;
 }
 
@@ -288,11 +332,17 @@ void Dictionary::merge(const Dictionary& other, bool overwrite) {
     }
 }
 
-const std::vector<Dictionary::Item>& Dictionary::items() const { return data_.get().items; }
+std::span<const Dictionary::Item> Dictionary::items() const {
+    return data_.items();
+}
 
-std::vector<Dictionary::Item>::const_iterator Dictionary::begin() const { return items().begin(); }
+const Dictionary::Item* Dictionary::begin() const {
+    return data_.items().data();
+}
 
-std::vector<Dictionary::Item>::const_iterator Dictionary::end() const { return items().end(); }
+const Dictionary::Item* Dictionary::end() const {
+    return begin() + size();
+}
 
 bool Dictionary::operator==(const Dictionary& o) const {
     if (data_.same_storage(o.data_)) return true;
@@ -482,10 +532,27 @@ bool Variant::operator==(const Variant& o) const {
 
 const char* Variant::type_name(Type t) {
     static const char* names[] = {
-        "Nil",     "bool",     "int",       "float",      "String",           "StringName",
-        "Vector2", "Vector2i", "Rect2",     "Rect2i",     "Vector3",          "Vector3i",
-        "Color",   "Dictionary", "Array",   "PackedByteArray", "PackedInt32Array",
-        "PackedInt64Array", "PackedFloat32Array", "PackedFloat64Array", "PackedStringArray",
+        "Nil",
+        "bool",
+        "int",
+        "float",
+        "String",
+        "StringName",
+        "Vector2",
+        "Vector2i",
+        "Rect2",
+        "Rect2i",
+        "Vector3",
+        "Vector3i",
+        "Color",
+        "Dictionary",
+        "Array",
+        "PackedByteArray",
+        "PackedInt32Array",
+        "PackedInt64Array",
+        "PackedFloat32Array",
+        "PackedFloat64Array",
+        "PackedStringArray",
         "PackedVector2Array",
     };
     auto i = static_cast<size_t>(t);
@@ -502,7 +569,9 @@ std::string format_real(double d) {
 
 namespace {
 
-std::string format_f32(float f) { return format_real(static_cast<double>(f)); }
+std::string format_f32(float f) {
+    return format_real(static_cast<double>(f));
+}
 
 void append_quoted(std::string& out, const std::string& s) {
     out += '"';
@@ -557,7 +626,8 @@ void Variant::append_text(std::string& out, bool quoted) const {
             } else if constexpr (std::is_same_v<T, Vector2i>) {
                 out += fmt::format("({}, {})", x.x, x.y);
             } else if constexpr (std::is_same_v<T, Vector3>) {
-                out += "(" + format_f32(x.x) + ", " + format_f32(x.y) + ", " + format_f32(x.z) + ")";
+                out +=
+                    "(" + format_f32(x.x) + ", " + format_f32(x.y) + ", " + format_f32(x.z) + ")";
             } else if constexpr (std::is_same_v<T, Vector3i>) {
                 out += fmt::format("({}, {}, {})", x.x, x.y, x.z);
             } else if constexpr (std::is_same_v<T, Rect2>) {
@@ -609,7 +679,9 @@ std::string Variant::to_string() const {
 
 namespace {
 
-size_t mix(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
+size_t mix(size_t h, size_t v) {
+    return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+}
 
 size_t hash_float(double d) {
     if (d == 0.0) d = 0.0;  // -0.0 and 0.0 are equal keys

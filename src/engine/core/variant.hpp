@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math_types.hpp"
+#include "engine/core/shared_items.hpp"
 #include "engine/core/string_name.hpp"
 
 namespace engine {
@@ -25,7 +27,7 @@ class Dictionary;
 // only ever touched from the one thread of the program.
 template <class T>
 class Cow {
-public:
+  public:
     Cow() noexcept = default;
     Cow(const Cow& o) noexcept : p_(o.p_) {
         if (p_) ++p_->holders;
@@ -64,7 +66,7 @@ public:
     }
     bool same_storage(const Cow& o) const { return p_ == o.p_; }
 
-private:
+  private:
     struct Block {
         size_t holders = 1;
         T value;
@@ -79,7 +81,7 @@ private:
 
 template <class T>
 class PackedArray {
-public:
+  public:
     using value_type = T;
     PackedArray() = default;
     PackedArray(std::initializer_list<T> items) { data_.mut().assign(items); }
@@ -101,7 +103,7 @@ public:
         return data_.same_storage(o.data_) || data_.get() == o.data_.get();
     }
 
-private:
+  private:
     Cow<std::vector<T>> data_;
 };
 
@@ -114,11 +116,17 @@ using PackedStringArray = PackedArray<std::string>;
 using PackedVector2Array = PackedArray<Vector2>;
 
 class Array {
-public:
-    Array() = default;
+  public:
+    // Out of line: the items are only complete in the source file.
+    Array() noexcept;
     Array(std::initializer_list<Variant> items);
+    Array(const Array&) noexcept;
+    Array(Array&&) noexcept;
+    Array& operator=(const Array&) noexcept;
+    Array& operator=(Array&&) noexcept;
+    ~Array();
 
-    size_t size() const;
+    size_t size() const { return data_.size(); }
     bool empty() const { return size() == 0; }
     const Variant& operator[](size_t i) const;
     // Out-of-range reads give nil instead of failing.
@@ -126,22 +134,26 @@ public:
     Variant& mut(size_t i);
     void set(size_t i, Variant v);
     void push_back(Variant v);
+    // Appends a nil and gives it to be filled in place.
+    Variant& emplace_back();
     void insert(size_t i, Variant v);
     void remove_at(size_t i);
     void erase(const Variant& v);  // first occurrence
     void resize(size_t n);
+    // Room for `n` items, for readers that know the count before the items.
+    void reserve(size_t n);
     void clear();
     bool has(const Variant& v) const;
     int64_t find(const Variant& v) const;  // -1 when absent
     const Variant& back() const;
-    const std::vector<Variant>& items() const;
-    std::vector<Variant>& mut_items();
-    std::vector<Variant>::const_iterator begin() const;
-    std::vector<Variant>::const_iterator end() const;
+    std::span<const Variant> items() const;
+    std::span<Variant> mut_items();
+    const Variant* begin() const;
+    const Variant* end() const;
     bool operator==(const Array& o) const;
 
-private:
-    Cow<std::vector<Variant>> data_;
+  private:
+    SharedItems<Variant> data_;
 };
 
 struct VariantHash {
@@ -150,7 +162,7 @@ struct VariantHash {
 
 // An ordered dictionary: iteration follows insertion order; keys may be of any kind.
 class Dictionary {
-public:
+  public:
     using Item = std::pair<Variant, Variant>;
 
     // Out of line: the storage is only complete in the source file.
@@ -162,7 +174,7 @@ public:
     Dictionary& operator=(Dictionary&&) noexcept;
     ~Dictionary();
 
-    size_t size() const;
+    size_t size() const { return data_.size(); }
     bool empty() const { return size() == 0; }
     bool has(const Variant& key) const;
     // nullptr when absent.
@@ -183,9 +195,9 @@ public:
     Array keys() const;
     Array values() const;
     void merge(const Dictionary& other, bool overwrite = true);
-    const std::vector<Item>& items() const;
-    std::vector<Item>::const_iterator begin() const;
-    std::vector<Item>::const_iterator end() const;
+    std::span<const Item> items() const;
+    const Item* begin() const;
+    const Item* end() const;
     // Equal content regardless of order.
     bool operator==(const Dictionary& o) const;
 
@@ -201,18 +213,25 @@ public:
     Dictionary get_dict(const Variant& key) const;
     Array get_array(const Variant& key) const;
 
-private:
-    struct Impl;
+  private:
+    // Past a few items, positions of items by key hash (see the source file).
+    struct Index {
+        std::vector<uint32_t> slots;
+    };
     template <class K>
     Variant& slot(K&& key);
     template <class K>
     void put(K&& key, Variant&& value);
+    Variant& append(Item&& item);
+    size_t find_pos(const Variant& key) const;
+    size_t find_text(std::string_view text) const;
+    void reindex();
 
-    Cow<Impl> data_;
+    SharedItems<Item, Index> data_;
 };
 
 class Variant {
-public:
+  public:
     enum class Type : uint8_t {
         NIL,
         BOOL,
@@ -242,8 +261,7 @@ public:
     Variant(std::nullptr_t) {}
     Variant(bool b) : v_(b) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    Variant(T i) : v_(static_cast<int64_t>(i)) {}
+    requires(!std::same_as<T, bool>) Variant(T i) : v_(static_cast<int64_t>(i)) {}
     Variant(double d) : v_(d) {}
     Variant(float f) : v_(static_cast<double>(f)) {}
     Variant(const char* s) : v_(std::in_place_type<std::string>, s) {}
@@ -328,7 +346,7 @@ public:
 
     static const char* type_name(Type t);
 
-private:
+  private:
     friend struct VariantHash;
     void append_text(std::string& out, bool quoted) const;
 

@@ -447,11 +447,10 @@ class Reader {
                 uint32_t n;
                 if (!count(n, 4, depth, COUNT_MASK)) return false;
                 if (n > limits_.max_elements) return fail(WireError::TOO_MANY_ELEMENTS, depth);
-                auto& items = out.emplace<Array>().mut_items();
+                auto& items = out.emplace<Array>();
                 items.reserve(n);
                 for (uint32_t i = 0; i < n; ++i) {
-                    items.emplace_back();
-                    if (!value(items.back(), depth + 1)) return false;
+                    if (!value(items.emplace_back(), depth + 1)) return false;
                 }
                 return true;
             }

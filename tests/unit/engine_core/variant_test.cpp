@@ -1,6 +1,10 @@
+#include "engine/core/variant.hpp"
+
 #include <gtest/gtest.h>
 
-#include "engine/core/variant.hpp"
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -22,12 +26,9 @@ TEST(Variant, WrongKindReadsFallBackToDefault) {
         std::string as_string;
         bool as_bool;
     } cases[] = {
-        {"n", 5, 5.0, "def", false},
-        {"r", 2, 2.75, "def", false},
-        {"s", -1, -1.0, "texto", false},
-        {"b", -1, -1.0, "def", true},
-        {"v", -1, -1.0, "def", false},
-        {"missing", -1, -1.0, "def", false},
+        {"n", 5, 5.0, "def", false},     {"r", 2, 2.75, "def", false},
+        {"s", -1, -1.0, "texto", false}, {"b", -1, -1.0, "def", true},
+        {"v", -1, -1.0, "def", false},   {"missing", -1, -1.0, "def", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -142,6 +143,93 @@ TEST(Variant, CopiesAreIndependent) {
     PackedInt32Array q = p;
     q.set(0, 9);
     EXPECT_EQ(p[0], 1);
+}
+
+// Every edit of an array, on storage that is shared with a copy or about to
+// grow, against a plain vector doing the same: the result matches and the copy
+// taken before the edit is untouched.
+TEST(Variant, ArrayEditsMatchAPlainListAndLeaveCopiesAlone) {
+    struct Edit {
+        const char* name;
+        void (*array)(Array&);
+        void (*model)(std::vector<int64_t>&);
+    } edits[] = {
+        {"push", [](Array& a) { a.push_back(int64_t(a.size()) + 100); },
+         [](std::vector<int64_t>& m) { m.push_back(int64_t(m.size()) + 100); }},
+        {"push own first item", [](Array& a) { a.push_back(a.at_or_nil(0).as_int(-1)); },
+         [](std::vector<int64_t>& m) { m.push_back(m.empty() ? -1 : m[0]); }},
+        {"push own item by reference",
+         [](Array& a) {
+             if (!a.empty()) a.push_back(a[0]);
+         },
+         [](std::vector<int64_t>& m) {
+             if (!m.empty()) m.push_back(m[0]);
+         }},
+        {"insert at start", [](Array& a) { a.insert(0, -1); },
+         [](std::vector<int64_t>& m) { m.insert(m.begin(), -1); }},
+        {"insert in the middle", [](Array& a) { a.insert(a.size() / 2, -2); },
+         [](std::vector<int64_t>& m) { m.insert(m.begin() + std::ptrdiff_t(m.size() / 2), -2); }},
+        {"insert past the end", [](Array& a) { a.insert(a.size() + 5, -3); },
+         [](std::vector<int64_t>& m) { m.push_back(-3); }},
+        {"remove first", [](Array& a) { a.remove_at(0); },
+         [](std::vector<int64_t>& m) {
+             if (!m.empty()) m.erase(m.begin());
+         }},
+        {"remove past the end", [](Array& a) { a.remove_at(a.size()); },
+         [](std::vector<int64_t>&) {}},
+        {"erase a value", [](Array& a) { a.erase(Variant(int64_t(2))); },
+         [](std::vector<int64_t>& m) {
+             if (auto it = std::find(m.begin(), m.end(), 2); it != m.end()) m.erase(it);
+         }},
+        {"grow", [](Array& a) { a.resize(a.size() + 9); },
+         [](std::vector<int64_t>& m) { m.resize(m.size() + 9, 0); }},
+        {"shrink", [](Array& a) { a.resize(a.size() / 2); },
+         [](std::vector<int64_t>& m) { m.resize(m.size() / 2); }},
+        {"set",
+         [](Array& a) {
+             if (!a.empty()) a.set(a.size() - 1, 77);
+         },
+         [](std::vector<int64_t>& m) {
+             if (!m.empty()) m.back() = 77;
+         }},
+        {"clear", [](Array& a) { a.clear(); }, [](std::vector<int64_t>& m) { m.clear(); }},
+        {"reserve", [](Array& a) { a.reserve(a.size() + 40); }, [](std::vector<int64_t>&) {}},
+    };
+    auto as_list = [](const Array& a) {
+        std::vector<int64_t> out;
+        // Grown items are nil, the model's zero.
+        for (const Variant& v : a) out.push_back(v.as_int(0));
+        return out;
+    };
+    for (size_t start : {0u, 1u, 3u, 4u, 5u, 20u}) {
+        for (const auto& e : edits) {
+            SCOPED_TRACE(std::string(e.name) + " on " + std::to_string(start));
+            Array a;
+            std::vector<int64_t> model;
+            for (size_t i = 0; i < start; ++i) {
+                a.push_back(int64_t(i));
+                model.push_back(int64_t(i));
+            }
+            // First with the storage held by this array alone, then shared.
+            for (bool shared : {false, true}) {
+                Array before;
+                if (shared) before = a;
+                std::vector<int64_t> model_before = model;
+                e.array(a);
+                e.model(model);
+                EXPECT_EQ(as_list(a), model);
+                if (shared) {
+                    EXPECT_EQ(as_list(before), model_before);
+                }
+            }
+            // A long run of appends after the edit keeps everything in place.
+            for (int i = 0; i < 50; ++i) {
+                a.push_back(i);
+                model.push_back(i);
+            }
+            EXPECT_EQ(as_list(a), model);
+        }
+    }
 }
 
 // A container assigned a value that lives inside itself must take that value
