@@ -76,7 +76,7 @@ void StarField::on_process(double dt) {
 
 void StarField::on_draw(engine::DrawList& list) {
     engine::Vector2 s = size();
-    list.draw_rect(engine::Rect2({0, 0}, s), ui::rgb(0x0e0c0a));
+    list.draw_rect(engine::Rect2{{0, 0}, s}, ui::rgb(0x0e0c0a));
     engine::Vector2 c = canvas ? canvas->to_screen({0, 0}) : s * 0.5;
     float z = canvas ? canvas->zoom() : 0.3f;
     float depth_on = canvas ? 1.0f : 0.0f;
