@@ -49,6 +49,11 @@ function(cliente_tests kind)
       target_link_libraries(${exe} PRIVATE test_support)
     endif()
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+      # The code under test keeps its optimisation; the tests' own code builds
+      # a third faster without the inliner's work.
+      target_compile_options(${exe} PRIVATE -O1)
+    endif()
     target_link_libraries(${exe} PRIVATE test_main GTest::gmock)
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${kind})
     # Tests read the shipped game data from the build tree.
