@@ -51,7 +51,7 @@ function(cliente_tests kind)
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
       # The code under test keeps its optimisation; the tests' own code builds
-      # a third faster without the inliner's work.
+      # about a quarter faster without the inliner's work.
       target_compile_options(${exe} PRIVATE -O1)
     endif()
     target_link_libraries(${exe} PRIVATE test_main GTest::gmock)
