@@ -35,6 +35,26 @@ class SoftwareBlitter {
     static void fill(uint32_t* target, int pitch_pixels, Rect2i clip, Rect2i dest,
                      const uint8_t rgba[4], BlendMode blend);
 
+    // A corner of an untextured triangle: position and RGBA colour.
+    struct Corner {
+        float x = 0, y = 0;
+        uint8_t rgba[4] = {255, 255, 255, 255};
+    };
+
+    // Fills triangles (corners three by three) as SDL's software renderer
+    // fills untextured geometry, pixel for pixel:
+    // - corners truncated to whole pixels, pixels covered where their centre
+    //   lies inside or on a left edge; flat triangles cover nothing;
+    // - each channel the corners' colours weighted by the centre's edge
+    //   distances, divided by twice the area, rounded down;
+    // - for ALPHA, with a the pixel's alpha: nothing at 0, the colour itself
+    //   at 255, else d = (c * a >> 8) + (d * (255 - a) >> 8), where the alpha
+    //   channel takes 255 for c; for ADD d = min(255, d + c * a / 255) on the
+    //   colour channels, the alpha kept.
+    // False (nothing drawn) when a corner lies too far out to be taken.
+    static bool fill_triangles(uint32_t* target, int pitch_pixels, Rect2i clip,
+                               const Corner* corners, int count, BlendMode blend);
+
   private:
     std::vector<int> columns_;   // source column of each visible target column
     std::vector<uint32_t> row_;  // the source row, gathered and in the target's byte order
