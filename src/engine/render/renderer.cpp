@@ -17,8 +17,14 @@ std::unordered_set<uint64_t>& live_ids() {
 }
 uint64_t next_id = 1;
 
+// lround(v * 255) of v clamped to [0, 1] (NaN gives 0), without a call into
+// the maths library: every corner of every triangle takes four.
 Uint8 byte(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    if (!(v > 0.0f)) return 0;
+    if (v >= 1.0f) return 255;
+    float t = v * 255.0f;
+    int whole = static_cast<int>(t);
+    return static_cast<Uint8>(whole + (t - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 
 // An upright rectangle as DrawList records textured quads: corners a, b, c, a,
@@ -256,9 +262,8 @@ bool Renderer::fill_triangles(const DrawCommand& source, const Vertex* vertices,
                        {byte(v.color.r), byte(v.color.g), byte(v.color.b), byte(v.color.a)}};
     }
     SDL_RenderFlush(renderer_);
-    return SoftwareBlitter::fill_triangles(static_cast<uint32_t*>(surface_->pixels),
-                                           surface_->pitch / 4, surface_clip(), corners_.data(),
-                                           count, blend);
+    return triangles_.fill(static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4,
+                           surface_clip(), corners_.data(), count, blend);
 }
 
 Rect2i Renderer::surface_clip() const {

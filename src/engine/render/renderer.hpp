@@ -9,6 +9,7 @@
 #include "engine/render/image.hpp"
 #include "engine/render/render_backend.hpp"
 #include "engine/render/software_blitter.hpp"
+#include "engine/render/triangle_filler.hpp"
 
 namespace engine {
 
@@ -79,7 +80,8 @@ class Renderer : public RenderBackend {
     uint64_t generation_ = 1;
     int max_texture_size_ = 0;
     std::vector<SDL_Vertex> scratch_;
-    std::vector<SoftwareBlitter::Corner> corners_;
+    std::vector<TriangleFiller::Corner> corners_;
+    TriangleFiller triangles_;
     SoftwareBlitter blitter_;
 };
 

@@ -1,7 +1,6 @@
 #include "engine/render/software_blitter.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -183,11 +182,12 @@ void fill_row_blend(uint32_t* dst, int n, uint32_t c, uint32_t inv) {
     }
 }
 
-// One row of a flat ADD fill: `c` is the premultiplied ARGB colour with no alpha.
-void fill_row_add(uint32_t* dst, int n, uint32_t c) {
+}  // namespace
+
+void SoftwareBlitter::add_row(uint32_t* dst, int n, uint32_t rgb) {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i vc = _mm_set1_epi32(static_cast<int>(c));
+    const __m128i vc = _mm_set1_epi32(static_cast<int>(rgb));
     for (; i + 4 <= n; i += 4) {
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(d, vc));
@@ -196,247 +196,9 @@ void fill_row_add(uint32_t* dst, int n, uint32_t c) {
     for (; i < n; ++i) {
         uint32_t d = dst[i], out = d & 0xFF000000u;
         for (int shift = 0; shift < 24; shift += 8)
-            out |= std::min(255u, ((c >> shift) & 0xFF) + ((d >> shift) & 0xFF)) << shift;
+            out |= std::min(255u, ((rgb >> shift) & 0xFF) + ((d >> shift) & 0xFF)) << shift;
         dst[i] = out;
     }
-}
-
-// Triangle corners beyond this many pixels out are not taken: edge
-// products stay well inside 64 bits.
-constexpr float FAR_CORNER = 4194304.0f;
-
-inline int64_t floor_div(int64_t a, int64_t b) {
-    int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-// A triangle pixel of colour c (RGB) and alpha a over d, ALPHA blending. The
-// alpha channel blends as a colour of 255; the shifts are the blend's own
-// rounding.
-inline uint32_t triangle_blend(uint32_t c, uint32_t a, uint32_t d) {
-    if (a == 0) return d;
-    if (a == 255) return 0xFF000000u | c;
-    uint32_t inv = 255 - a, out = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-        out |= ((((c >> shift) & 0xFF) * a >> 8) + (((d >> shift) & 0xFF) * inv >> 8)) << shift;
-    return out | (((255 * a >> 8) + ((d >> 24) * inv >> 8)) << 24);
-}
-
-inline uint32_t triangle_add(uint32_t c, uint32_t a, uint32_t d) {
-    uint32_t out = d & 0xFF000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-        uint32_t v = ((c >> shift) & 0xFF) * a / 255 + ((d >> shift) & 0xFF);
-        out |= std::min(255u, v) << shift;
-    }
-    return out;
-}
-
-// One row of a flat translucent triangle: `c` holds each channel already
-// weighted (c * a >> 8, the alpha channel 255 * a >> 8), `inv` is 255 - a.
-void triangle_row_blend(uint32_t* dst, int n, uint32_t c, uint32_t inv) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i vi = _mm_set1_epi16(static_cast<short>(inv));
-    const __m128i vc = _mm_set1_epi32(static_cast<int>(c));
-    for (; i + 4 <= n; i += 4) {
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), vi), 8);
-        __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), vi), 8);
-        // (c * a + d * (255 - a)) / 256 stays below 255: no carry between bytes.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                         _mm_add_epi8(_mm_packus_epi16(lo, hi), vc));
-    }
-#endif
-    for (; i < n; ++i) {
-        uint32_t d = dst[i], out = 0;
-        for (int shift = 0; shift < 32; shift += 8)
-            out |= (((c >> shift) & 0xFF) + (((d >> shift) & 0xFF) * inv >> 8)) << shift;
-        dst[i] = out;
-    }
-}
-
-// One triangle in fixed point (twice the whole-pixel corners, so that pixel
-// centres fall on odd values), clockwise on screen.
-class Triangle {
-  public:
-    // False when the corners make no area.
-    bool set(const SoftwareBlitter::Corner* c) {
-        for (int i = 0; i < 3; ++i) {
-            x_[i] = 2 * static_cast<int64_t>(static_cast<int>(c[i].x));
-            y_[i] = 2 * static_cast<int64_t>(static_cast<int>(c[i].y));
-            for (int k = 0; k < 4; ++k) colour_[i][k] = c[i].rgba[k];
-        }
-        area_ = (x_[1] - x_[0]) * (y_[2] - y_[0]) - (y_[1] - y_[0]) * (x_[2] - x_[0]);
-        if (area_ == 0) return false;
-        if (area_ < 0) {
-            std::swap(x_[1], x_[2]);
-            std::swap(y_[1], y_[2]);
-            std::swap(colour_[1], colour_[2]);
-            area_ = -area_;
-        }
-        // Edge e runs from corner e + 1 to corner e + 2; its distance to a
-        // point is the weight of corner e there.
-        for (int e = 0; e < 3; ++e) {
-            int a = (e + 1) % 3, b = (e + 2) % 3;
-            dx_[e] = x_[b] - x_[a];
-            dy_[e] = y_[b] - y_[a];
-            // Centres on an edge that goes up (a left edge) are inside.
-            bias_[e] = dy_[e] < 0 ? 1 : 0;
-        }
-        flat_ = true;
-        for (int i = 1; i < 3; ++i) {
-            for (int k = 0; k < 4; ++k) flat_ = flat_ && colour_[i][k] == colour_[0][k];
-        }
-        return true;
-    }
-
-    // The rows the corners span: [first, last).
-    int first_row() const { return static_cast<int>(std::min({y_[0], y_[1], y_[2]}) / 2); }
-    int last_row() const { return static_cast<int>(std::max({y_[0], y_[1], y_[2]}) / 2); }
-    bool flat() const { return flat_; }
-    const int* colour(int corner) const { return colour_[corner]; }
-
-    // Weight of corner e at the centre of pixel (0, y), and its change per pixel to the right.
-    int64_t weight_at_row(int e, int y) const {
-        int a = (e + 1) % 3;
-        return dx_[e] * (2 * static_cast<int64_t>(y) + 1 - y_[a]) - dy_[e] * (1 - x_[a]);
-    }
-    int64_t weight_step(int e) const { return -2 * dy_[e]; }
-
-    // The covered pixels of row y, [x0, x1) inside [lo, hi); weights at x = 0 in `w`.
-    bool span(int y, int lo, int hi, int64_t w[3], int& x0, int& x1) const {
-        int64_t from = lo, to = hi;
-        for (int e = 0; e < 3; ++e) {
-            w[e] = weight_at_row(e, y);
-            // Covered where w + step * x + bias > 0.
-            int64_t v = w[e] + bias_[e], step = weight_step(e);
-            if (step > 0) {
-                from = std::max(from, floor_div(-v, step) + 1);
-            } else if (step < 0) {
-                to = std::min(to, -floor_div(-v, -step));
-            } else if (v <= 0) {
-                return false;
-            }
-        }
-        if (from >= to) return false;
-        x0 = static_cast<int>(from);
-        x1 = static_cast<int>(to);
-        return true;
-    }
-
-    int64_t area() const { return area_; }
-
-  private:
-    int64_t x_[3], y_[3], dx_[3], dy_[3], area_ = 0;
-    int bias_[3];
-    int colour_[3][4];
-    bool flat_ = true;
-};
-
-// Walks one channel of a shaded row: floor(n / area) as n grows by a fixed
-// step, without dividing at every pixel.
-class ShadeStep {
-  public:
-    ShadeStep() = default;
-    ShadeStep(int64_t n, int64_t step, int64_t area)
-        : area_(area),
-          value_(n / area),
-          rest_(n % area),
-          whole_(floor_div(step, area)),
-          part_(step - whole_ * area) {}
-    uint32_t value() const { return static_cast<uint32_t>(value_); }
-    void next() {
-        value_ += whole_;
-        rest_ += part_;
-        if (rest_ >= area_) {
-            rest_ -= area_;
-            ++value_;
-        }
-    }
-
-  private:
-    int64_t area_ = 1, value_ = 0, rest_ = 0, whole_ = 0, part_ = 0;
-};
-
-void fill_flat_triangle(uint32_t* target, int pitch, Rect2i clip, const Triangle& t,
-                        BlendMode blend) {
-    const int* c = t.colour(0);
-    uint32_t a = static_cast<uint32_t>(c[3]);
-    if (a == 0 && blend == BlendMode::ALPHA) return;
-    uint32_t rgb = (static_cast<uint32_t>(c[0]) << 16) | (c[1] << 8) | c[2];
-    uint32_t weighted = 0;
-    if (blend == BlendMode::ADD) {
-        weighted = ((c[0] * a / 255) << 16) | ((c[1] * a / 255) << 8) | (c[2] * a / 255);
-    } else {
-        weighted = ((255 * a >> 8) << 24) | ((c[0] * a >> 8) << 16) | ((c[1] * a >> 8) << 8) |
-                   (c[2] * a >> 8);
-    }
-    int y0 = std::max(t.first_row(), clip.position.y);
-    int y1 = std::min(t.last_row(), clip.position.y + clip.size.y);
-    int64_t w[3];
-    for (int y = y0; y < y1; ++y) {
-        int x0, x1;
-        if (!t.span(y, clip.position.x, clip.position.x + clip.size.x, w, x0, x1)) continue;
-        uint32_t* out = target + static_cast<size_t>(y) * pitch + x0;
-        int n = x1 - x0;
-        if (blend == BlendMode::ADD) {
-            fill_row_add(out, n, weighted);
-        } else if (a == 255) {
-            std::fill(out, out + n, 0xFF000000u | rgb);
-        } else {
-            triangle_row_blend(out, n, weighted, 255 - a);
-        }
-    }
-}
-
-void fill_shaded_triangle(uint32_t* target, int pitch, Rect2i clip, const Triangle& t,
-                          BlendMode blend) {
-    int y0 = std::max(t.first_row(), clip.position.y);
-    int y1 = std::min(t.last_row(), clip.position.y + clip.size.y);
-    int64_t step[4] = {0, 0, 0, 0};
-    for (int k = 0; k < 4; ++k) {
-        for (int e = 0; e < 3; ++e) step[k] += t.weight_step(e) * t.colour(e)[k];
-    }
-    int64_t w[3];
-    for (int y = y0; y < y1; ++y) {
-        int x0, x1;
-        if (!t.span(y, clip.position.x, clip.position.x + clip.size.x, w, x0, x1)) continue;
-        ShadeStep ch[4];
-        for (int k = 0; k < 4; ++k) {
-            int64_t n = 0;
-            for (int e = 0; e < 3; ++e) n += (w[e] + t.weight_step(e) * x0) * t.colour(e)[k];
-            ch[k] = ShadeStep(n, step[k], t.area());
-        }
-        uint32_t* out = target + static_cast<size_t>(y) * pitch;
-        for (int x = x0; x < x1; ++x) {
-            uint32_t rgb = (ch[0].value() << 16) | (ch[1].value() << 8) | ch[2].value();
-            out[x] = blend == BlendMode::ADD ? triangle_add(rgb, ch[3].value(), out[x])
-                                             : triangle_blend(rgb, ch[3].value(), out[x]);
-            for (ShadeStep& c : ch) c.next();
-        }
-    }
-}
-
-}  // namespace
-
-bool SoftwareBlitter::fill_triangles(uint32_t* target, int pitch_pixels, Rect2i clip,
-                                     const Corner* corners, int count, BlendMode blend) {
-    for (int i = 0; i < count; ++i) {
-        if (!(std::fabs(corners[i].x) < FAR_CORNER && std::fabs(corners[i].y) < FAR_CORNER))
-            return false;
-    }
-    if (clip.size.x <= 0 || clip.size.y <= 0) return true;
-    Triangle t;
-    for (int i = 0; i + 2 < count; i += 3) {
-        if (!t.set(corners + i)) continue;
-        if (t.flat()) {
-            fill_flat_triangle(target, pitch_pixels, clip, t, blend);
-        } else {
-            fill_shaded_triangle(target, pitch_pixels, clip, t, blend);
-        }
-    }
-    return true;
 }
 
 void SoftwareBlitter::fill(uint32_t* target, int pitch_pixels, Rect2i clip, Rect2i dest,
@@ -451,7 +213,7 @@ void SoftwareBlitter::fill(uint32_t* target, int pitch_pixels, Rect2i clip, Rect
     for (int y = area.position.y; y < area.position.y + area.size.y; ++y) {
         uint32_t* out = target + static_cast<size_t>(y) * pitch_pixels + x0;
         if (blend == BlendMode::ADD) {
-            fill_row_add(out, n, colour);
+            add_row(out, n, colour);
         } else if (a == 255) {
             std::fill(out, out + n, 0xFF000000u | colour);
         } else {

@@ -35,6 +35,11 @@ class SoftwareBlitter {
     static void fill(uint32_t* target, int pitch_pixels, Rect2i clip, Rect2i dest,
                      const uint8_t rgba[4], BlendMode blend);
 
+    // One row of an ADD fill: d = min(255, d + c) on the colour channels of
+    // `n` pixels, the alpha kept; `rgb` is the colour already weighted by its
+    // alpha, in the target's byte order.
+    static void add_row(uint32_t* dst, int n, uint32_t rgb);
+
     // A corner of an untextured triangle: position and RGBA colour.
     struct Corner {
         float x = 0, y = 0;
