@@ -162,17 +162,6 @@ void blend_shaded_row(uint32_t* dst, const uint32_t* src, int n, BlendMode blend
     for (; i < n; ++i) dst[i] = blend_pixel(src[i] & 0xFFFFFF, src[i] >> 24, dst[i]);
 }
 
-// One edge of a triangle, walked row by row from its first visible row.
-struct Edge {
-    int64_t step = 0;    // change of the weight one pixel right (-2 dy)
-    int64_t rise = 0;    // change of the weight one row down (2 dx)
-    int64_t weight = 0;  // at the centre of pixel (0, y) of the current row
-    int64_t bias = 0;    // 1 on a left edge, whose centres are inside
-    // floor(-(weight + bias) / |step|): the first column past the edge on
-    // the right (step < 0) or the last one before it on the left (step > 0).
-    FloorWalk bound;
-};
-
 // One triangle in fixed point: twice the whole-pixel corners, so that pixel
 // centres fall on odd values; clockwise on screen.
 class Triangle {
@@ -199,21 +188,32 @@ class Triangle {
         if (row_ >= end_ || right <= clip.position.x || left >= clip.position.x + clip.size.x)
             return false;
         area_ = Divisor(area);
-        // Edge e runs from corner e + 1 to corner e + 2; its weight at a
-        // point is the weight of corner e there.
+        // Edge e runs from corner e + 1 to corner e + 2; its weight at a point
+        // (twice the distance times the edge's length) is the weight of
+        // corner e there, w = dx * (y - ya) - dy * (x - xa), changing by
+        // -2 dy one pixel right and 2 dx one row down.
+        int64_t weight[3], step[3], rise[3];
+        lefts_ = rights_ = 0;
         for (int e = 0; e < 3; ++e) {
             int a = (e + 1) % 3, b = (e + 2) % 3;
             int64_t dx = x[b] - x[a], dy = y[b] - y[a];
-            Edge& edge = edges_[e];
-            edge.step = -2 * dy;
-            edge.rise = 2 * dx;
-            edge.weight = dx * (2 * row_ + 1 - y[a]) - dy * (1 - x[a]);
-            edge.bias = dy < 0 ? 1 : 0;
-            if (dy != 0) {
-                edge.bound =
-                    FloorWalk(-(edge.weight + edge.bias), -edge.rise, Divisor(std::abs(edge.step)));
-            }
+            weight[e] = dx * (2 * row_ + 1 - y[a]) - dy * (1 - x[a]);
+            step[e] = -2 * dy;
+            rise[e] = 2 * dx;
             for (int k = 0; k < 4; ++k) colour_[e][k] = c[order[e]].rgba[k];
+            // Covered where w + step * x + bias > 0, the bias 1 on a left
+            // edge (going up), whose centres are inside. A level edge lies
+            // on the first or last row's outer side: it bounds nothing.
+            if (dy == 0) continue;
+            int64_t bias = dy < 0 ? 1 : 0;
+            // floor(-(w + bias) / |step|) row by row: the last column left of
+            // a left edge, minus the first one right of a right edge.
+            FloorWalk bound(-(weight[e] + bias), -rise[e], Divisor(std::abs(step[e])));
+            if (step[e] > 0) {
+                left_[lefts_++] = bound;
+            } else {
+                right_[rights_++] = bound;
+            }
         }
         shaded_ = false;
         for (int e = 1; e < 3; ++e) {
@@ -223,9 +223,9 @@ class Triangle {
             for (int k = 0; k < 4; ++k) {
                 sum_[k] = rise_[k] = across_[k] = 0;
                 for (int e = 0; e < 3; ++e) {
-                    sum_[k] += edges_[e].weight * colour_[e][k];
-                    rise_[k] += edges_[e].rise * colour_[e][k];
-                    across_[k] += edges_[e].step * colour_[e][k];
+                    sum_[k] += weight[e] * colour_[e][k];
+                    rise_[k] += rise[e] * colour_[e][k];
+                    across_[k] += step[e] * colour_[e][k];
                 }
                 across_walk_[k] = FloorWalk(0, across_[k], area_);
             }
@@ -241,15 +241,8 @@ class Triangle {
     // The covered pixels [x0, x1) of the current row inside [lo, hi).
     bool span(int lo, int hi, int& x0, int& x1) const {
         int64_t from = lo, to = hi;
-        for (const Edge& e : edges_) {
-            if (e.step > 0) {
-                from = std::max(from, e.bound.value() + 1);
-            } else if (e.step < 0) {
-                to = std::min(to, -e.bound.value());
-            } else if (e.weight + e.bias <= 0) {
-                return false;
-            }
-        }
+        for (int i = 0; i < lefts_; ++i) from = std::max(from, left_[i].value() + 1);
+        for (int i = 0; i < rights_; ++i) to = std::min(to, -right_[i].value());
         if (from >= to) return false;
         x0 = static_cast<int>(from);
         x1 = static_cast<int>(to);
@@ -258,10 +251,8 @@ class Triangle {
 
     void next_row() {
         ++row_;
-        for (Edge& e : edges_) {
-            e.weight += e.rise;
-            if (e.step != 0) e.bound.next();
-        }
+        for (int i = 0; i < lefts_; ++i) left_[i].next();
+        for (int i = 0; i < rights_; ++i) right_[i].next();
         if (shaded_) {
             for (int k = 0; k < 4; ++k) sum_[k] += rise_[k];
         }
@@ -316,7 +307,10 @@ class Triangle {
     }
 
   private:
-    Edge edges_[3];
+    // The edges that bound rows on the left and on the right (two and one,
+    // or one and two).
+    FloorWalk left_[2], right_[2];
+    int lefts_ = 0, rights_ = 0;
     Divisor area_;
     int64_t row_ = 0, end_ = 0;
     int colour_[3][4];

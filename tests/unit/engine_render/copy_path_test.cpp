@@ -432,6 +432,10 @@ TEST_F(TrianglePath, RandomTrianglesMatchSdlsOwn) {
         for (Vertex& p : v) {
             p.position = {spread(random), spread(random)};
             if (i % 3 == 0) p.position = {std::floor(p.position.x), std::floor(p.position.y)};
+            // On a coarse grid: level and upright edges, shared rows and columns.
+            if (i % 7 == 0) {
+                p.position = {8 * std::floor(p.position.x / 8), 8 * std::floor(p.position.y / 8)};
+            }
             // Alpha 0 and 1 often: both are special cases of the blend.
             float a = unit(random);
             p.color = Color(unit(random), unit(random), unit(random),
