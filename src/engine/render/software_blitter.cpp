@@ -66,9 +66,9 @@ inline uint32_t blend_one(uint32_t s, uint32_t d, const uint32_t mod[4]) {
 }
 
 #if defined(__SSE2__)
+// Exact floor(x / 255) of eight 16-bit lanes: (x * 0x8081) >> 23.
 inline __m128i div255x8(__m128i x) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)),
-                          8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 // Two pixels widened to 16 bits per channel (b, g, r, a lanes).
