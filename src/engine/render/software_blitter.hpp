@@ -35,6 +35,15 @@ class SoftwareBlitter {
     static void fill(uint32_t* target, int pitch_pixels, Rect2i clip, Rect2i dest,
                      const uint8_t rgba[4], BlendMode blend);
 
+    // How a translucent row weighs what lies under it: d * inv / 255 (SDL's
+    // rectangle fills) or d * inv >> 8 (its triangles).
+    enum class Under { DIV255, SHIFT8 };
+    // One row of a flat translucent fill: d = c + under(d * inv) on every
+    // channel of `n` pixels, alpha included; `c` holds each channel already
+    // weighted by the alpha, in the target's byte order, `inv` is 255 minus
+    // the alpha.
+    static void translucent_row(uint32_t* dst, int n, uint32_t c, uint32_t inv, Under under);
+
     // One row of an ADD fill: d = min(255, d + c) on the colour channels of
     // `n` pixels, the alpha kept; `rgb` is the colour already weighted by its
     // alpha, in the target's byte order.

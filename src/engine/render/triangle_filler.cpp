@@ -88,38 +88,6 @@ inline uint32_t add_pixel(uint32_t c, uint32_t a, uint32_t d) {
     return out;
 }
 
-// One row of a flat translucent triangle: `c` holds each channel already
-// weighted (c * a >> 8, the alpha channel 255 * a >> 8), `inv` is 255 - a.
-void blend_flat_row(uint32_t* dst, int n, uint32_t c, uint32_t inv) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i vi = _mm_set1_epi16(static_cast<short>(inv));
-    const __m128i vc = _mm_set1_epi32(static_cast<int>(c));
-    for (; i + 4 <= n; i += 4) {
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), vi), 8);
-        __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), vi), 8);
-        // (c * a + d * (255 - a)) / 256 stays below 255: no carry between bytes.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                         _mm_add_epi8(_mm_packus_epi16(lo, hi), vc));
-    }
-    // Rows of triangles are often short: the last pixels one at a time, the same way.
-    for (; i < n; ++i) {
-        __m128i d = _mm_cvtsi32_si128(static_cast<int>(dst[i]));
-        __m128i w = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), vi), 8);
-        dst[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_add_epi8(_mm_packus_epi16(w, w), vc)));
-    }
-#else
-    for (; i < n; ++i) {
-        uint32_t d = dst[i], out = 0;
-        for (int shift = 0; shift < 32; shift += 8)
-            out |= (((c >> shift) & 0xFF) + (((d >> shift) & 0xFF) * inv >> 8)) << shift;
-        dst[i] = out;
-    }
-#endif
-}
-
 // A shaded row (ARGB colours, each with its alpha) blended onto the target.
 void blend_shaded_row(uint32_t* dst, const uint32_t* src, int n, BlendMode blend) {
     int i = 0;
@@ -360,7 +328,8 @@ bool TriangleFiller::fill(uint32_t* target, int pitch_pixels, Rect2i clip, const
             } else if (a == 255) {
                 std::fill(out, out + n, 0xFF000000u | rgb);
             } else {
-                blend_flat_row(out, n, weighted, 255 - a);
+                SoftwareBlitter::translucent_row(out, n, weighted, 255 - a,
+                                                 SoftwareBlitter::Under::SHIFT8);
             }
         }
     }
