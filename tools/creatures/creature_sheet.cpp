@@ -17,8 +17,31 @@ namespace {
 constexpr uint32_t OUTLINE = 0x120D08;
 // The breath of a standing creature over its four standing frames.
 constexpr int IDLE_BOB[4] = {0, 0, 1, 1};
+// What death does to the colours: a share of a dull brown.
+constexpr uint32_t DULL = 0x3A2A20;
+constexpr int DULL_PCT = 22;
 
 }  // namespace
+
+tileset::Image CreatureSheet::corpse_of(const tileset::Image& sheet, int x, int y, int w, int h,
+                                        bool beast) {
+    const sprites::Box b = sprites::used_box(sheet, x, y, w, h);
+    tileset::Image out = beast ? tileset::Image(b.w, b.h) : tileset::Image(b.h, b.w);
+    for (int j = 0; j < b.h; ++j)
+        for (int i = 0; i < b.w; ++i) {
+            const size_t at = (size_t(y + b.y + j) * size_t(sheet.width) + size_t(x + b.x + i)) * 4;
+            const uint8_t a = sheet.rgba[at + 3];
+            if (a == 0) continue;
+            const uint32_t rgb = (uint32_t(sheet.rgba[at]) << 16) |
+                                 (uint32_t(sheet.rgba[at + 1]) << 8) | sheet.rgba[at + 2];
+            // A beast is turned over (feet up); a humanoid turned a quarter
+            // to the left, so the head lies on the left.
+            const int ox = beast ? i : j;
+            const int oy = beast ? b.h - 1 - j : b.w - 1 - i;
+            out.set(ox, oy, sprites::mix(rgb, DULL, DULL_PCT), a);
+        }
+    return out;
+}
 
 CreatureSheet::Output CreatureSheet::build(std::string_view table) {
     Output out;
@@ -46,9 +69,13 @@ CreatureSheet::Output CreatureSheet::build(std::string_view table) {
         sprites::Figure fig;
         sprites::Beast beast;
         s.name = s.type;
+        bool corpse = false;
         for (const auto& [key, value] : spec.keys) {
             std::string err;
-            if (key == "name") {
+            if (key == "corpse") {
+                if (value != "1") return fail("corpse is a flag");
+                corpse = true;
+            } else if (key == "name") {
                 s.name = value;
                 std::replace(s.name.begin(), s.name.end(), '_', ' ');
             } else if (key == "frame") {
@@ -97,6 +124,13 @@ CreatureSheet::Output CreatureSheet::build(std::string_view table) {
         std::string png = tileset::PngFile::encode(s.image);
         if (png.empty()) return fail("'" + s.type + "': the image could not be encoded");
         out.files.push_back({"assets/creatures/" + s.type + ".png", std::move(png)});
+        if (corpse) {
+            // The first frame facing east: the side view lies down best.
+            s.corpse = corpse_of(s.image, 0, 2 * s.fh, s.fw, s.fh, plan == "beast");
+            std::string body = tileset::PngFile::encode(s.corpse);
+            if (body.empty()) return fail("'" + s.type + "': the corpse could not be encoded");
+            out.files.push_back({CORPSES + s.type + ".png", std::move(body)});
+        }
         engine::Dictionary rec;
         rec.set("fw", s.fw);
         rec.set("fh", s.fh);

@@ -20,9 +20,20 @@ namespace tools::creatures {
 // each sheet's frame size and counts, the anchor (the middle of the soles in
 // the first standing frame) and the box that every frame's drawing fits in,
 // both measured on the drawn pixels.
+//
+// A creature marked `corpse` also gets its fallen body,
+// assets/creatures/corpses/<type>.png: the first frame facing east, cut to its
+// drawing, laid down (a humanoid on its back, head to the left; a beast
+// belly up) and dulled.
 class CreatureSheet {
   public:
     static constexpr int ROWS = 8;
+    static constexpr const char* CORPSES = "assets/creatures/corpses/";
+
+    // The fallen body from a standing frame (`beast`: turned belly up, else
+    // laid on its back), cut to its drawn pixels.
+    static tileset::Image corpse_of(const tileset::Image& sheet, int x, int y, int w, int h,
+                                    bool beast);
 
     struct Sheet {
         std::string type, name;
@@ -30,6 +41,7 @@ class CreatureSheet {
         tileset::Image image;
         sprites::Box used;
         int ax = 0, ay = 0;
+        tileset::Image corpse;  // empty unless asked for
     };
     struct Output {
         bool ok = false;

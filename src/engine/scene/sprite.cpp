@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/outline_material.hpp"
 #include "engine/render/texture.hpp"
 
 namespace engine {
@@ -26,6 +27,12 @@ void Sprite::set_region(Rect2 r) {
     queue_redraw();
 }
 
+void Sprite::set_outline(std::shared_ptr<const OutlineMaterial> m) {
+    if (m == outline_) return;
+    outline_ = std::move(m);
+    queue_redraw();
+}
+
 Rect2 Sprite::source() const {
     if (region_.size.x > 0 && region_.size.y > 0) return region_;
     return texture_ ? Rect2{Vector2(), texture_->size()} : Rect2();
@@ -45,8 +52,11 @@ void Sprite::on_draw(DrawList& list) {
     if (used.size.x <= 0 || used.size.y <= 0) return;
     const Vector2 at(float(used.position.x), float(used.position.y));
     const Vector2 size(float(used.size.x), float(used.size.y));
-    list.draw_texture_rect_region(texture_, Rect2{offset_ + at - src.position, size},
-                                  Rect2{at, size});
+    const Rect2 dst{offset_ + at - src.position, size};
+    if (outline_)
+        outline_->draw(list, texture_, dst, Rect2{at, size});
+    else
+        list.draw_texture_rect_region(texture_, dst, Rect2{at, size});
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class OutlineMaterial;
 class Texture;
 
 // A picture, or a region of one (a frame of a sheet), drawn with its top-left
@@ -27,6 +28,9 @@ class Sprite : public CanvasItem {
     // What is drawn: the region (or the whole texture) and where, locally.
     Rect2 source() const;
     Rect2 rect() const;
+    // Drawn with this outline (shared between sprites); none by default.
+    const std::shared_ptr<const OutlineMaterial>& outline() const { return outline_; }
+    void set_outline(std::shared_ptr<const OutlineMaterial> m);
 
   protected:
     void on_draw(DrawList& list) override;
@@ -35,6 +39,7 @@ class Sprite : public CanvasItem {
     std::shared_ptr<Texture> texture_;
     Vector2 offset_;
     Rect2 region_;
+    std::shared_ptr<const OutlineMaterial> outline_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "ui/components/creature_def.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "game/world/ler_objeto_json.hpp"
@@ -17,9 +18,17 @@ std::optional<Table>& lida() {
     return t;
 }
 
+constexpr int64_t LIMIT = 1 << 16;
+
 int positive(const Dictionary& d, const char* key, int def) {
     const int64_t v = d.get_int(key, def);
-    return v >= 1 && v <= (1 << 16) ? static_cast<int>(v) : def;
+    return v >= 1 && v <= LIMIT ? static_cast<int>(v) : def;
+}
+
+// A coordinate within a frame; a missing or absurd one takes `def`.
+int coord(const Dictionary& d, const char* key, int def) {
+    const int64_t v = d.get_int(key, def);
+    return v >= -LIMIT && v <= LIMIT ? static_cast<int>(v) : def;
 }
 
 }  // namespace
@@ -30,13 +39,15 @@ CreatureDef CreatureDef::from(const Dictionary& d) {
     c.fh = positive(d, "fh", c.fh);
     c.idle = positive(d, "idle", c.idle);
     c.walk = positive(d, "walk", c.walk);
-    if (d.has("ax") || d.has("ay"))
-        c.anchor = engine::Vector2i(static_cast<int>(d.get_int("ax", 0)),
-                                    static_cast<int>(d.get_int("ay", 0)));
+    c.ax = coord(d, "ax", c.fw / 2);
+    c.ay = coord(d, "ay", c.fh);
     const engine::Array u = d.get_array("used");
-    if (u.size() >= 4)
-        c.used = engine::Rect2i{{static_cast<int>(u[0].as_int()), static_cast<int>(u[1].as_int())},
-                                {static_cast<int>(u[2].as_int()), static_cast<int>(u[3].as_int())}};
+    if (u.size() >= 4) {
+        int v[4];
+        for (size_t i = 0; i < 4; ++i)
+            v[i] = static_cast<int>(std::clamp<int64_t>(u[i].as_int(0), 0, LIMIT));
+        c.used = engine::Rect2i{{v[0], v[1]}, {v[2], v[3]}};
+    }
     c.name = d.get_string("name");
     return c;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,13 +20,16 @@ struct CreatureDef {
     int fw = 64, fh = 64;
     int idle = 1;  // standing frames
     int walk = 1;  // walking frames
-    // The point of a frame that stands on the creature's position, when given.
-    std::optional<engine::Vector2i> anchor;
-    // The visible drawing within a frame [x, top, w, h], when given.
-    std::optional<engine::Rect2i> used;
+    // The point of a frame that stands on the creature's position; without
+    // "ax" or "ay" the middle of the frame's bottom edge.
+    int ax = 32, ay = 64;
+    // The visible drawing within a frame [x, top, w, h]; without a box of four
+    // numbers, all zero (the drawing is taken to start at the frame's top).
+    engine::Rect2i used;
     std::string name;
 
-    // Sizes and frame counts below 1 take the defaults.
+    // Sizes and frame counts below 1 take the defaults; the anchor's defaults
+    // follow the frame size.
     static CreatureDef from(const engine::Dictionary& d);
 
     // The sheet record of `type`, or null when the table lacks it.

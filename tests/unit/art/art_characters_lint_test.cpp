@@ -16,6 +16,7 @@
 #include "engine/core/json.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/outfit_recolor.hpp"
+#include "game/view/monstros_visual.hpp"
 #include "game/world/slug_monstro.hpp"
 #include "outfits/outfit_sheets.hpp"
 #include "support/shipped_data.hpp"
@@ -282,6 +283,83 @@ TEST_F(ArtCharacters, EveryNamedCreatureHasASheetMeasuredOnItsPixels) {
             << id << ": east and west match";
     }
     EXPECT_TRUE(walks && stands_still);
+}
+
+// The visual table names, for every monster and boss, sounds the build made, a
+// blood kind the view knows and a corpse the creature generator painted.
+TEST_F(ArtCharacters, EveryMonsterHasItsVisualsAndCorpse) {
+    const Dictionary table = json("data/monstros_visual.json");
+    Dictionary balance = support::shipped_dict("game/sim/balance.json");
+    std::set<std::string> monsters;
+    for (const Dictionary& d : {balance.get_dict("monsters"), balance.get_dict("boss"),
+                                support::shipped_dict("data/monstros.json").get_dict("monstros")})
+        for (const auto& [k, _] : d) monsters.insert(k.as_string());
+    EXPECT_GE(monsters.size(), 8u);
+    for (const std::string& id : monsters) EXPECT_TRUE(table.has(id)) << id << " has no visuals";
+    std::set<std::string> kinds;
+    for (const auto& [key, value] : table) {
+        const std::string id = key.as_string();
+        ASSERT_TRUE(value.is_dict()) << id;
+        const Dictionary d = value.as_dict();
+        const std::string blood = d.get_string("sangue");
+        EXPECT_TRUE(view::MonstrosVisual::SANGUE.count(blood)) << id << ": blood '" << blood << "'";
+        kinds.insert(blood);
+        for (const char* moment : {"death", "atk", "hurt"}) {
+            const std::string name = d.get_dict("som").get_string(moment);
+            EXPECT_TRUE(engine::GameData::instance().read("assets/sfx/" + name + ".ogg"))
+                << id << " " << moment << ": no sound '" << name << "'";
+        }
+        const std::string img = d.get_string("img");
+        ASSERT_TRUE(view::MonstrosVisual::img_valida(img)) << id << ": '" << img << "'";
+        EXPECT_EQ(img, "creatures/corpses/" + id + ".png") << id;
+        Image body = png("assets/" + img);
+        EXPECT_GT(used(body, 0, 0, body.width(), body.height()).size.x, 8) << id;
+        // Lying down: wider than tall, except a beast turned over.
+        const Dictionary sheet = json("data/creatures.json").get_dict("creatures").get_dict(id);
+        EXPECT_LE(body.width(), int(sheet.get_int("fh"))) << id;
+    }
+    EXPECT_TRUE(kinds.count("venom")) << "no creature bleeds venom";
+    EXPECT_GE(kinds.size(), 4u);
+}
+
+TEST(ArtGenerators, CorpsesLieDownCutToTheirDrawing) {
+    using tools::creatures::CreatureSheet;
+    // A 4 x 3 frame at (4, 0) of a sheet: a 2 x 3 drawing whose top-left pixel
+    // is red, bottom-right blue.
+    tools::tileset::Image sheet(8, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 5; x < 7; ++x) sheet.set(x, y, 0x808080);
+    sheet.set(5, 0, 0xFF0000);
+    sheet.set(6, 2, 0x0000FF);
+    auto at = [](const tools::tileset::Image& img, int x, int y) {
+        const uint8_t* p = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
+        return p[0] > 150 ? 'r' : p[2] > 150 ? 'b' : p[3] ? 'g' : '.';
+    };
+    // A humanoid on its back: the head (top) to the left, the right side up.
+    tools::tileset::Image lying = CreatureSheet::corpse_of(sheet, 4, 0, 4, 3, false);
+    ASSERT_EQ(lying.width, 3);
+    ASSERT_EQ(lying.height, 2);
+    EXPECT_EQ(at(lying, 0, 1), 'r');
+    EXPECT_EQ(at(lying, 2, 0), 'b');
+    // A beast belly up.
+    tools::tileset::Image over = CreatureSheet::corpse_of(sheet, 4, 0, 4, 3, true);
+    ASSERT_EQ(over.width, 2);
+    ASSERT_EQ(over.height, 3);
+    EXPECT_EQ(at(over, 0, 2), 'r');
+    EXPECT_EQ(at(over, 1, 0), 'b');
+    EXPECT_EQ(at(over, 0, 0), 'g');
+
+    // The flag paints one; a value is refused.
+    const char* line = "orc humanoid name=Orc corpse frame=64x64 idle=1 walk=1\n";
+    auto out = CreatureSheet::build(line);
+    ASSERT_TRUE(out.ok) << out.error;
+    bool painted = false;
+    for (const auto& [rel, bytes] : out.files)
+        painted = painted || (rel == "assets/creatures/corpses/orc.png" && !bytes.empty());
+    EXPECT_TRUE(painted);
+    auto bad = CreatureSheet::build("orc humanoid name=Orc corpse=2\n");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.error.find("line 1: corpse"), std::string::npos) << bad.error;
 }
 
 TEST_F(ArtCharacters, AvatarAtlasHoldsOneDistinctPortraitPerCell) {

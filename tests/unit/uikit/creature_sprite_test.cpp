@@ -34,7 +34,7 @@ class CreatureSpriteTest : public sprite_test::SpriteData {
                          "used": [1, 2, 6, 4], "name": "Minotauro"},
             "wolf": {"fw": 8, "fh": 6, "idle": 3, "walk": 1},
             "slime": {"fw": 8, "fh": 6, "idle": 0, "walk": -2},
-            "ghost": {"fw": 8, "fh": 6, "idle": 2, "walk": 2}}})");
+            "ghost": {"fw": 8, "fh": 6, "idle": 2, "walk": 2, "ax": 2, "used": [1, 2, 3]}}})");
         for (const char* type : {"minotaur", "wolf", "slime"})
             write_png(std::string("assets/creatures/") + type + ".png",
                       paint(32, 48, [](int x, int y) { return cell_colour(x / 8, y / 6); }));
@@ -78,14 +78,19 @@ TEST_F(CreatureSpriteTest, FrameChoice) {
 TEST_F(CreatureSpriteTest, TheTableIsReadOnceWithItsDefaults) {
     const CreatureDef* m = CreatureDef::find("minotaur");
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->anchor, Vector2i(4, 6));
-    ASSERT_TRUE(m->used.has_value());
-    EXPECT_EQ(m->used->position.y, 2);
+    EXPECT_EQ(Vector2i(m->ax, m->ay), Vector2i(4, 6));
+    EXPECT_EQ(m->used, (engine::Rect2i{{1, 2}, {6, 4}}));
     EXPECT_EQ(m->name, "Minotauro");
     const CreatureDef* s = CreatureDef::find("slime");
     EXPECT_EQ(s->idle, 1);
     EXPECT_EQ(s->walk, 1);
-    EXPECT_FALSE(s->anchor.has_value());
+    // Without an anchor or a box: the middle of the bottom edge, and a zero box.
+    EXPECT_EQ(Vector2i(s->ax, s->ay), Vector2i(4, 6));
+    EXPECT_EQ(s->used, engine::Rect2i());
+    // One of the two given; a box of fewer than four numbers is none.
+    const CreatureDef* g = CreatureDef::find("ghost");
+    EXPECT_EQ(Vector2i(g->ax, g->ay), Vector2i(2, 6));
+    EXPECT_EQ(g->used, engine::Rect2i());
     EXPECT_EQ(CreatureSprite::creature_ids(),
               (std::vector<std::string>{"ghost", "minotaur", "slime", "wolf"}));
     // Read once: a later change of the file is not seen.

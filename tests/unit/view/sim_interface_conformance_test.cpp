@@ -10,7 +10,9 @@
 #include "game/sim/cmd.hpp"
 #include "game/sim/sim_interface.hpp"
 #include "game/sim/world_sim.hpp"
+#include "game/view/actor_view.hpp"
 #include "support/fake_sim.hpp"
+#include "support/shipped_data.hpp"
 
 using engine::Array;
 using engine::Dictionary;
@@ -209,6 +211,42 @@ TEST(SimInterfaceConformance, PredictedCastsAreConfirmedOnceAndNeverBoth) {
             EXPECT_LE(conf, pred) << d.name << ": a confirmation before its prediction";
         }
         EXPECT_EQ(pred, conf) << d.name;
+    }
+}
+
+// The actor views read any world the same way: set up from its entities, fed
+// each tick through `get_entity`, told when one is gone.
+TEST(SimInterfaceConformance, ActorViewsFollowEveryWorld) {
+    support::use_built_data();
+    for (const Driver& d : drivers()) {
+        auto w = d.make();
+        sim::Entity* me = d.other_then_local(*w);
+        std::vector<std::unique_ptr<view::ActorView>> views;
+        for (const sim::EntityPtr& e : w->entities) {
+            views.push_back(std::make_unique<view::ActorView>());
+            views.back()->setup(*e, e->nome, e->look);
+            EXPECT_EQ(views.back()->cur, e->pos * view::ActorView::TILE_PX) << d.name;
+            EXPECT_EQ(views.back()->kind, "player") << d.name;
+            EXPECT_GT(views.back()->hp_max, 0.0) << d.name;
+        }
+        const int64_t other = w->players()[1]->id;
+        d.take_out(*w, other);
+        for (int i = 0; i < 3; ++i) {
+            w->step(attack(me->id));
+            for (auto& v : views) {
+                const Vector2 was = v->cur;
+                if (sim::Entity* e = w->get_entity(v->ent_id)) {
+                    v->tick_update(*e);
+                    EXPECT_EQ(v->prev, was) << d.name;
+                    EXPECT_EQ(v->cur, e->pos * view::ActorView::TILE_PX) << d.name;
+                } else {
+                    EXPECT_EQ(v->ent_id, other) << d.name;
+                    v->die();
+                }
+                EXPECT_TRUE(v->frame_update(0.5, 0.02)) << d.name;
+            }
+        }
+        EXPECT_EQ(w->get_entity(other), nullptr) << d.name;
     }
 }
 

@@ -24,18 +24,6 @@ namespace {
 constexpr int W = 1280, H = 720;
 const Color GROUND(0.10f, 0.12f, 0.10f, 1.0f);
 
-// A dark ground with a faint tile grid, so the layers read as lying on a map.
-class Ground : public engine::CanvasItem {
-  protected:
-    void on_draw(engine::DrawList& l) override {
-        l.draw_rect(engine::Rect2(Vector2(0, 0), Vector2(W, H)), GROUND);
-        for (int x = 0; x <= W; x += 64)
-            l.draw_line({float(x), 0}, {float(x), float(H)}, Color(1, 1, 1, 0.04f));
-        for (int y = 0; y <= H; y += 64)
-            l.draw_line({0, float(y)}, {float(W), float(y)}, Color(1, 1, 1, 0.04f));
-    }
-};
-
 int luma(const engine::Image& img, int x, int y) {
     uint32_t v = img.get_rgba(x, y);
     return int(v >> 24) + int((v >> 16) & 0xFF) + int((v >> 8) & 0xFF);
@@ -51,7 +39,7 @@ class ViewEffectsShot : public view_test::ViewTest {
 
 TEST_F(ViewEffectsShot, EveryKindOnADarkGround) {
     engine::Node* root = h.root();
-    root->make_child<Ground>()->set_z_index(-10);  // the map's level
+    root->make_child<view_test::Ground>(Vector2(W, H), GROUND);
     auto* tele = root->make_child<view::TelegraphView>();
     std::vector<view::AimView*> aims;
     for (int i = 0; i < 4; ++i) aims.push_back(root->make_child<view::AimView>());
