@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/input/key_codes.hpp"
+
 namespace engine {
+
+static_assert(KeyCodes::RETURN == SDL_SCANCODE_RETURN && KeyCodes::ESCAPE == SDL_SCANCODE_ESCAPE &&
+              KeyCodes::KP_ENTER == SDL_SCANCODE_KP_ENTER);
 
 namespace {
 
