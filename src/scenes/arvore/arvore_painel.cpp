@@ -9,6 +9,7 @@
 #include "engine/ui/h_box_container.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel_container.hpp"
+#include "engine/ui/style_box_flat.hpp"
 #include "engine/ui/scroll_container.hpp"
 #include "engine/ui/texture_rect.hpp"
 #include "engine/ui/v_box_container.hpp"

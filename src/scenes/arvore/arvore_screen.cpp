@@ -24,6 +24,7 @@
 #include "engine/ui/line_edit.hpp"
 #include "engine/ui/margin_container.hpp"
 #include "engine/ui/panel_container.hpp"
+#include "engine/ui/style_box_flat.hpp"
 #include "engine/ui/v_box_container.hpp"
 #include "game/sim/entity.hpp"
 #include "game/sim/progression.hpp"
