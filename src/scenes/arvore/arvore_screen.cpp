@@ -487,7 +487,9 @@ void ArvoreScreen::abrir_prompt_saida() {
     if (dialogo()) return;
     auto d = std::make_unique<DialogoArvore>("PromptSaida", 0.6f);
     d->centrada(520);
-    d->caixa()->add(UIKit::titulo("Voce tem alteracoes na arvore", 26, UIKit::cor("ouro_brilho")));
+    d->caixa()
+        ->add(UIKit::titulo("Voce tem alteracoes na arvore", 26, UIKit::cor("ouro_brilho")))
+        ->set_name("Titulo");
     auto* linha = d->caixa()->make_child<engine::HBoxContainer>("Linha");
     linha->set_separation(14);
     linha->set_alignment(engine::BoxContainer::Alignment::Center);
