@@ -425,6 +425,7 @@ engine::Task<void> ArvoreScreen::confirmar_tarefa(bool fechar_depois) {
             ed_.selected.clear();
             toast_erro(fmt::sprintf("Arvore recusada: %s", r.msg));
             refresh();
+            if (fechar_depois && !ed_.sujo()) fechar.emit();
             co_return;
         }
         // The server's gold when it sends one; otherwise nobody charges on

@@ -333,6 +333,8 @@ TEST_F(ArvoreScreenTest, ThePromptsConfirmStoresThenCloses) {
     tela->aceitar_no("fogo_no");
     tela->sair();
     apertar(achar(tela->dialogo(), "Confirmar"));
+    EXPECT_EQ(tela->dialogo(), nullptr);
+    EXPECT_TRUE(tela->confirming());
     EXPECT_EQ(fechou, 1);
     conta->responder(recusa("rate", "Muitos pedidos, tente de novo"));
     h.step();
