@@ -54,19 +54,29 @@ engine::Label* texto(engine::Node* pai, const std::string& t, int size = 15,
     return l;
 }
 
-engine::Button* botao(engine::Node* pai, const std::string& t, bool ouro, const char* nome) {
-    engine::Button* b = pai->add(UIKit::make_button(ouro ? "ouro" : "madeira", "SM", t));
-    b->set_name(nome);
-    b->set_font_size(15);
+// A compact button of the panel's rows (no minimum height). With `fixo` the
+// gold and wood looks are kept whatever the text says, since they tell what
+// is equipped.
+engine::Button* botao(engine::Node* pai, const std::string& t, bool ouro, const char* nome,
+                      bool fixo = false) {
+    engine::Button* b = pai->add(std::make_unique<engine::Button>(nome, t));
+    if (fixo) b->set_meta("sem_regra_cor", true);
+    UIKit::style_button(*b, ouro ? "ouro" : "madeira", "SM", 15, false, false);
     return b;
 }
 
-// The gold and wood looks are the point of these buttons, whatever their text says.
-engine::Button* botao_fixo(engine::Node* pai, const std::string& t, bool ouro, const char* nome) {
-    engine::Button* b = botao(pai, t, ouro, nome);
-    b->set_meta("sem_regra_cor", true);
-    UIKit::style_button(*b, ouro ? "ouro" : "madeira", "SM", 15);
+// The node's accept or remove button, left-aligned under its details.
+engine::Button* acao(engine::Node* pai, const std::string& t, const char* variante,
+                     const char* nome) {
+    engine::Button* b = pai->add(std::make_unique<engine::Button>(nome, t));
+    UIKit::style_button(*b, variante, "SM", 17, false, false);
+    b->set_size_flags_horizontal(engine::SIZE_SHRINK_BEGIN);
+    b->set_custom_minimum_size({170, 36});
     return b;
+}
+
+engine::Button* botao_fixo(engine::Node* pai, const std::string& t, bool ouro, const char* nome) {
+    return botao(pai, t, ouro, nome, true);
 }
 
 engine::TextureRect* icone(engine::Node* pai, const std::shared_ptr<engine::Texture>& t) {
@@ -175,13 +185,11 @@ void ArvorePainel::montar_no() {
         Ids path = TreeLogic::path_to(ed.nos(), id, ed.cls);
         std::string rot = path.empty() ? std::string("Aceitar")
                                        : fmt::sprintf("Aceitar (%d pt)", path.size());
-        engine::Button* b = no_->add(UIKit::make_button("esmeralda", "MD", rot));
-        b->set_name("Aceitar");
+        engine::Button* b = acao(no_, rot, "esmeralda", "Aceitar");
         b->set_disabled(path.empty() || static_cast<int64_t>(path.size()) > ed.livres());
         b->pressed.connect([this, path] { tela_.alocar_caminho(path); });
     } else if (n.get_string("tipo") != "inicio") {
-        engine::Button* b = no_->add(UIKit::make_button("sangue", "MD", "Remover"));
-        b->set_name("Remover");
+        engine::Button* b = acao(no_, "Remover", "sangue", "Remover");
         b->set_disabled(!TreeLogic::can_remove(ed.nos(), id, ed.cls));
         b->pressed.connect([this, id] { tela_.remover_no(id); });
     }

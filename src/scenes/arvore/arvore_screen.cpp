@@ -181,7 +181,7 @@ void ArvoreScreen::montar() {
     painel_ = corpo->make_child<ArvorePainel>(*this);
     painel_->set_custom_minimum_size({PANEL_W, 0});
 
-    toast_ = add(UIKit::titulo("", 34, UIKit::cor("ouro_brilho")));
+    toast_ = add(UIKit::titulo("", 30, UIKit::cor("ouro_brilho")));
     toast_->set_name("Toast");
     toast_->set_mouse_filter(MouseFilter::Ignore);
     toast_->set_anchors_and_offsets_preset(LayoutPreset::TopWide);
