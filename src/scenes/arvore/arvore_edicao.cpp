@@ -131,8 +131,8 @@ ArvoreEdicao::Alocacao ArvoreEdicao::aceitar(const std::string& id) {
 ArvoreEdicao::Alocacao ArvoreEdicao::alocar_caminho(const Ids& path) {
     Ids feitos = TreeLogic::alloc_path(nos(), path, cls, level, work.get_int("pontos_extra"));
     if (feitos.empty()) {
-        return {Desfecho::ERRO, {},
-                livres() <= 0 ? "Sem pontos de talento" : "Requisito nao cumprido"};
+        return {
+            Desfecho::ERRO, {}, livres() <= 0 ? "Sem pontos de talento" : "Requisito nao cumprido"};
     }
     Ids todos = nos();
     todos.insert(todos.end(), feitos.begin(), feitos.end());
@@ -250,7 +250,8 @@ std::string ArvoreEdicao::equipar_slot(const std::string& spell, int n) {
     std::string toast;
     if (slot(n) == spell) {
         set_slot(n, "");
-        toast = fmt::sprintf("%s saiu do slot %s - voltou: %s", nome_magia(spell), key, fallback(n));
+        toast =
+            fmt::sprintf("%s saiu do slot %s - voltou: %s", nome_magia(spell), key, fallback(n));
     } else {
         toast = fmt::sprintf("%s substitui %s no slot %s", nome_magia(spell), conteudo(n), key);
         for (int i = 1; i <= 6; ++i) {
@@ -366,12 +367,10 @@ std::string ArvoreEdicao::nome_magia(const std::string& spell) {
 
 std::string ArvoreEdicao::nome_classe_skill(const std::string& cls, int n) {
     const std::string i = std::to_string(n);
-    if (cls == "knight") return sim::bal_section("skills").get_dict(i).get_string("name", "Habilidade");
-    return sim::bal_section("classes")
-        .get_dict(cls)
-        .get_dict("skills")
-        .get_dict(i)
-        .get_string("name", "Habilidade da classe");
+    if (cls == "knight")
+        return sim::bal_section("skills").get_dict(i).get_string("name", "Habilidade");
+    return sim::bal_section("classes").get_dict(cls).get_dict("skills").get_dict(i).get_string(
+        "name", "Habilidade da classe");
 }
 
 bool ArvoreEdicao::eh_aura(const std::string& spell) {

@@ -9,8 +9,8 @@
 #include "engine/ui/h_box_container.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel_container.hpp"
-#include "engine/ui/style_box_flat.hpp"
 #include "engine/ui/scroll_container.hpp"
+#include "engine/ui/style_box_flat.hpp"
 #include "engine/ui/texture_rect.hpp"
 #include "engine/ui/v_box_container.hpp"
 #include "game/sim/spells.hpp"
@@ -40,8 +40,8 @@ void esvaziar(engine::Node* n) {
 }
 
 engine::Label* secao(engine::Node* pai, const std::string& texto) {
-    engine::Label* l = pai->add(
-        UIKit::titulo(texto, 18, UIKit::cor("ouro_brilho"), HorizontalAlignment::Left, 4));
+    engine::Label* l =
+        pai->add(UIKit::titulo(texto, 18, UIKit::cor("ouro_brilho"), HorizontalAlignment::Left, 4));
     l->set_name("Secao");
     return l;
 }
@@ -170,9 +170,8 @@ void ArvorePainel::montar_no() {
         texto(no_, AJUDA, 15, UIKit::cor("pergaminho"));
         return;
     }
-    engine::Label* t = no_->add(UIKit::titulo(n.get_string("nome", id), 24,
-                                              UIKit::cor("ouro_brilho"), HorizontalAlignment::Left,
-                                              5));
+    engine::Label* t = no_->add(UIKit::titulo(
+        n.get_string("nome", id), 24, UIKit::cor("ouro_brilho"), HorizontalAlignment::Left, 5));
     t->set_name("Nome");
     texto(no_,
           fmt::sprintf("%s  |  %s", StatsText::tipo_nome(n),
@@ -183,8 +182,8 @@ void ArvorePainel::montar_no() {
 
     if (!ed.ativos().count(id)) {
         Ids path = TreeLogic::path_to(ed.nos(), id, ed.cls);
-        std::string rot = path.empty() ? std::string("Aceitar")
-                                       : fmt::sprintf("Aceitar (%d pt)", path.size());
+        std::string rot =
+            path.empty() ? std::string("Aceitar") : fmt::sprintf("Aceitar (%d pt)", path.size());
         engine::Button* b = acao(no_, rot, "esmeralda", "Aceitar");
         b->set_disabled(path.empty() || static_cast<int64_t>(path.size()) > ed.livres());
         b->pressed.connect([this, path] { tela_.alocar_caminho(path); });
@@ -215,7 +214,8 @@ void ArvorePainel::montar_equipar() {
             engine::Button* b = botao_fixo(fila, chave, aqui, chave.c_str());
             b->set_custom_minimum_size({52, 0});
             b->set_disabled(!ed.aura_aberta(i));
-            b->set_tooltip_text(!ed.aura_aberta(i) ? "Slot ainda bloqueado (precisa de um no da arvore)"
+            b->set_tooltip_text(!ed.aura_aberta(i)
+                                    ? "Slot ainda bloqueado (precisa de um no da arvore)"
                                 : aqui ? "Equipada aqui - clique para voltar a habilidade original"
                                        : "Equipar");
             b->pressed.connect([this, spell, i] {
@@ -231,12 +231,10 @@ void ArvorePainel::montar_equipar() {
         engine::Button* b = botao_fixo(fila, chave, aqui, chave);
         b->set_custom_minimum_size({50, 0});
         b->set_disabled(!ed.slot_aberto(s));
-        b->set_tooltip_text(!ed.slot_aberto(s)
-                                ? std::string("Slot ainda bloqueado (precisa de um no da arvore)")
-                            : aqui ? std::string(
-                                         "Equipada aqui - clique para voltar a habilidade original")
-                                   : fmt::sprintf("Equipar em %s - substitui: %s", chave,
-                                                  ed.conteudo(s)));
+        b->set_tooltip_text(
+            !ed.slot_aberto(s) ? std::string("Slot ainda bloqueado (precisa de um no da arvore)")
+            : aqui ? std::string("Equipada aqui - clique para voltar a habilidade original")
+                   : fmt::sprintf("Equipar em %s - substitui: %s", chave, ed.conteudo(s)));
         b->pressed.connect([this, spell, s] {
             std::string t = tela_.edicao().equipar_slot(spell, s);
             if (!t.empty()) tela_.toast(t, UIKit::cor("ouro_brilho"));
@@ -305,8 +303,8 @@ void ArvorePainel::linha_slot(int n) {
     const char* chave = ArvoreEdicao::SLOT_KEYS[static_cast<size_t>(n - 1)];
     auto* fila = equipadas_->make_child<engine::HBoxContainer>(std::string("Slot") + chave);
     fila->set_separation(6);
-    engine::Label* k =
-        fila->add(UIKit::titulo(chave, 17, UIKit::cor("ouro_brilho"), HorizontalAlignment::Center, 4));
+    engine::Label* k = fila->add(
+        UIKit::titulo(chave, 17, UIKit::cor("ouro_brilho"), HorizontalAlignment::Center, 4));
     k->set_custom_minimum_size({22, 0});
     const std::string spell = ed.slot(n);
     if (spell.empty()) {
@@ -357,11 +355,12 @@ void ArvorePainel::linha_aura(int i) {
     k->set_custom_minimum_size({22, 0});
     const std::string spell = ed.aura(i);
     icone(fila, spell.empty() ? nullptr : icone_magia(spell));
-    std::string t = !spell.empty()         ? ArvoreEdicao::nome_magia(spell)
+    std::string t = !spell.empty()      ? ArvoreEdicao::nome_magia(spell)
                     : ed.aura_aberta(i) ? std::string("(sem aura)")
                                         : std::string("(bloqueado)");
-    engine::Label* l = fila->add(UIKit::lbl(
-        t, 15, spell.empty() ? UIKit::cor("ferro") : UIKit::cor("talento"), HorizontalAlignment::Left, 3));
+    engine::Label* l =
+        fila->add(UIKit::lbl(t, 15, spell.empty() ? UIKit::cor("ferro") : UIKit::cor("talento"),
+                             HorizontalAlignment::Left, 3));
     l->set_name("Nome");
     l->set_size_flags_horizontal(engine::SIZE_EXPAND_FILL);
 }

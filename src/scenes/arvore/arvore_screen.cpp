@@ -137,20 +137,19 @@ void ArvoreScreen::montar() {
 
     auto* barra_fundo = coluna->make_child<engine::PanelContainer>("Barra");
     barra_fundo->set_style_box(UIKit::margins(
-        UIKit::box(Color(0.09f, 0.075f, 0.06f, 0.88f), 10, UIKit::cor("ouro_escuro"), 2), 10, 6,
-        10, 6));
+        UIKit::box(Color(0.09f, 0.075f, 0.06f, 0.88f), 10, UIKit::cor("ouro_escuro"), 2), 10, 6, 10,
+        6));
     auto* barra = barra_fundo->make_child<engine::HBoxContainer>("Itens");
     barra->set_separation(10);
     botao_barra(barra, "Voltar")->pressed.connect([this] { sair(); });
     titulo_ = barra->add(UIKit::titulo("DESTINO", 24, UIKit::cor("ouro_brilho"),
                                        engine::HorizontalAlignment::Left, 4));
     titulo_->set_name("Titulo");
-    pontos_ = barra->add(UIKit::lbl("Pontos: 0", 20, UIKit::cor("talento"),
-                                    engine::HorizontalAlignment::Left, 4));
+    pontos_ = barra->add(
+        UIKit::lbl("Pontos: 0", 20, UIKit::cor("talento"), engine::HorizontalAlignment::Left, 4));
     pontos_->set_name("Pontos");
-    respec_ = barra->add(
-        UIKit::lbl("", 18, UIKit::lightened(UIKit::cor("sangue"), 0.45f),
-                   engine::HorizontalAlignment::Left, 4));
+    respec_ = barra->add(UIKit::lbl("", 18, UIKit::lightened(UIKit::cor("sangue"), 0.45f),
+                                    engine::HorizontalAlignment::Left, 4));
     respec_->set_name("Respec");
     busca_ = barra->make_child<engine::LineEdit>("Busca");
     busca_->set_placeholder("Buscar: fogo, gelo, projetil...");
@@ -197,11 +196,10 @@ void ArvoreScreen::montar() {
     auto* tip = tooltip_->make_child<engine::VBoxContainer>("Linhas");
     tip->set_separation(4);
     tip->set_custom_minimum_size({260, 0});
-    tip_titulo_ = tip->add(UIKit::titulo("", 18, UIKit::cor("ouro_brilho"),
-                                         engine::HorizontalAlignment::Left, 4));
+    tip_titulo_ = tip->add(
+        UIKit::titulo("", 18, UIKit::cor("ouro_brilho"), engine::HorizontalAlignment::Left, 4));
     tip_titulo_->set_name("Titulo");
-    tip_corpo_ =
-        tip->add(UIKit::lbl("", 15, UIKit::TEXTO, engine::HorizontalAlignment::Left, 3));
+    tip_corpo_ = tip->add(UIKit::lbl("", 15, UIKit::TEXTO, engine::HorizontalAlignment::Left, 3));
     tip_corpo_->set_name("Corpo");
     tooltip_->set_visible(false);
 }

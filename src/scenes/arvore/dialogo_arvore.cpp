@@ -41,8 +41,8 @@ void DialogoArvore::recuada(float lado, float topo) {
 
 engine::Label* DialogoArvore::cabecalho(const std::string& titulo, engine::Button** fechar) {
     auto* linha = caixa_->make_child<engine::HBoxContainer>("Cabecalho");
-    engine::Label* t = linha->add(UIKit::titulo(titulo, 28, UIKit::cor("ouro_brilho"),
-                                                engine::HorizontalAlignment::Left, 6));
+    engine::Label* t = linha->add(
+        UIKit::titulo(titulo, 28, UIKit::cor("ouro_brilho"), engine::HorizontalAlignment::Left, 6));
     t->set_name("Titulo");
     t->set_size_flags_horizontal(engine::SIZE_EXPAND_FILL);
     engine::Button* b = linha->add(UIKit::make_button("ouro", "SM", "Fechar"));

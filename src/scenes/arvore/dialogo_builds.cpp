@@ -6,8 +6,8 @@
 #include "engine/ui/h_box_container.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel_container.hpp"
-#include "engine/ui/style_box_flat.hpp"
 #include "engine/ui/scroll_container.hpp"
+#include "engine/ui/style_box_flat.hpp"
 #include "engine/ui/v_box_container.hpp"
 #include "game/world/conta.hpp"
 #include "scenes/arvore/arvore_edicao.hpp"
@@ -48,22 +48,23 @@ DialogoBuilds::DialogoBuilds(ArvoreScreen& tela, std::vector<BuildRecord> builds
     for (const BuildRecord& b : builds) {
         const bool minha = b.get_string("classe") == cls;
         auto* linha = lista->make_child<engine::PanelContainer>("Build");
-        linha->set_style_box(UIKit::margins(
-            UIKit::box(Color(0, 0, 0, 0.3f), 8, UIKit::cor(minha ? "ouro_escuro" : "pedra_clara"), 1),
-            14, 8, 14, 8));
+        linha->set_style_box(
+            UIKit::margins(UIKit::box(Color(0, 0, 0, 0.3f), 8,
+                                      UIKit::cor(minha ? "ouro_escuro" : "pedra_clara"), 1),
+                           14, 8, 14, 8));
         auto* fila = linha->make_child<engine::HBoxContainer>("Fila");
         fila->set_separation(12);
         auto* textos = fila->make_child<engine::VBoxContainer>("Textos");
         textos->set_size_flags_horizontal(engine::SIZE_EXPAND_FILL);
-        std::string titulo = fmt::sprintf("%s  (%s, %d pts)", b.get_string("nome"),
-                                          world::Conta::nome(b.get_string("classe")),
-                                          b.get_int("pontos", 0));
+        std::string titulo =
+            fmt::sprintf("%s  (%s, %d pts)", b.get_string("nome"),
+                         world::Conta::nome(b.get_string("classe")), b.get_int("pontos", 0));
         engine::Label* t = textos->add(
             UIKit::titulo(titulo, 20, minha ? UIKit::cor("ouro_brilho") : UIKit::cor("ferro"),
                           engine::HorizontalAlignment::Left, 4));
         t->set_name("Titulo");
-        engine::Label* m = textos->add(UIKit::lbl(linha_magias(b), 15, UIKit::TEXTO,
-                                                  engine::HorizontalAlignment::Left, 3));
+        engine::Label* m = textos->add(
+            UIKit::lbl(linha_magias(b), 15, UIKit::TEXTO, engine::HorizontalAlignment::Left, 3));
         m->set_name("Magias");
         m->set_autowrap(true);
         engine::Button* ver = fila->add(UIKit::make_button("madeira", "SM", "Ver"));
@@ -71,9 +72,9 @@ DialogoBuilds::DialogoBuilds(ArvoreScreen& tela, std::vector<BuildRecord> builds
         engine::Button* aplicar = fila->add(UIKit::make_button("ouro", "SM", "Aplicar"));
         aplicar->set_name("Aplicar");
         aplicar->set_disabled(!minha);
-        aplicar->set_tooltip_text(minha
-                                      ? "Aloca os nos da build (ate onde os pontos dao) e equipa as magias"
-                                      : "Build de outra classe: so para ver");
+        aplicar->set_tooltip_text(
+            minha ? "Aloca os nos da build (ate onde os pontos dao) e equipa as magias"
+                  : "Build de outra classe: so para ver");
         ver->pressed.connect([&tela, b] { tela.ver_build(b); });
         aplicar->pressed.connect([&tela, b] { tela.aplicar_build(b); });
     }

@@ -28,8 +28,12 @@ class ArvoreEdicaoTest : public ::testing::Test {
     void carregar(Ids nos, int64_t level, Dictionary extra = {}) {
         Array a;
         for (auto& n : nos) a.push_back(n);
-        Dictionary t{{"nos", a},           {"slots", Dictionary{}}, {"auras", Array{"", ""}},
-                     {"runas", Dictionary{}}, {"pontos_extra", 0},     {"maestria", Dictionary{}}};
+        Dictionary t{{"nos", a},
+                     {"slots", Dictionary{}},
+                     {"auras", Array{"", ""}},
+                     {"runas", Dictionary{}},
+                     {"pontos_extra", 0},
+                     {"maestria", Dictionary{}}};
         t.merge(extra);
         e.level = level;
         e.carregar(t);
@@ -161,8 +165,8 @@ TEST_F(ArvoreEdicaoTest, PruningFollowsEveryRemoval) {
          R"({"runas": {"fogo": ["runa_a", "runa_b", "runa_d"]}})",
          R"({"slots": {}, "auras": ["", ""], "runas": {"fogo": ["runa_a", "runa_b"]}})"},
     };
-    const Ids todos = {"p1", "fogo_no", "gelo_no", "aura_no", "runa_a_no", "runa_b_no",
-                       "runa_d_no", "fd", "ff", "fa2", "fr3"};
+    const Ids todos = {"p1",        "fogo_no", "gelo_no", "aura_no", "runa_a_no", "runa_b_no",
+                       "runa_d_no", "fd",      "ff",      "fa2",     "fr3"};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Dictionary antes = json(c.antes);
@@ -170,9 +174,11 @@ TEST_F(ArvoreEdicaoTest, PruningFollowsEveryRemoval) {
         carregar(todos, 20, antes);
         ASSERT_EQ(e.remover(c.remover), "");
         Dictionary d = json(c.depois);
-        EXPECT_EQ(ArvoreEdicao::canonico(e.work.get("slots")), ArvoreEdicao::canonico(d.get("slots")));
+        EXPECT_EQ(ArvoreEdicao::canonico(e.work.get("slots")),
+                  ArvoreEdicao::canonico(d.get("slots")));
         EXPECT_EQ(e.work.get_array("auras"), d.get_array("auras"));
-        EXPECT_EQ(ArvoreEdicao::canonico(e.work.get("runas")), ArvoreEdicao::canonico(d.get("runas")));
+        EXPECT_EQ(ArvoreEdicao::canonico(e.work.get("runas")),
+                  ArvoreEdicao::canonico(d.get("runas")));
     }
 }
 
@@ -285,7 +291,8 @@ TEST_F(ArvoreEdicaoTest, ApplyingABuildAllocatesInIdOrderAndKeepsOnlyValidChoice
 
 TEST_F(ArvoreEdicaoTest, ABuildsFifthSlotNeedsItsFlag) {
     carregar({}, 4);
-    Dictionary build = json(R"({"nome": "B", "classe": "knight", "nos": ["p1", "fogo_no", "gelo_no"],
+    Dictionary build =
+        json(R"({"nome": "B", "classe": "knight", "nos": ["p1", "fogo_no", "gelo_no"],
         "slots": {"5": "fogo", "1": "gelo"}, "auras": ["", ""], "runas": {}})");
     e.aplicar_build(build);
     EXPECT_EQ(ArvoreEdicao::canonico(e.work.get("slots")), R"({"1":"gelo"})");

@@ -132,7 +132,8 @@ TEST_F(ArvoreScreenTest, AllocationToastsFollowTheLastNode) {
 }
 
 TEST_F(ArvoreScreenTest, RightTapRemovesOrExplainsWhyNot) {
-    conta->classe("knight", 10, 100, {"p1", "p2", "fogo_no"}, arvore_teste::json(R"({"slots": {"1": "fogo"}})"));
+    conta->classe("knight", 10, 100, {"p1", "p2", "fogo_no"},
+                  arvore_teste::json(R"({"slots": {"1": "fogo"}})"));
     abrir();
     audio->played.clear();
     canvas().node_clicked.emit("p1", 2);
