@@ -226,9 +226,11 @@ void ArvoreScreen::carregar_classe() {
 
 void ArvoreScreen::refresh() {
     if (!carregado_) return;
-    canvas_->set_alloc(ed_.ativos());
-    canvas_->set_reach(ed_.alcancaveis());
-    canvas_->set_selected(ed_.selected);
+    // Each change of a state set makes the canvas rebuild its far layer, so
+    // only real changes are handed over.
+    if (TreeCanvas::IdSet a = ed_.ativos(); a != canvas_->alloc()) canvas_->set_alloc(a);
+    if (TreeCanvas::IdSet r = ed_.alcancaveis(); r != canvas_->reach()) canvas_->set_reach(r);
+    if (ed_.selected != canvas_->selected()) canvas_->set_selected(ed_.selected);
     pontos_->set_text(fmt::sprintf("Pontos: %d", ed_.livres()));
     int64_t custo = ed_.custo();
     respec_->set_text(custo > 0 ? fmt::sprintf("Respec: %d ouro", custo) : std::string());
@@ -297,9 +299,12 @@ void ArvoreScreen::on_node_double(const std::string& id) {
 void ArvoreScreen::on_node_hovered(const std::string& id) {
     if (!carregado_) return;
     TreeCanvas::IdSet previa;
+    auto mostrar_previa = [this](const TreeCanvas::IdSet& p) {
+        if (p != canvas_->path_preview()) canvas_->set_path_preview(p);
+    };
     if (id.empty()) {
         tooltip_->set_visible(false);
-        canvas_->set_path_preview(previa);
+        mostrar_previa(previa);
         return;
     }
     sim::NoArvore n = sim::Stats::node(id);
@@ -319,7 +324,7 @@ void ArvoreScreen::on_node_hovered(const std::string& id) {
     if (!ed_.ativos().count(id) && !ed_.alcancaveis().count(id)) {
         for (const std::string& p : TreeLogic::path_to(ed_.nos(), id, ed_.cls)) previa.insert(p);
     }
-    canvas_->set_path_preview(previa);
+    mostrar_previa(previa);
 }
 
 // --- Allocation and removal ---
@@ -413,7 +418,10 @@ engine::Task<void> ArvoreScreen::confirmar_tarefa(bool fechar_depois) {
         confirming_ = true;
         confirmar_->set_disabled(true);
         auto resposta = conta->salvar_arvore_solta(cls, enviado);
-        co_await engine::wait_until([resposta] { return resposta->has_value(); });
+        // Named, not a temporary of the co_await expression: GCC 12 destroys
+        // such a temporary twice.
+        engine::PollWait espera = engine::wait_until([resposta] { return resposta->has_value(); });
+        co_await espera;
         confirming_ = false;
         if (!is_inside_tree()) co_return;
         conta = ui::ServicoConta::de(*this);
