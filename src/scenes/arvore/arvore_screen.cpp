@@ -254,13 +254,7 @@ void ArvoreScreen::toast(const std::string& text, Color c) {
     if (c == cor_erro()) som("erro");
     if (fade_) fade_->kill();
     if (!is_inside_tree()) return;
-    engine::Label* l = toast_;
-    std::function<float()> alfa = [l] { return l->modulate().a; };
-    std::function<void(float)> por_alfa = [l](float a) { l->set_modulate(Color(1, 1, 1, a)); };
-    fade_ = toast_->create_tween();
-    fade_->tween_property<float>(alfa, por_alfa, 1.0f, TOAST_ENTRA_S);
-    fade_->tween_interval(TOAST_FICA_S);
-    fade_->tween_property<float>(alfa, por_alfa, 0.0f, TOAST_SAI_S);
+    fade_ = UIKit::aparecer_e_sumir(*toast_, TOAST_ENTRA_S, TOAST_FICA_S, TOAST_SAI_S);
 }
 
 void ArvoreScreen::toast_erro(const std::string& text) {
