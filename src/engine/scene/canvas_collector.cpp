@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "engine/render/canvas.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/scene/canvas_item.hpp"
 #include "engine/scene/canvas_layer.hpp"
+#include "engine/scene/item_picture.hpp"
 #include "engine/scene/scene_tree.hpp"
 
 namespace engine {
@@ -171,6 +173,13 @@ void CanvasCollector::draw(SceneTree& tree, RenderBackend& backend) {
         if (d.clip != clip) {
             clip = d.clip;
             backend.set_clip(clip);
+        }
+        if (ItemPicture* pic = d.item->picture()) {
+            if (auto* r = dynamic_cast<Renderer*>(&backend);
+                r && pic->draw(*r, d, d.item->draw_list(), d.item->draw_generation())) {
+                backend.set_clip(clip);  // a bake may have moved it
+                continue;
+            }
         }
         Canvas::replay(d.item->draw_list(), d.transform, d.modulate, d.filter, backend, clip);
     }

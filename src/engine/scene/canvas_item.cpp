@@ -1,10 +1,20 @@
 #include "engine/scene/canvas_item.hpp"
 
 #include "engine/scene/canvas_layer.hpp"
+#include "engine/scene/item_picture.hpp"
 
 namespace engine {
 
 CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {}
+
+CanvasItem::~CanvasItem() = default;
+
+void CanvasItem::set_draw_as_picture(bool on, float margin) {
+    if (on)
+        picture_ = std::make_unique<ItemPicture>(margin);
+    else
+        picture_.reset();
+}
 
 Transform2D CanvasItem::transform() const {
     Transform2D xf = Transform2D::from_parts(position_, rotation_, scale_);
@@ -46,6 +56,7 @@ const DrawList& CanvasItem::update_draw_list() {
         dirty_ = false;
         list_.clear();
         on_draw(list_);
+        ++generation_;
     }
     return list_;
 }

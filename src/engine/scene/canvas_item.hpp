@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +12,8 @@
 #include "engine/scene/node.hpp"
 
 namespace engine {
+
+class ItemPicture;
 
 // A node that draws. Its transform and modulate apply to its children too
 // (plain nodes between items pass them through; a drawing layer starts
@@ -24,6 +28,7 @@ namespace engine {
 class CanvasItem : public Node {
   public:
     explicit CanvasItem(std::string name = {});
+    ~CanvasItem() override;
 
     Vector2 position() const { return position_; }
     void set_position(Vector2 p) { position_ = p; }
@@ -72,6 +77,15 @@ class CanvasItem : public Node {
     // Records the draw list again when asked to; returns it.
     const DrawList& update_draw_list();
     const DrawList& draw_list() const { return list_; }
+    // Counts the recordings of the draw list.
+    uint64_t draw_generation() const { return generation_; }
+
+    // On the software renderer, draws through a picture of the draw list made
+    // once and copied every frame (see `ItemPicture`): for layers of many
+    // shapes that change seldom. Other backends replay the list as usual. `margin` is the
+    // part of the visible area drawn ahead on each side for moves.
+    void set_draw_as_picture(bool on, float margin = 0.0f);
+    ItemPicture* picture() const { return picture_.get(); }
 
     Signal<> visibility_changed;
 
@@ -83,6 +97,8 @@ class CanvasItem : public Node {
 
   private:
     DrawList list_;
+    std::unique_ptr<ItemPicture> picture_;
+    uint64_t generation_ = 0;
     Vector2 position_;
     Vector2 scale_{1.0f, 1.0f};
     Vector2 pivot_;

@@ -6,6 +6,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/texture.hpp"
 #include "scenes/arvore/tree_canvas.hpp"
+#include "scenes/arvore/tree_textures.hpp"
 #include "ui/ui_kit.hpp"
 
 namespace scenes {
@@ -95,7 +96,11 @@ void StarField::on_draw(engine::DrawList& list) {
         float tw = 0.5f + 0.5f * std::sin(t * (0.8f + 2.2f * h) + 20 * h2);
         engine::Color col = i % 5 == 0 ? blue : gold;
         col.a = 0.05f + 0.2f * tw * (0.4f + h2);
-        list.draw_circle({x, y}, 0.9f + 1.2f * h2 + 0.5f * tw, col);
+        float r = 0.9f + 1.2f * h2 + 0.5f * tw;
+        // A copied disc: ninety tessellated circles a frame cost far more.
+        list.draw_texture_rect(
+            TreeTextures::disc(2 * r),
+            engine::Rect2(engine::Vector2(x - r, y - r), engine::Vector2(2 * r, 2 * r)), col);
     }
     if (flight_ >= 0) {
         float k = static_cast<float>(flight_ / FLIGHT_S);

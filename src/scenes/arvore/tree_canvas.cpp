@@ -57,13 +57,29 @@ Rect2 square(Vector2 centre, float half) {
     return Rect2(centre - Vector2(half, half), Vector2(2 * half, 2 * half));
 }
 
+// A long thin triangle costs a software renderer its whole bounding box, so
+// an edge goes as a chain of short pieces.
+void edge(engine::DrawList& l, Vector2 from, Vector2 to, Color col, float width) {
+    constexpr float PIECE = 24.0f;
+    int pieces = std::max(1, static_cast<int>(std::ceil(from.distance_to(to) / PIECE)));
+    if (pieces == 1) {
+        l.draw_line(from, to, col, width, true);
+        return;
+    }
+    std::vector<Vector2> pts;
+    pts.reserve(pieces + 1);
+    for (int i = 0; i <= pieces; ++i)
+        pts.push_back(from + (to - from) * (static_cast<float>(i) / pieces));
+    l.draw_polyline(pts, col, width, true);
+}
+
 void ring(engine::DrawList& l, Vector2 c, float r, int segments, Color col, float width) {
     l.draw_arc(c, r, 0.0f, TAU, segments + 1, col, width, true);
 }
 
 // A textured square from the chain that suits its size on screen.
-void picture(engine::DrawList& l, const std::shared_ptr<engine::Texture>& tex, Vector2 c,
-             float half, Color modulate) {
+void sprite(engine::DrawList& l, const std::shared_ptr<engine::Texture>& tex, Vector2 c, float half,
+            Color modulate) {
     if (tex) l.draw_texture_rect(tex, square(c, half), modulate);
 }
 
@@ -73,7 +89,10 @@ TreeCanvas::TreeCanvas() : engine::Control("TreeCanvas") {
     set_clip_contents(true);
     set_mouse_filter(engine::MouseFilter::Stop);
     set_focus_mode(engine::FocusMode::None);
-    set_texture_filter(engine::TextureFilter::LINEAR);
+    // Pictures come from chains of halved copies made for their size on screen,
+    // so nearest sampling stays smooth and keeps the software renderer on its
+    // fast copy path.
+    set_texture_filter(engine::TextureFilter::NEAREST);
 }
 
 TreeCanvas::~TreeCanvas() = default;
@@ -91,8 +110,28 @@ engine::CanvasItem* TreeCanvas::overlay() const {
     return overlay_;
 }
 
+engine::CanvasItem* TreeCanvas::pulse() const {
+    return pulse_;
+}
+
+engine::CanvasItem* TreeCanvas::chrome() const {
+    return chrome_;
+}
+
 void TreeCanvas::on_ready() {
     set_process(true);
+    set_process_unhandled_input(true);
+}
+
+// A trackpad's magnify goes to no control: the canvas takes it over its own
+// rectangle. Two fingers on the canvas pinch through their own touches, so
+// the platform's magnify of the same motion is left alone then.
+bool TreeCanvas::on_unhandled_input(const engine::InputEvent& ev) {
+    auto* m = std::get_if<engine::MagnifyEvent>(&ev);
+    if (!m || !is_visible_in_tree() || m->factor <= 0) return false;
+    if (!global_rect().has_point(m->position)) return false;
+    if (touches_.size() < 2) zoom_at(to_local(m->position), m->factor);
+    return true;
 }
 
 int64_t TreeCanvas::cell_key(int cx, int cy) {
@@ -119,6 +158,9 @@ void TreeCanvas::setup(const engine::Dictionary& tree) {
         lod_->hide();
         overlay_ = make_child<Layer>("Overlay", [this](engine::DrawList& l) { draw_overlay(l); });
         overlay_->hide();
+        pulse_ = make_child<Layer>("Pulse", [this](engine::DrawList& l) { draw_pulse(l); });
+        chrome_ = make_child<Layer>("Chrome", [this](engine::DrawList& l) { draw_chrome(l); });
+        set_pictures(true);
     }
     nodes_.clear();
     index_.clear();
@@ -192,21 +234,23 @@ Vector2 TreeCanvas::to_world(Vector2 s) const {
 }
 
 void TreeCanvas::set_view(Vector2 offset, float zoom) {
+    float before = zoom_;
     offset_ = offset;
     zoom_ = std::clamp(zoom, MIN_ZOOM, MAX_ZOOM);
-    view_changed();
+    view_changed(zoom_ != before);
 }
 
 void TreeCanvas::zoom_at(Vector2 screen, float factor) {
     Vector2 before = to_world(screen);
+    float old = zoom_;
     zoom_ = std::clamp(zoom_ * factor, MIN_ZOOM, MAX_ZOOM);
     offset_ += before - to_world(screen);
-    view_changed();
+    view_changed(zoom_ != old);
 }
 
 void TreeCanvas::pan_by(Vector2 motion) {
     offset_ -= motion / zoom_;
-    view_changed();
+    view_changed(false);
 }
 
 void TreeCanvas::fit_all() {
@@ -226,24 +270,60 @@ void TreeCanvas::center_on(std::string_view id, float zoom) {
     int i = index_of(id);
     if (i < 0) return;
     anim_ = CenterAnim{offset_, nodes_[i].pos, zoom_, std::clamp(zoom, MIN_ZOOM, MAX_ZOOM), 0};
-    view_changed();
+    view_changed(true);
 }
 
-void TreeCanvas::view_changed() {
-    if (lod_) {
-        lod_->set_visible(far_mode());
-        overlay_->set_visible(far_mode());
+Vector2 TreeCanvas::anchor() const {
+    return to_screen(Vector2(0, 0));
+}
+
+bool TreeCanvas::window_covers_view() const {
+    Vector2 lo = to_world(Vector2(0, 0)), hi = to_world(size());
+    return lo.x >= window_lo_.x && lo.y >= window_lo_.y && hi.x <= window_hi_.x &&
+           hi.y <= window_hi_.y;
+}
+
+void TreeCanvas::set_pictures(bool on) {
+    if (pictures_ == on) return;
+    pictures_ = on;
+    graph_->set_draw_as_picture(on, WINDOW_MARGIN);
+    lod_->set_draw_as_picture(on, WINDOW_MARGIN);
+    overlay_->set_draw_as_picture(on, WINDOW_MARGIN);
+}
+
+// The graph and the overlay are drawn around the world origin, so a pan only
+// moves them; they are drawn again when the view leaves what they hold. While
+// the zoom changes they are drawn directly, and kept as pictures once it rests.
+void TreeCanvas::view_changed(bool zoomed) {
+    if (!graph_) return;
+    lod_->set_visible(far_mode());
+    overlay_->set_visible(far_mode());
+    Vector2 a = anchor();
+    graph_->set_position(a);
+    overlay_->set_position(a);
+    lod_->sync(offset_, zoom_, size(), bits_, version_);
+    if (zoomed) {
+        set_pictures(false);
+        settle_ = SETTLE_S;
     }
-    redraw();
+    if (zoomed || !window_covers_view())
+        redraw();
+    else
+        pulse_->queue_redraw();
 }
 
 void TreeCanvas::redraw() {
-    queue_redraw();
-    if (graph_) graph_->queue_redraw();
-    if (overlay_ && far_mode()) overlay_->queue_redraw();
+    if (!graph_) return;
+    graph_->queue_redraw();
+    pulse_->queue_redraw();
+    if (far_mode()) overlay_->queue_redraw();
+    Vector2 m = size() * WINDOW_MARGIN + Vector2(60, 60);
+    window_lo_ = to_world(-m);
+    window_hi_ = to_world(size() + m);
 }
 
 void TreeCanvas::on_resized() {
+    if (chrome_) chrome_->queue_redraw();
     redraw();
 }
 
@@ -262,6 +342,7 @@ void TreeCanvas::states_changed() {
     set_bits(highlight_, HIGHLIGHT);
     selected_i_ = index_of(selected_);
     ++version_;
+    if (lod_) lod_->sync(offset_, zoom_, size(), bits_, version_);
     redraw();
 }
 
@@ -307,6 +388,7 @@ void TreeCanvas::flash(std::string_view id) {
 void TreeCanvas::on_process(double dt) {
     if (!is_visible_in_tree()) return;
     t_ += dt;
+    if (settle_ > 0 && (settle_ -= dt) <= 0) set_pictures(true);
     size_t before = flashes_.size();
     for (Flash& f : flashes_) f.age += dt;
     std::erase_if(flashes_, [](const Flash& f) { return f.age >= FLASH_S; });
@@ -319,18 +401,18 @@ void TreeCanvas::on_process(double dt) {
         zoom_ = std::clamp(anim_->from_zoom + (anim_->to_zoom - anim_->from_zoom) * k, MIN_ZOOM,
                            MAX_ZOOM);
         if (u >= 1.0) anim_.reset();
-        view_changed();
+        view_changed(true);
         return;
     }
     if (animating()) {
         if (!far_mode()) {
-            redraw();
+            pulse_->queue_redraw();
         } else if ((far_wait_ += dt) >= FAR_REDRAW_S) {
             far_wait_ = 0;
-            overlay_->queue_redraw();
+            pulse_->queue_redraw();
         }
     } else if (changed) {
-        redraw();
+        pulse_->queue_redraw();
     }
 }
 
@@ -408,11 +490,6 @@ bool TreeCanvas::on_gui_input(const engine::InputEvent& ev) {
         if (w->delta.y < 0) zoom_at(w->position, 1.0f / WHEEL_FACTOR);
         return true;
     }
-    if (auto* m = std::get_if<engine::MagnifyEvent>(&ev)) {
-        // Two fingers on the canvas pinch through their own touches.
-        if (touches_.size() < 2 && m->factor > 0) zoom_at(m->position, m->factor);
-        return true;
-    }
     if (auto* t = std::get_if<engine::TouchEvent>(&ev)) {
         if (t->phase == engine::TouchEvent::Phase::Press) {
             touches_[t->index] = Touch{t->position};
@@ -483,8 +560,8 @@ std::string TreeCanvas::node_at(Vector2 p) const {
 
 std::vector<int> TreeCanvas::visible_nodes() const {
     std::vector<int> out;
-    engine::Vector2i a = cell_of(to_world(Vector2(-60, -60)));
-    engine::Vector2i b = cell_of(to_world(size() + Vector2(60, 60)));
+    engine::Vector2i a = cell_of(window_lo_);
+    engine::Vector2i b = cell_of(window_hi_);
     for (int cy = a.y; cy <= b.y; ++cy) {
         for (int cx = a.x; cx <= b.x; ++cx) {
             auto it = grid_.find(cell_key(cx, cy));
@@ -509,15 +586,16 @@ void TreeCanvas::draw_text_centred(engine::DrawList& l, Vector2 at, std::string_
 
 void TreeCanvas::draw_graph(engine::DrawList& l) {
     draw_common(l);
-    if (far_mode()) {
-        lod_->sync(offset_, zoom_, size(), bits_, version_);
-        return;
-    }
-    draw_detail(l);
+    if (!far_mode()) draw_detail(l);
+}
+
+void TreeCanvas::draw_chrome(engine::DrawList& l) const {
+    draw_legend(l);
+    draw_frame(l);
 }
 
 void TreeCanvas::draw_common(engine::DrawList& l) const {
-    Vector2 c = to_screen(Vector2(0, 0));
+    Vector2 c(0, 0);  // the graph layer sits on the world origin
     Color guide = alpha(pal("pedra_clara"), 0.16f);
     for (float r : GUIDE_RINGS) ring(l, c, r * zoom_, 96, guide, 1.5f);
     if (emblem_) {
@@ -530,7 +608,7 @@ void TreeCanvas::draw_common(engine::DrawList& l) const {
 void TreeCanvas::draw_detail(engine::DrawList& l) const {
     if (zoom_ < 0.6f) {
         for (const RegiaoArvore& r : regioes_) {
-            Vector2 p = to_screen(r.centro);
+            Vector2 p = r.centro * zoom_;
             if (r.central()) {
                 int sz = static_cast<int>(std::clamp(300.0f * zoom_, 9.0f, 30.0f));
                 const char* lines[2] = {"CORACAO", "DO DESTINO"};
@@ -544,18 +622,12 @@ void TreeCanvas::draw_detail(engine::DrawList& l) const {
         }
     }
     std::vector<int> visible = visible_nodes();
-    draw_edges(l, visible);
+    draw_edges(l, visible, false, Vector2(0, 0));
     for (int i : visible) draw_node(l, i);
-    for (const Flash& f : flashes_) {
-        float k = static_cast<float>(f.age / FLASH_S);
-        ring(l, to_screen(nodes_[f.node].pos), (20 + 70 * k) * std::max(zoom_, 0.5f), 40,
-             alpha(pal("ouro_brilho"), 1 - k), 4);
-    }
-    draw_legend(l);
-    draw_frame(l);
 }
 
-void TreeCanvas::draw_edges(engine::DrawList& l, const std::vector<int>& visible) const {
+void TreeCanvas::draw_edges(engine::DrawList& l, const std::vector<int>& visible, bool pulsing,
+                            Vector2 origin) const {
     std::vector<uint8_t> shown(nodes_.size(), 0);
     for (int i : visible) shown[i] = 1;
     const float t = static_cast<float>(t_);
@@ -569,15 +641,23 @@ void TreeCanvas::draw_edges(engine::DrawList& l, const std::vector<int>& visible
             if (shown[b] && nodes_[b].id < nodes_[a].id) continue;  // drawn from the other end
             uint8_t sa = bits_[a], sb = bits_[b];
             bool aa = sa & ALLOC, ab = sb & ALLOC, pa = sa & PREVIEW, pb = sb & PREVIEW;
-            Vector2 from = to_screen(nodes_[a].pos), to = to_screen(nodes_[b].pos);
-            if (aa && ab)
-                l.draw_line(from, to, ouro, std::clamp(5 * zoom_, 2.0f, 6.0f), true);
-            else if ((pa && pb) || (pa && ab) || (pb && aa))
-                l.draw_line(from, to, brilho, std::clamp(4 * zoom_, 2.0f, 5.0f), true);
-            else if (aa || ab)
-                l.draw_line(from, to, ferro, thin, true);
+            Vector2 from = nodes_[a].pos * zoom_ + origin, to = nodes_[b].pos * zoom_ + origin;
+            bool previewed = (pa && pb) || (pa && ab) || (pb && aa);
+            if (pulsing != (previewed && !(aa && ab))) continue;
+            if (aa && ab) {
+                edge(l, from, to, ouro, std::clamp(5 * zoom_, 2.0f, 6.0f));
+            } else if (previewed) {
+                // Drawn above the nodes, so it stops at their rims.
+                float ra = std::max(nodes_[a].raio * zoom_, 2.6f),
+                      rb = std::max(nodes_[b].raio * zoom_, 2.6f);
+                float len = from.distance_to(to);
+                if (len <= ra + rb) continue;
+                Vector2 dir = (to - from) / len;
+                edge(l, from + dir * ra, to - dir * rb, brilho, std::clamp(4 * zoom_, 2.0f, 5.0f));
+            } else if (aa || ab)
+                edge(l, from, to, ferro, thin);
             else
-                l.draw_line(from, to, velho, thin, true);
+                edge(l, from, to, velho, thin);
         }
     }
 }
@@ -586,31 +666,27 @@ void TreeCanvas::draw_node(engine::DrawList& l, int i) const {
     const Node& n = nodes_[i];
     const uint8_t s = bits_[i];
     const bool alloc = s & ALLOC, reach = s & REACH;
-    const Vector2 p = to_screen(n.pos);
+    const Vector2 p = n.pos * zoom_;
     const float r = std::max(n.raio * zoom_, 2.6f);
-    const float t = static_cast<float>(t_);
     if (n.magia && n.spell_icon) {
-        picture(l, TreeTextures::disc(2 * r), p, r, pal("madeira_escura"));
-        picture(l, TreeTextures::scaled(n.spell_icon, 1.84f * r), p, 0.92f * r,
-                Color(1, 1, 1, alloc || reach ? 1.0f : 0.7f));
-        picture(l, TreeTextures::ring(2 * r), p, r, pal("ouro"));
+        sprite(l, TreeTextures::disc(2 * r), p, r, pal("madeira_escura"));
+        sprite(l, TreeTextures::scaled(n.spell_icon, 1.84f * r), p, 0.92f * r,
+               Color(1, 1, 1, alloc || reach ? 1.0f : 0.7f));
+        sprite(l, TreeTextures::ring(2 * r), p, r, pal("ouro"));
     } else {
         Color tint = alloc   ? Color(1, 1, 1, 1)
                      : reach ? Color(0.82f, 0.82f, 0.82f, 1)
                              : Color(0.72f, 0.72f, 0.74f, 0.95f);
-        picture(l, TreeTextures::icon(n.magia ? 90 : n.icone, 2 * r), p, r, tint);
+        sprite(l, TreeTextures::icon(n.magia ? 90 : n.icone, 2 * r), p, r, tint);
     }
     if (alloc) {
-        picture(l, TreeTextures::ring(2 * r + 5), p, r + 2.5f, alpha(pal("ouro_brilho"), 0.95f));
+        sprite(l, TreeTextures::ring(2 * r + 5), p, r + 2.5f, alpha(pal("ouro_brilho"), 0.95f));
     } else if (n.tipo == "notavel" || n.tipo == "keystone") {
-        picture(l, TreeTextures::ring(2 * r + 4), p, r + 2,
-                alpha(pal("ouro"), reach ? 0.55f : 0.35f));
+        sprite(l, TreeTextures::ring(2 * r + 4), p, r + 2,
+               alpha(pal("ouro"), reach ? 0.55f : 0.35f));
     }
-    if (reach && !alloc)
-        ring(l, p, r + 4, 32, alpha(pal("talento"), 0.45f + 0.4f * std::sin(4 * t + 0.01f * p.x)),
-             2.5f);
+    // The reach and search rings pulse: they are drawn over this picture each frame.
     if (s & PREVIEW) ring(l, p, r + 5, 32, alpha(pal("ouro_brilho"), 0.9f), 2.5f);
-    if (s & HIGHLIGHT) ring(l, p, r + 8 + 2 * std::sin(5 * t), 32, Color(1, 1, 1, 0.9f), 2.5f);
     if (i == hover_i_) ring(l, p, r + 5, 32, Color(1, 1, 1, 0.85f), 2);
     if (i == selected_i_) ring(l, p, r + 6, 32, pal("ouro_brilho"), 3);
     bool named =
@@ -642,44 +718,73 @@ void TreeCanvas::draw_frame(engine::DrawList& l) const {
 }
 
 void TreeCanvas::draw_overlay(engine::DrawList& l) const {
-    const Vector2 s = size();
-    const float t = static_cast<float>(t_);
+    // Screen bounds of what this picture holds.
+    const Vector2 lo = to_screen(window_lo_), hi = to_screen(window_hi_);
+    const Vector2 a = anchor();
     int sz = static_cast<int>(std::clamp(30.0f * zoom_ + 10.0f, 14.0f, 30.0f));
     for (const RegiaoArvore& r : regioes_) {
         if (r.central()) continue;
         Vector2 p = to_screen(r.centro);
-        if (p.x < -200 || p.x > s.x + 200 || p.y < -60 || p.y > s.y + 60) continue;
-        draw_text_centred(l, p, r.nome, sz, alpha(pal("ouro_brilho"), 0.75f), 4, 0.7f);
+        if (p.x < lo.x - 200 || p.x > hi.x + 200 || p.y < lo.y - 60 || p.y > hi.y + 60) continue;
+        draw_text_centred(l, p - a, r.nome, sz, alpha(pal("ouro_brilho"), 0.75f), 4, 0.7f);
     }
     const float rr = std::clamp(20 * zoom_, 9.0f, 15.0f);
     for (int i : spell_nodes_) {
         const Node& n = nodes_[i];
         Vector2 p = to_screen(n.pos);
-        if (p.x < -30 || p.x > s.x + 30 || p.y < -30 || p.y > s.y + 30) continue;
+        if (p.x < lo.x - 30 || p.x > hi.x + 30 || p.y < lo.y - 30 || p.y > hi.y + 30) continue;
+        p = p - a;
         bool alloc = bits_[i] & ALLOC;
         l.draw_circle(p, rr + 4, Color(0, 0, 0, 0.55f), true, 1, true);
-        picture(l, TreeTextures::disc(2 * rr), p, rr, pal("madeira_escura"));
+        sprite(l, TreeTextures::disc(2 * rr), p, rr, pal("madeira_escura"));
         if (n.spell_icon)
-            picture(l, TreeTextures::scaled(n.spell_icon, 1.84f * rr), p, 0.92f * rr,
-                    Color(1, 1, 1, alloc ? 1.0f : 0.9f));
-        picture(l, TreeTextures::ring(2 * rr), p, rr, alloc ? pal("ouro_brilho") : pal("ouro"));
+            sprite(l, TreeTextures::scaled(n.spell_icon, 1.84f * rr), p, 0.92f * rr,
+                   Color(1, 1, 1, alloc ? 1.0f : 0.9f));
+        sprite(l, TreeTextures::ring(2 * rr), p, rr, alloc ? pal("ouro_brilho") : pal("ouro"));
         if (zoom_ >= 0.26f)
             draw_text_centred(l, p + Vector2(0, rr + 13), n.nome, 11,
                               alpha(pal("ouro_brilho"), 0.95f), 4, 0.9f);
     }
-    auto inside = [&](Vector2 p) { return p.x >= 0 && p.y >= 0 && p.x <= s.x && p.y <= s.y; };
-    const Color mark = alpha(pal("talento"), 0.5f + 0.4f * std::sin(4 * t));
-    for (size_t i = 0; i < nodes_.size(); ++i) {
-        if ((bits_[i] & (REACH | ALLOC)) != REACH) continue;
-        Vector2 p = to_screen(nodes_[i].pos);
-        if (inside(p)) ring(l, p, 6, 12, mark, 1.6f);
+    if (selected_i_ >= 0) ring(l, nodes_[selected_i_].pos * zoom_, 8, 32, pal("ouro_brilho"), 2);
+}
+
+// What pulses, drawn every frame over the pictures of the rest.
+void TreeCanvas::draw_pulse(engine::DrawList& l) const {
+    const float t = static_cast<float>(t_);
+    const Vector2 s = size();
+    const Color hit(1, 1, 1, 0.9f);
+    if (far_mode()) {
+        auto inside = [&](Vector2 p) { return p.x >= 0 && p.y >= 0 && p.x <= s.x && p.y <= s.y; };
+        const Color mark = alpha(pal("talento"), 0.5f + 0.4f * std::sin(4 * t));
+        for (const std::string& id : reach_) {
+            int i = index_of(id);
+            if (i < 0 || (bits_[i] & ALLOC)) continue;
+            Vector2 p = to_screen(nodes_[i].pos);
+            if (inside(p)) ring(l, p, 6, 12, mark, 1.6f);
+        }
+        for (const std::string& id : highlight_)
+            if (int i = index_of(id); i >= 0)
+                ring(l, to_screen(nodes_[i].pos), 8 + 2 * std::sin(5 * t), 32, hit, 2);
+        return;
     }
-    for (size_t i = 0; i < nodes_.size(); ++i)
-        if (bits_[i] & HIGHLIGHT)
-            ring(l, to_screen(nodes_[i].pos), 8 + 2 * std::sin(5 * t), 32, Color(1, 1, 1, 0.9f), 2);
-    if (selected_i_ >= 0) ring(l, to_screen(nodes_[selected_i_].pos), 8, 32, pal("ouro_brilho"), 2);
-    draw_legend(l);
-    draw_frame(l);
+    if (reach_.empty() && preview_.empty() && highlight_.empty() && flashes_.empty()) return;
+    std::vector<int> visible = visible_nodes();
+    if (!preview_.empty()) draw_edges(l, visible, true, anchor());
+    for (int i : visible) {
+        uint8_t b = bits_[i];
+        if (!(b & (REACH | HIGHLIGHT))) continue;
+        Vector2 p = to_screen(nodes_[i].pos);
+        float r = std::max(nodes_[i].raio * zoom_, 2.6f);
+        if ((b & (REACH | ALLOC)) == REACH)
+            ring(l, p, r + 4, 32,
+                 alpha(pal("talento"), 0.45f + 0.4f * std::sin(4 * t + 0.01f * p.x)), 2.5f);
+        if (b & HIGHLIGHT) ring(l, p, r + 8 + 2 * std::sin(5 * t), 32, hit, 2.5f);
+    }
+    for (const Flash& f : flashes_) {
+        float k = static_cast<float>(f.age / FLASH_S);
+        ring(l, to_screen(nodes_[f.node].pos), (20 + 70 * k) * std::max(zoom_, 0.5f), 40,
+             alpha(pal("ouro_brilho"), 1 - k), 4);
+    }
 }
 
 }  // namespace scenes

@@ -50,6 +50,10 @@ class TreeCanvas : public engine::Control {
     static constexpr double FAR_REDRAW_S = 0.066;
     static constexpr std::array<float, 5> GUIDE_RINGS = {650, 1250, 1900, 2550, 3100};
     static constexpr float EMBLEM_HALF = 172.0f;
+    // Share of the view drawn ahead on each side, so that drags only move pictures.
+    static constexpr float WINDOW_MARGIN = 0.25f;
+    // Seconds without a zoom change before the layers are kept as pictures again.
+    static constexpr double SETTLE_S = 0.2;
 
     TreeCanvas();
     ~TreeCanvas() override;
@@ -104,16 +108,20 @@ class TreeCanvas : public engine::Control {
     static float raio(std::string_view tipo);
     bool has_node(std::string_view id) const { return index_.count(std::string(id)) > 0; }
     size_t node_count() const { return nodes_.size(); }
-    // Nodes drawn in detail mode now (those of the grid cells on screen).
+    // Nodes drawn in detail mode now: those of the grid cells that cover the
+    // view, widened by 60 pixels and by what is drawn ahead for drags.
     std::vector<int> visible_nodes() const;
     const std::vector<RegiaoArvore>& regioes() const { return regioes_; }
 
     // The layers, from the back: the star backdrop, the graph drawn node by
-    // node (detail mode), the far layer and its overlay (far mode).
+    // node (detail mode), the far layer and its overlay (far mode), and what
+    // pulses (both modes).
     StarField* stars() const { return stars_; }
     engine::CanvasItem* graph() const;
     TreeLod* lod() const { return lod_; }
     engine::CanvasItem* overlay() const;
+    engine::CanvasItem* pulse() const;
+    engine::CanvasItem* chrome() const;
 
     // A tap without drag: button 1 left, 2 right; id "" for a left tap on empty space.
     engine::Signal<std::string, int> node_clicked;
@@ -126,6 +134,7 @@ class TreeCanvas : public engine::Control {
     void on_ready() override;
     void on_process(double dt) override;
     bool on_gui_input(const engine::InputEvent& ev) override;
+    bool on_unhandled_input(const engine::InputEvent& ev) override;
     void on_resized() override;
     void on_capture_lost() override;
 
@@ -161,8 +170,12 @@ class TreeCanvas : public engine::Control {
     static engine::Vector2i cell_of(engine::Vector2 world);
     int index_of(std::string_view id) const;
     void states_changed();
-    // After any change of the view: which layers show, and a redraw.
-    void view_changed();
+    // After any change of the view: which layers show, where, and what to draw again.
+    void view_changed(bool zoomed);
+    // The canvas point of the world origin, where the graph and overlay sit.
+    engine::Vector2 anchor() const;
+    bool window_covers_view() const;
+    void set_pictures(bool on);
     void set_bits(const IdSet& ids, uint8_t bit);
 
     void press(engine::Vector2 at);
@@ -173,11 +186,15 @@ class TreeCanvas : public engine::Control {
     void draw_graph(engine::DrawList& list);
     void draw_common(engine::DrawList& list) const;
     void draw_detail(engine::DrawList& list) const;
-    void draw_edges(engine::DrawList& list, const std::vector<int>& visible) const;
+    // The edges that pulse (previewed) or the others.
+    void draw_edges(engine::DrawList& list, const std::vector<int>& visible, bool pulsing,
+                    engine::Vector2 origin) const;
     void draw_node(engine::DrawList& list, int i) const;
     void draw_legend(engine::DrawList& list) const;
     void draw_frame(engine::DrawList& list) const;
     void draw_overlay(engine::DrawList& list) const;
+    void draw_pulse(engine::DrawList& list) const;
+    void draw_chrome(engine::DrawList& list) const;
     void draw_text_centred(engine::DrawList& list, engine::Vector2 baseline_mid,
                            std::string_view text, int size, engine::Color color, int outline,
                            float outline_alpha) const;
@@ -221,6 +238,12 @@ class TreeCanvas : public engine::Control {
     TreeLod* lod_ = nullptr;
     Layer* graph_ = nullptr;
     Layer* overlay_ = nullptr;
+    Layer* pulse_ = nullptr;
+    Layer* chrome_ = nullptr;
+    bool pictures_ = false;
+    double settle_ = 0;
+    // The world area the graph and overlay hold now.
+    engine::Vector2 window_lo_, window_hi_;
 };
 
 }  // namespace scenes

@@ -2,25 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/render/draw_list.hpp"
+#include "scenes/arvore/tree_textures.hpp"
 #include "ui/ui_kit.hpp"
 
 namespace scenes {
 
 namespace {
-
-struct Unit {
-    engine::Vector2 rim[TreeLod::CIRCLE_TRIANGLES + 1];
-    Unit() {
-        for (int i = 0; i <= TreeLod::CIRCLE_TRIANGLES; ++i) {
-            double a = 2.0 * std::numbers::pi * i / TreeLod::CIRCLE_TRIANGLES;
-            rim[i] =
-                engine::Vector2(static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)));
-        }
-    }
-};
 
 engine::Color with_alpha(engine::Color c, float a) {
     c.a = a;
@@ -68,7 +57,6 @@ void TreeLod::sync(engine::Vector2 offset, float zoom, engine::Vector2 size,
 }
 
 void TreeLod::rebuild(float zoom, const std::vector<uint8_t>& states) {
-    static const Unit unit;
     built_ = true;
     built_zoom_ = zoom;
     ++rebuilds_;
@@ -80,7 +68,7 @@ void TreeLod::rebuild(float zoom, const std::vector<uint8_t>& states) {
     auto state = [&](size_t i) -> uint8_t { return i < states.size() ? states[i] : 0; };
 
     discs_.clear();
-    discs_.reserve(nodes_.size() * CIRCLE_TRIANGLES * 3);
+    discs_.reserve(nodes_.size());
     for (size_t i = 0; i < nodes_.size(); ++i) {
         const Node& n = nodes_[i];
         bool big = n.tipo != "menor" && n.tipo != "mod_magia";
@@ -94,11 +82,8 @@ void TreeLod::rebuild(float zoom, const std::vector<uint8_t>& states) {
             c = brilho;
         else if (s & REACH)
             c.a = 1.0f;
-        for (int k = 0; k < CIRCLE_TRIANGLES; ++k) {
-            discs_.push_back({n.pos, c, {}});
-            discs_.push_back({n.pos + unit.rim[k] * r, c, {}});
-            discs_.push_back({n.pos + unit.rim[k + 1] * r, c, {}});
-        }
+        discs_.push_back(
+            {engine::Rect2(n.pos - engine::Vector2(r, r), engine::Vector2(2 * r, 2 * r)), c});
     }
     gold_lines_.clear();
     iron_lines_.clear();
@@ -121,7 +106,12 @@ void TreeLod::on_draw(engine::DrawList& list) {
         list.draw_multiline(gold_lines_, ui::UIKit::cor("ouro_brilho"), 2.6f * width_);
     if (!iron_lines_.empty())
         list.draw_multiline(iron_lines_, with_alpha(ui::UIKit::cor("ferro"), 0.85f), 1.6f * width_);
-    if (!discs_.empty()) list.draw_triangles(discs_);
+    if (discs_.empty()) return;
+    // One picture for all: the largest disc on screen picks its size.
+    float side = 0;
+    for (const Disc& d : discs_) side = std::max(side, d.rect.size.x);
+    auto tex = TreeTextures::disc(side * built_zoom_);
+    for (const Disc& d : discs_) list.draw_texture_rect(tex, d.rect, d.color);
 }
 
 }  // namespace scenes

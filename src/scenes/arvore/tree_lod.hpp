@@ -14,11 +14,12 @@ namespace scenes {
 // The far view of the talent tree: every node a small flat disc, every edge a
 // thin line, recorded in world units once and then only moved and scaled with
 // the view; the shapes are made again only when the zoom moves by more than
-// `REBUILD_ZOOM` or the canvas's node states change.
+// `REBUILD_ZOOM` or the canvas's node states change. The discs are copies of
+// one round picture, tinted per node, which a software renderer copies far
+// faster than it fills the same number of small triangles.
 class TreeLod : public engine::CanvasItem {
   public:
     static constexpr float REBUILD_ZOOM = 0.004f;
-    static constexpr int CIRCLE_TRIANGLES = 14;
 
     // Bits of a node's state, as the canvas keeps them.
     enum : uint8_t { ALLOC = 1, REACH = 2, PREVIEW = 4 };
@@ -49,7 +50,11 @@ class TreeLod : public engine::CanvasItem {
 
     std::vector<Node> nodes_;
     std::vector<std::pair<int, int>> edges_;
-    std::vector<engine::Vertex> discs_;  // 14 triangles per node
+    struct Disc {
+        engine::Rect2 rect;  // world units
+        engine::Color color;
+    };
+    std::vector<Disc> discs_;
     std::vector<engine::Vector2> all_lines_;
     std::vector<engine::Vector2> gold_lines_;  // both ends allocated
     std::vector<engine::Vector2> iron_lines_;  // one end allocated or previewed

@@ -33,24 +33,68 @@ class TreeShots : public arvore_test::ArvoreTest {
         canvas->set_reach(TreeCanvas::IdSet(reach.begin(), reach.end()));
         h.step(1.0 / 60, 3);
     }
+    // Where a node of the shipped tree shows now.
+    Vector2 on_screen(const char* id) const {
+        Vector2 w;
+        EXPECT_TRUE(scenes::RegiaoArvore::point_of(sim::Stats::node(id).get("pos"), w)) << id;
+        return canvas->to_screen(w);
+    }
+
     testing_support::SceneHarness h;
     TreeCanvas* canvas = nullptr;
 };
+
+int luma(const engine::Image& img, Vector2 p) {
+    uint32_t v = img.get_rgba(static_cast<int>(p.x), static_cast<int>(p.y));
+    return int(v >> 24) + int((v >> 16) & 0xFF) + int((v >> 8) & 0xFF);
+}
+
+// The brightest pixel of a box.
+int brightest(const engine::Image& img, Vector2 from, Vector2 to) {
+    int best = 0;
+    for (int y = int(from.y); y <= int(to.y); ++y)
+        for (int x = int(from.x); x <= int(to.x); ++x)
+            best = std::max(best, luma(img, Vector2(float(x), float(y))));
+    return best;
+}
 
 }  // namespace
 
 TEST_F(TreeShots, WholeTreeFar) {
     canvas->fit_all();
-    h.step(1.0 / 60, 2);
+    h.step(1.0 / 60, 20);  // past the zoom's settling: the layers are pictures
     ASSERT_TRUE(canvas->far_mode());
     engine::Image img = arvore_test::frame_of(h.tree());
     arvore_test::save_shot(img, "tree_far.png");
+    // The knight's start node shines (allocated); the sorcerer's is a duller gold.
+    int knight = luma(img, on_screen("inicio_knight"));
+    int sorcerer = luma(img, on_screen("inicio_sorcerer"));
+    EXPECT_GT(knight, 550);
+    EXPECT_GT(sorcerer, 250);
+    EXPECT_GT(knight, sorcerer + 80);
+    // The frame, and the dark sky between the branches.
+    uint32_t frame = img.get_rgba(1, 360);
+    EXPECT_EQ(frame >> 8, 0x7a5a1eu);
+    EXPECT_LT(brightest(img, Vector2(60, 60), Vector2(70, 70)), 200);
+    // The legend's box and its first name.
+    EXPECT_LT(luma(img, Vector2(100, 712)), 60);
+    EXPECT_GT(brightest(img, Vector2(27, 600), Vector2(100, 610)), 450);
 }
 
 TEST_F(TreeShots, RegionNear) {
     canvas->set_view(Vector2(-700, 0), 0.9f);
-    h.step(1.0 / 60, 2);
+    h.step(1.0 / 60, 20);
     ASSERT_FALSE(canvas->far_mode());
     engine::Image img = arvore_test::frame_of(h.tree());
     arvore_test::save_shot(img, "tree_near.png");
+    // A spell's icon on its wooden disc, and its name below it.
+    Vector2 spell = on_screen("magia_salto_impacto");
+    EXPECT_GT(brightest(img, spell - Vector2(6, 6), spell + Vector2(6, 6)), 300);
+    Vector2 name = spell + Vector2(0, 19 * 0.9f + 16);
+    EXPECT_GT(brightest(img, name - Vector2(40, 10), name + Vector2(40, 0)), 400);
+    // The allocated path from the knight's start glows gold.
+    Vector2 start = on_screen("inicio_knight");
+    uint32_t ring = img.get_rgba(int(start.x), int(start.y - 22));  // inside its ring's band
+    EXPECT_GT(int(ring >> 24), 180);
+    EXPECT_GT(int((ring >> 16) & 0xFF), 140);
 }
