@@ -35,9 +35,30 @@ namespace {
 
 constexpr float LARGURA = ArvoreScreen::PANEL_W - 44;  // inside the frame and the scroll bar
 
-void esvaziar(engine::Node* n) {
-    for (engine::Node* c : n->children()) c->queue_free();
-}
+// Builds a section afresh away from the panel and puts it in the old one's
+// place when it goes out of scope: every control added to a box in the panel
+// would lay the whole panel out again, a detached box only itself.
+class NovaSecao {
+  public:
+    explicit NovaSecao(engine::VBoxContainer*& secao) : secao_(secao), antiga_(secao) {
+        nova_ = std::make_unique<engine::VBoxContainer>(antiga_->name());
+        nova_->set_separation(antiga_->separation());
+        secao_ = nova_.get();
+    }
+    ~NovaSecao() {
+        engine::Node* pai = antiga_->parent();
+        int i = antiga_->index_in_parent();
+        antiga_->queue_free();
+        pai->move_child(pai->add_child(std::move(nova_)), i);
+    }
+    NovaSecao(const NovaSecao&) = delete;
+    NovaSecao& operator=(const NovaSecao&) = delete;
+
+  private:
+    engine::VBoxContainer*& secao_;
+    engine::VBoxContainer* antiga_;
+    std::unique_ptr<engine::VBoxContainer> nova_;
+};
 
 engine::Label* secao(engine::Node* pai, const std::string& texto) {
     engine::Label* l =
@@ -161,7 +182,7 @@ void ArvorePainel::reconstruir() {
 // --- The selected node ---
 
 void ArvorePainel::montar_no() {
-    esvaziar(no_);
+    NovaSecao nova(no_);
     ArvoreEdicao& ed = tela_.edicao();
     const std::string id = ed.selected;
     sim::NoArvore n = sim::Stats::node(id);
@@ -197,7 +218,7 @@ void ArvorePainel::montar_no() {
 // --- Equip row ---
 
 void ArvorePainel::montar_equipar() {
-    esvaziar(equipar_);
+    NovaSecao nova(equipar_);
     ArvoreEdicao& ed = tela_.edicao();
     sim::NoArvore n = sim::Stats::node(ed.selected);
     if (n.get_string("tipo") != "magia" || !ed.alocado(ed.selected)) return;
@@ -257,7 +278,7 @@ void ArvorePainel::montar_previa() {
 // --- Runes of the focus spell ---
 
 void ArvorePainel::montar_runas() {
-    esvaziar(runas_);
+    NovaSecao nova(runas_);
     ArvoreEdicao& ed = tela_.edicao();
     const std::string spell = ed.focus_spell;
     if (spell.empty() || !sim::Spells::magias().has(spell)) return;
@@ -292,7 +313,7 @@ void ArvorePainel::montar_runas() {
 // --- Loadout ---
 
 void ArvorePainel::montar_equipadas() {
-    esvaziar(equipadas_);
+    NovaSecao nova(equipadas_);
     secao(equipadas_, "EQUIPADAS");
     for (int n = 1; n <= 6; ++n) linha_slot(n);
     for (int i = 0; i < 2; ++i) linha_aura(i);
