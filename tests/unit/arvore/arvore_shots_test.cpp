@@ -70,3 +70,24 @@ TEST_F(ArvoreShots, Panel) {
     EXPECT_NEAR(p.position.x + p.size.x, 1270, 1);
     EXPECT_NEAR(p.size.x, scenes::ArvoreScreen::PANEL_W, 1);
 }
+
+TEST_F(ArvoreShots, Dialogs) {
+    conta->classe("knight", 24, 900);
+    conta->conta.grimorio.set("magias", engine::Array{"furacao_laminas", "golpe_amplo"});
+    abrir();
+    std::filesystem::create_directories(support::shots_dir());
+    tela->abrir_builds();
+    h.step(1.0 / 60, 3);
+    ASSERT_NE(tela->dialogo(), nullptr);
+    EXPECT_TRUE(quadro().save_png((support::shots_dir() / "tree_builds.png").string()));
+    tela->fechar_dialogo();
+    tela->abrir_grimorio();
+    h.step(1.0 / 60, 3);
+    ASSERT_NE(tela->dialogo(), nullptr);
+    EXPECT_TRUE(quadro().save_png((support::shots_dir() / "tree_grimoire.png").string()));
+    tela->fechar_dialogo();
+    tela->aceitar_no("knight_eixo_0");
+    tela->sair();
+    h.step(1.0 / 60, 3);
+    EXPECT_TRUE(quadro().save_png((support::shots_dir() / "tree_leave.png").string()));
+}
