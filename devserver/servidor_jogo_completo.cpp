@@ -5,6 +5,7 @@
 #include "engine/core/clock.hpp"
 #include "game/net/codec.hpp"
 #include "game/net/protocolo.hpp"
+#include "game/world/conta.hpp"
 
 namespace devserver {
 
@@ -77,6 +78,19 @@ void ServidorJogoCompleto::ao_req(const ServidorJogoTeste::Controle& c) {
     if (dados.is_nil()) {
         dados = Dictionary{};
         if (r.op == "sala.entrar" || r.op == "zona.pronto") dados = Dictionary{{"pid", pid}};
+    }
+    if (r.op == "arvore.salvar" && regra.dados.is_nil() && ok) {
+        // Stores the tree as sent: the answer carries it back, with no gold of its own.
+        const Variant& arvore = r.args.get("arvore");
+        if (!world::Conta::classe_valida(r.args.get_string("cls"))) {
+            ok = false;
+            erro = "classe";
+        } else if (!arvore.is_dict()) {
+            ok = false;
+            erro = "arvore";
+        } else {
+            dados = Dictionary{{"arvore", arvore}};
+        }
     }
     if (r.op == "zona.pronto" && ok && r.args.get_int("epoca", -1) != epoca_) {
         ok = false;

@@ -19,7 +19,8 @@ namespace devserver {
 class ServidorJogoCompleto {
   public:
     // How the server answers one operation. Missing: ok with empty `dados`
-    // ("sala.entrar" and "zona.pronto" give {pid}).
+    // ("sala.entrar" and "zona.pronto" give {pid}; "arvore.salvar" gives back
+    // {arvore} as sent, refusing an unknown class or a tree that is no record).
     struct Regra {
         bool ok = true;
         std::string erro;

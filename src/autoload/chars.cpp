@@ -7,6 +7,7 @@
 
 #include "autoload/busca_servico.hpp"
 #include "autoload/net.hpp"
+#include "autoload/session.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/user_data.hpp"
@@ -319,6 +320,29 @@ engine::Task<Chars::ResultadoArvore> Chars::salvar_arvore(std::string cls, world
     const Variant& arvore = dd.get("arvore");
     set_tree(cls, arvore.is_dict() ? arvore.as_dict() : t, false);
     co_return arvore_ok(dd);
+}
+
+namespace {
+
+engine::Task<void> guardar_resposta(engine::Task<Chars::ResultadoArvore> t,
+                                    std::shared_ptr<std::optional<Chars::ResultadoArvore>> slot) {
+    *slot = co_await std::move(t);
+}
+
+}  // namespace
+
+std::shared_ptr<const std::optional<Chars::ResultadoArvore>> Chars::salvar_arvore_solta(
+    const std::string& cls, const world::ArvoreRecord& t) {
+    auto slot = std::make_shared<std::optional<ResultadoArvore>>();
+    start(guardar_resposta(salvar_arvore(cls, t), slot));
+    return slot;
+}
+
+std::string Chars::usuario() const {
+    if (!tree() || !tree()->root()) return "";
+    const auto* s = dynamic_cast<const Session*>(tree()->root()->find_child("Session"));
+    if (!s) return "";
+    return s->player.get_string("id");
 }
 
 }  // namespace autoload

@@ -15,6 +15,7 @@
 #include "game/sim/entity.hpp"
 #include "game/world/conta.hpp"
 #include "ui/servico_chars.hpp"
+#include "ui/servico_conta.hpp"
 
 namespace autoload {
 
@@ -26,7 +27,7 @@ class Net;
 // class, and changes it must approve are made at once, sent, and undone with
 // a notice when refused. Without a server the account lives in
 // "personagens.json". It also carries hand-over fields between screens.
-class Chars : public engine::Node, public ui::ServicoChars {
+class Chars : public engine::Node, public ui::ServicoChars, public ui::ServicoConta {
   public:
     static constexpr const char* PATH = "personagens.json";
     static constexpr std::array<const char*, 4> ORDER = world::Conta::ORDER;
@@ -57,12 +58,8 @@ class Chars : public engine::Node, public ui::ServicoChars {
     static constexpr const char* ERRO_PADRAO = "O servidor recusou (%s)";
 
     // The answer of `salvar_arvore`.
-    struct ResultadoArvore {
-        bool ok = false;
-        std::string erro;
-        std::string msg;
-        engine::Dictionary dados;
-    };
+    using ResultadoArvore = ui::ResultadoArvore;
+    static constexpr const char* NOME = "Chars";
 
     // What Chars asks of the connection service; tests script it in place of Net.
     struct Conexao {
@@ -78,9 +75,9 @@ class Chars : public engine::Node, public ui::ServicoChars {
 
     // The fields of the account, read and written in place.
     std::string& selected() { return conta.selected; }
-    engine::Dictionary& data() { return conta.data; }
+    engine::Dictionary& data() override { return conta.data; }
     engine::Dictionary& progress() { return conta.progress; }
-    engine::Dictionary& grimorio() { return conta.grimorio; }
+    engine::Dictionary& grimorio() override { return conta.grimorio; }
     int64_t& avatar() { return conta.avatar; }
     int64_t avatar_atual() const override { return conta.avatar; }
     engine::Dictionary& flags() { return conta.flags; }
@@ -100,10 +97,13 @@ class Chars : public engine::Node, public ui::ServicoChars {
     bool get_flag(const std::string& nome) const { return conta.get_flag(nome); }
     world::LookRecord look_of(const std::string& cls) const override { return conta.look_of(cls); }
     std::string nome(const std::string& cls) const { return world::Conta::nome(cls); }
-    world::ClasseRecord info(const std::string& cls) const { return conta.info(cls); }
-    world::ArvoreRecord tree_of(const std::string& cls) const { return conta.tree_of(cls); }
+    world::ClasseRecord info(const std::string& cls) const override { return conta.info(cls); }
+    world::ArvoreRecord tree_of(const std::string& cls) const override {
+        return conta.tree_of(cls);
+    }
+    std::string classe_atual() const override { return conta.selected; }
     int64_t pontos_livres(const std::string& cls) const { return conta.pontos_livres(cls); }
-    void apply_tree(sim::Entity& e) const { conta.apply_tree(e); }
+    void apply_tree(sim::Entity& e) const override { conta.apply_tree(e); }
     void apply_to(sim::Entity& e) const { conta.apply_to(e); }
     int64_t stars_of(const std::string& fase_id) const { return conta.stars_of(fase_id); }
     bool fase_unlocked(const std::string& fase_id) const { return conta.fase_unlocked(fase_id); }
@@ -117,18 +117,18 @@ class Chars : public engine::Node, public ui::ServicoChars {
     void select(const std::string& cls);
     void set_look(const std::string& cls, const world::LookRecord& l);
     void set_avatar(int64_t i);
-    void set_tree(const std::string& cls, const world::ArvoreRecord& t, bool save = true);
+    void set_tree(const std::string& cls, const world::ArvoreRecord& t, bool save = true) override;
     bool grant_boss_point(const std::string& cls, const std::string& boss);
     void store_from(const sim::Entity& e, bool save = true);
     bool register_result(const std::string& fase_id, int64_t stars, double seconds);
 
     // --- The local file and the session ---
     void load_all();
-    void save_all();
+    void save_all() override;
     void nova_sessao();
     // Whether the account is the server's business now: online, or during a
     // reconnection after an online connection was lost.
-    bool modo_online();
+    bool modo_online() override;
     void ligar(Net* n);
 
     // A request with rollback and notice: a refusal undoes through `reverter`
@@ -138,6 +138,10 @@ class Chars : public engine::Node, public ui::ServicoChars {
     static std::string texto_erro(const std::string& erro);
     // Stores a talent tree, through the server when online.
     engine::Task<ResultadoArvore> salvar_arvore(std::string cls, world::ArvoreRecord t);
+    std::shared_ptr<const std::optional<ResultadoArvore>> salvar_arvore_solta(
+        const std::string& cls, const world::ArvoreRecord& t) override;
+    // The signed-in player's id from the session service, "" without one.
+    std::string usuario() const override;
 
     // Handlers of the connection service's signals.
     void on_conta(const world::ContaDict& d);

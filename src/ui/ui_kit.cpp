@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/ascii_text.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/utf8.hpp"
 #include "engine/render/font.hpp"
+#include "engine/scene/canvas_item.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/scene/tween.hpp"
 #include "engine/ui/button.hpp"
@@ -234,6 +236,18 @@ void UIKit::style_button(Button& b, std::string_view variant, std::string_view s
     if (!b.has_meta("anim_hover")) ligar_animacao(b);
     b.set_meta("som_tipo", som_de(v));
     if (!b.has_meta("som_ligado")) ligar_sons(b);
+}
+
+std::shared_ptr<engine::Tween> UIKit::aparecer_e_sumir(engine::CanvasItem& item, double entrada,
+                                                       double fica, double saida) {
+    engine::CanvasItem* p = &item;
+    std::function<float()> alfa = [p] { return p->modulate().a; };
+    std::function<void(float)> por_alfa = [p](float a) { p->set_modulate(Color(1, 1, 1, a)); };
+    std::shared_ptr<engine::Tween> t = item.create_tween();
+    t->tween_property<float>(alfa, por_alfa, 1.0f, entrada);
+    t->tween_interval(fica);
+    t->tween_property<float>(alfa, por_alfa, 0.0f, saida);
+    return t;
 }
 
 }  // namespace ui

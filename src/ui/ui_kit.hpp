@@ -12,6 +12,8 @@
 
 namespace engine {
 class Button;
+class CanvasItem;
+class Tween;
 class Font;
 class Label;
 class Node;
@@ -159,6 +161,11 @@ class UIKit {
     static float hover_amplitude(float width);
     // The press sound of a final variant.
     static const char* som_de(std::string_view variant);
+
+    // Fades `item` in from its current opacity over `entrada` seconds, holds
+    // it for `fica`, fades it out over `saida`; the tween is bound to `item`.
+    static std::shared_ptr<engine::Tween> aparecer_e_sumir(engine::CanvasItem& item, double entrada,
+                                                           double fica, double saida);
 
     // The sound service of the tree `from` is in, or null.
     static ServicoSom* _audio(const engine::Node& from);

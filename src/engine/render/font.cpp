@@ -102,9 +102,13 @@ float Font::string_width(std::string_view text) const {
 Vector2 Font::string_size(std::string_view text) const {
     if (text.empty()) return Vector2(0.0f, static_cast<float>(height()));
     std::string s(text);
+    if (auto it = medidas_.find(s); it != medidas_.end()) return it->second;
     int w = 0, h = 0;
     TTF_SizeUTF8(font_, s.c_str(), &w, &h);
-    return Vector2(static_cast<float>(w), static_cast<float>(h));
+    Vector2 out(static_cast<float>(w), static_cast<float>(h));
+    if (medidas_.size() >= MEDIDAS_MAX) medidas_.clear();
+    medidas_.emplace(std::move(s), out);
+    return out;
 }
 
 std::vector<std::string> Font::wrap(std::string_view text, float max_width) const {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math_types.hpp"
@@ -57,6 +58,9 @@ class Font {
 
     std::shared_ptr<std::string> bytes_;  // TTF reads from this for the font's lifetime
     TTF_Font* font_ = nullptr;
+    // Layout measures the same strings over and over; shaping them is costly.
+    static constexpr size_t MEDIDAS_MAX = 4096;
+    mutable std::unordered_map<std::string, Vector2> medidas_;
     int size_ = 0;
     std::string key_;
 };

@@ -80,21 +80,39 @@ Color Label::outline_color() const {
     return outline_color_ ? *outline_color_ : theme().color("font_outline_color");
 }
 
+const Label::Medida& Label::medir() const {
+    std::shared_ptr<Font> f = font();
+    float largura = wrap_ && f ? std::max(1.0f, size().x) : -1.0f;
+    Medida& m = medida_;
+    if (m.font == f && m.text == text_ && m.largura == largura) return m;
+    m.font = f;
+    m.text = text_;
+    m.largura = largura;
+    m.lines = largura >= 0.0f ? f->wrap(text_, largura) : Font::split_lines(text_);
+    m.min_ok = false;
+    return m;
+}
+
 std::vector<std::string> Label::lines() const {
-    if (auto f = wrap_ ? font() : nullptr) return f->wrap(text_, std::max(1.0f, size().x));
-    return Font::split_lines(text_);
+    return medir().lines;
 }
 
 Vector2 Label::get_minimum_size() const {
-    auto f = font();
+    const Medida& m = medir();
+    const auto& f = m.font;
     if (!f) return {};
     if (clip_text_) return {0.0f, static_cast<float>(f->height())};
-    std::vector<std::string> ls = lines();
-    float h = f->block_height(ls.size());
-    if (wrap_) return {0.0f, h};
-    float w = 0.0f;
-    for (const auto& l : ls) w = std::max(w, f->string_width(l));
-    return {std::ceil(w), h};
+    if (m.min_ok) return m.min;
+    float h = f->block_height(m.lines.size());
+    Vector2 min{0.0f, h};
+    if (!wrap_) {
+        float w = 0.0f;
+        for (const auto& l : m.lines) w = std::max(w, f->string_width(l));
+        min.x = std::ceil(w);
+    }
+    medida_.min = min;
+    medida_.min_ok = true;
+    return min;
 }
 
 void Label::on_resized() {

@@ -64,6 +64,20 @@ class Label : public Control {
     VerticalAlignment v_align_ = VerticalAlignment::Top;
     bool wrap_ = false;
     bool clip_text_ = false;
+
+    // Layout asks for the lines and the minimum size many times over while a
+    // screen is built; measuring text is the costly part, so the last answer
+    // is kept with what it was measured from.
+    struct Medida {
+        std::shared_ptr<Font> font;
+        std::string text;
+        float largura = -1.0f;  // the width wrapped at; -1 without wrapping
+        std::vector<std::string> lines;
+        Vector2 min;
+        bool min_ok = false;
+    };
+    const Medida& medir() const;
+    mutable Medida medida_;
 };
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "ui/components/toast.hpp"
 
-#include <functional>
-
 #include "engine/scene/tween.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel_container.hpp"
@@ -45,13 +43,7 @@ void Toast::on_enter_tree() {
 void Toast::show_message(const std::string& text, double seconds) {
     texto_->set_text(text);
     if (fade_) fade_->kill();
-    engine::PanelContainer* p = painel_;
-    std::function<float()> alfa = [p] { return p->modulate().a; };
-    std::function<void(float)> por_alfa = [p](float a) { p->set_modulate(Color(1, 1, 1, a)); };
-    fade_ = painel_->create_tween();
-    fade_->tween_property<float>(alfa, por_alfa, 1.0f, ENTRADA_S);
-    fade_->tween_interval(seconds);
-    fade_->tween_property<float>(alfa, por_alfa, 0.0f, SAIDA_S);
+    fade_ = UIKit::aparecer_e_sumir(*painel_, ENTRADA_S, seconds, SAIDA_S);
 }
 
 }  // namespace ui

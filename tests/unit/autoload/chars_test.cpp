@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "autoload/session.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/user_data.hpp"
 #include "engine/scene/later.hpp"
@@ -17,6 +18,7 @@
 #include "support/log_capturado.hpp"
 #include "support/scene_harness.hpp"
 #include "ui/mostra_mensagem.hpp"
+#include "ui/servico_conta.hpp"
 
 using autoload::Chars;
 using autoload::ResultadoReq;
@@ -330,6 +332,39 @@ TEST_F(CharsTest, SavingATree) {
     EXPECT_EQ(chars_->tree_of("paladin").get_int("pontos_extra"), 4);
     EXPECT_TRUE(toast_->textos.empty()) << "a tree refusal is the screen's to show";
     EXPECT_FALSE(arquivo());
+}
+
+TEST_F(CharsTest, ADetachedTreeStoreEndsWithoutItsAsker) {
+    const Dictionary meu{{"nos", engine::Array{}}, {"pontos_extra", 2}};
+    rede_.online = true;
+    ui::ServicoConta* conta = ui::ServicoConta::de(*chars_);
+    ASSERT_EQ(conta, chars_);
+    auto r = conta->salvar_arvore_solta("druid", meu);
+    ASSERT_EQ(rede_.pedidos.size(), 1u);
+    EXPECT_FALSE(r->has_value());
+    // Whoever asked may be gone by now; the account still takes the answer.
+    responder(0, aceito(Dictionary{{"gold", 7}}));
+    ASSERT_TRUE(r->has_value());
+    EXPECT_TRUE((*r)->ok);
+    EXPECT_EQ(chars_->data().get_dict("druid").get("gold"), Variant(7));
+    EXPECT_EQ(chars_->tree_of("druid").get_int("pontos_extra"), 2);
+
+    // Offline the answer is there at once.
+    rede_.online = false;
+    r = conta->salvar_arvore_solta("druid", Dictionary{{"nos", engine::Array{}}});
+    ASSERT_TRUE(r->has_value());
+    EXPECT_TRUE((*r)->ok);
+    EXPECT_EQ(chars_->tree_of("druid").get_int("pontos_extra"), 0);
+}
+
+TEST_F(CharsTest, TheUserIsTheSessionsPlayer) {
+    EXPECT_EQ(chars_->usuario(), "") << "no session service";
+    autoload::Session::Ambiente amb;
+    amb.id_dispositivo = [] { return std::string("maquina"); };
+    auto* s = h_.root()->add(std::make_unique<autoload::Session>(amb, nullptr));
+    EXPECT_EQ(chars_->usuario(), "");
+    s->set_player(Dictionary{{"id", "p-42"}, {"username", "ana"}});
+    EXPECT_EQ(chars_->usuario(), "p-42");
 }
 
 TEST_F(CharsTest, ErrorTexts) {

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/variant.hpp"
+#include "engine/scene/node.hpp"
+#include "engine/scene/scene_tree.hpp"
+#include "game/sim/entity.hpp"
+#include "game/world/arvore_record.hpp"
+#include "game/world/classe_record.hpp"
+
+namespace ui {
+
+// The answer of storing a talent tree: `msg` is the player text of `erro`,
+// `dados` what the server sent with an acceptance ("gold", "arvore").
+struct ResultadoArvore {
+    bool ok = false;
+    std::string erro;
+    std::string msg;
+    engine::Dictionary dados;
+};
+
+// What the tree editor and the character screens ask of the global account
+// service, which is made above them (autoload) and found by its name.
+class ServicoConta {
+  public:
+    static constexpr const char* NOME = "Chars";
+
+    virtual ~ServicoConta() = default;
+
+    // The class the account has selected.
+    virtual std::string classe_atual() const = 0;
+    virtual world::ClasseRecord info(const std::string& cls) const = 0;
+    virtual world::ArvoreRecord tree_of(const std::string& cls) const = 0;
+    // Class id -> ClasseRecord, changed in place.
+    virtual engine::Dictionary& data() = 0;
+    virtual engine::Dictionary& grimorio() = 0;
+    virtual bool modo_online() = 0;
+    // Stores the tree in the account (and the local file when `save`),
+    // adding what it unlocks to the grimoire.
+    virtual void set_tree(const std::string& cls, const world::ArvoreRecord& t,
+                          bool save = true) = 0;
+    virtual void save_all() = 0;
+    virtual void apply_tree(sim::Entity& e) const = 0;
+    // Stores the tree through the server while online, else locally. The work
+    // belongs to the account service, so it ends (and stores an accepted tree)
+    // even when the asker is gone; the answer lands in the returned slot.
+    virtual std::shared_ptr<const std::optional<ResultadoArvore>> salvar_arvore_solta(
+        const std::string& cls, const world::ArvoreRecord& t) = 0;
+    // Who is signed in (the web API's player id), "" for the local account.
+    virtual std::string usuario() const = 0;
+
+    // The service of the tree `quem` is in; null outside a tree or without one.
+    static ServicoConta* de(const engine::Node& quem) {
+        if (!quem.tree() || !quem.tree()->root()) return nullptr;
+        return dynamic_cast<ServicoConta*>(quem.tree()->root()->find_child(NOME));
+    }
+};
+
+}  // namespace ui
