@@ -12,7 +12,7 @@
 #include "tela_fixture.hpp"
 
 using arvore_teste::TelaTest;
-using engine::KeyCodes;
+namespace keys = engine::keys;
 using scenes::ArvoreEdicao;
 using scenes::ArvoreScreen;
 using Ids = ArvoreEdicao::Ids;
