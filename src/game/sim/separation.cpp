@@ -51,76 +51,91 @@ void Separation::run(WorldSim& w) {
         for (auto* v : {&s.radius, &s.factor}) v->resize(n);
         for (auto* v : {&s.cx, &s.cy, &s.next}) v->resize(n);
     }
-    int32_t* head = s.head.data();
-    uint8_t* occupied = s.occupied.data();
+    // The buffers as plain pointers: the bitmap's byte stores could otherwise
+    // alias every vector's bookkeeping and have it reloaded after each.
+    int32_t* const head = s.head.data();
+    uint8_t* const occupied = s.occupied.data();
+    Vector2* const pos = s.pos.data();
+    Vector2* const push = s.push.data();
+    double* const radius = s.radius.data();
+    double* const factor = s.factor.data();
+    int32_t* const pcx = s.cx.data();
+    int32_t* const pcy = s.cy.data();
+    int32_t* const next = s.next.data();
+    const EntityPtr* const entities = w.entities.data();
 
     // Each entity goes to the front of its cell's list, so a list runs from the
     // highest index down. The dead stay out of the grid, marked by a column of -1.
     // The entities lie apart in memory: each is asked for well before it is read.
     constexpr size_t AHEAD = 16;
     for (size_t i = 0; i < n; ++i) {
-        if (i + AHEAD < n) __builtin_prefetch(w.entities[i + AHEAD].get());
-        const Entity& e = *w.entities[i];
-        s.pos[i] = e.pos;
-        s.radius[i] = e.radius;
-        s.factor[i] = e.is_player() ? player_factor : e.is_boss() ? boss_factor : 1.0;
-        s.push[i] = Vector2();
-        s.cx[i] = -1;
+        if (i + AHEAD < n) __builtin_prefetch(entities[i + AHEAD].get());
+        const Entity& e = *entities[i];
+        pos[i] = e.pos;
+        radius[i] = e.radius;
+        factor[i] = e.is_player() ? player_factor : e.is_boss() ? boss_factor : 1.0;
+        push[i] = Vector2();
+        pcx[i] = -1;
         if (!e.alive) continue;
-        s.cx[i] = cell_index(e.pos.x, gw);
-        s.cy[i] = cell_index(e.pos.y, gh);
-        const size_t c = static_cast<size_t>(s.cy[i]) * g + static_cast<size_t>(s.cx[i]);
-        s.next[i] = head[c];
+        const int32_t cx = cell_index(e.pos.x, gw), cy = cell_index(e.pos.y, gh);
+        pcx[i] = cx;
+        pcy[i] = cy;
+        const size_t c = static_cast<size_t>(cy) * g + static_cast<size_t>(cx);
+        next[i] = head[c];
         head[c] = static_cast<int32_t>(i);
         occupied[c / 8] |= static_cast<uint8_t>(1u << (c % 8));
     }
+
+    // Where the nine cells around one lie from the first, in row order.
+    const std::array<size_t, 9> step = {0, 1, 2, g, g + 1, g + 2, 2 * g, 2 * g + 1, 2 * g + 2};
 
     // Each pair once, from its lower index: a list is left at the first entry
     // not above i. The order of the pushes' sums is the one of visiting every
     // entry and skipping those.
     bool any = false;
     for (size_t i = 0; i < n; ++i) {
-        const int32_t cx = s.cx[i], cy = s.cy[i];
+        const int32_t cx = pcx[i], cy = pcy[i];
         if (cx < 0) continue;
         const int32_t si = static_cast<int32_t>(i);
         // Which of the nine cells around hold an entity, then those cells in
         // row order. The grid's margin keeps every entity on the map off its
         // border, where each row's three cells are one read of the bitmap.
         std::array<size_t, 9> around;
+        const size_t* cell_at = around.data();
+        size_t first = 0;
         uint32_t full = 0;
         if (cx >= 1 && cy >= 1 && cx <= gw - 2 && cy <= gh - 2) {
-            const size_t b = static_cast<size_t>(cy - 1) * g + static_cast<size_t>(cx - 1);
-            around = {b,         b + 1,     b + 2,         b + g,        b + g + 1,
-                      b + g + 2, b + 2 * g, b + 2 * g + 1, b + 2 * g + 2};
-            full = three_bits(occupied, b) | three_bits(occupied, b + g) << 3 |
-                   three_bits(occupied, b + 2 * g) << 6;
+            first = static_cast<size_t>(cy - 1) * g + static_cast<size_t>(cx - 1);
+            cell_at = step.data();
+            full = three_bits(occupied, first) | three_bits(occupied, first + g) << 3 |
+                   three_bits(occupied, first + 2 * g) << 6;
         } else {
             unsigned k = 0;
             for (int32_t y = std::max(cy - 1, 0); y <= std::min(cy + 1, gh - 1); ++y) {
                 for (int32_t x = std::max(cx - 1, 0); x <= std::min(cx + 1, gw - 1); ++x) {
                     around[k] = static_cast<size_t>(y) * g + static_cast<size_t>(x);
-                    full |= three_bits(occupied, around[k]) << k & 1u << k;
+                    full |= (three_bits(occupied, around[k]) & 1u) << k;
                     ++k;
                 }
             }
         }
-        const Vector2 pi = s.pos[i];
-        const double ri = s.radius[i];
+        const Vector2 pi = pos[i];
+        const double ri = radius[i];
         for (; full != 0; full &= full - 1) {
-            const size_t cell = around[static_cast<size_t>(std::countr_zero(full))];
-            for (int32_t j = head[cell]; j > si; j = s.next[static_cast<size_t>(j)]) {
+            const size_t cell = first + cell_at[static_cast<size_t>(std::countr_zero(full))];
+            for (int32_t j = head[cell]; j > si; j = next[static_cast<size_t>(j)]) {
                 size_t uj = static_cast<size_t>(j);
-                Vector2 d = pi - s.pos[uj];
+                Vector2 d = pi - pos[uj];
                 double dd = static_cast<double>(d.length());
-                double sum = ri + s.radius[uj];
+                double sum = ri + radius[uj];
                 if (dd >= sum) continue;
                 Vector2 dir =
                     dd <= 0.001
                         ? Vector2::from_angle(static_cast<float>(0.7 * static_cast<double>(i)))
                         : d / dd;
                 double amount = (sum - dd) * strength;
-                s.push[i] += dir * amount * s.factor[i];
-                s.push[uj] -= dir * amount * s.factor[uj];
+                push[i] += dir * amount * factor[i];
+                push[uj] -= dir * amount * factor[uj];
                 any = true;
             }
         }
@@ -128,18 +143,17 @@ void Separation::run(WorldSim& w) {
 
     // The grid is left empty for the next pass.
     for (size_t i = 0; i < n; ++i) {
-        if (s.cx[i] < 0) continue;
-        const size_t c = static_cast<size_t>(s.cy[i]) * g + static_cast<size_t>(s.cx[i]);
+        if (pcx[i] < 0) continue;
+        const size_t c = static_cast<size_t>(pcy[i]) * g + static_cast<size_t>(pcx[i]);
         head[c] = -1;
         occupied[c / 8] = 0;
     }
     if (!any) return;
 
     for (size_t i = 0; i < n; ++i) {
-        Vector2 push = s.push[i];
-        if (push.length_squared() <= 1e-7f) continue;
-        Entity& e = *w.entities[i];
-        Vector2 delta = push.limit_length(static_cast<float>(max_push));
+        if (push[i].length_squared() <= 1e-7f) continue;
+        Entity& e = *entities[i];
+        Vector2 delta = push[i].limit_length(static_cast<float>(max_push));
         Vector2 np = e.pos + delta;
         e.pos = w.col.is_free(np, e.radius) ? np : w.move_entity(e, delta);
     }
