@@ -124,16 +124,10 @@ void Separation::run(WorldSim& w) {
         for (; full != 0; full &= full - 1) {
             const size_t cell = first + cell_at[static_cast<size_t>(std::countr_zero(full))];
             for (int32_t j = head[cell]; j > si; j = next[static_cast<size_t>(j)]) {
-                size_t uj = static_cast<size_t>(j);
-                Vector2 d = pi - pos[uj];
-                double dd = static_cast<double>(d.length());
-                double sum = ri + radius[uj];
-                if (dd >= sum) continue;
-                Vector2 dir =
-                    dd <= 0.001
-                        ? Vector2::from_angle(static_cast<float>(0.7 * static_cast<double>(i)))
-                        : d / dd;
-                double amount = (sum - dd) * strength;
+                const size_t uj = static_cast<size_t>(j);
+                Vector2 dir;
+                double amount = 0.0;
+                if (!contact(pi - pos[uj], ri + radius[uj], strength, i, dir, amount)) continue;
                 push[i] += dir * amount * factor[i];
                 push[uj] -= dir * amount * factor[uj];
                 any = true;

@@ -569,15 +569,11 @@ void separate_by_every_pair(sim::WorldSim& w) {
                 for (size_t j = n - 1; j > i; --j) {
                     const Entity& b = *w.entities[j];
                     if (!b.alive || cell(b.pos.x, gw) != x || cell(b.pos.y, gh) != y) continue;
-                    Vector2 d = a.pos - b.pos;
-                    double dd = static_cast<double>(d.length());
-                    double sum = a.radius + b.radius;
-                    if (dd >= sum) continue;
-                    Vector2 dir =
-                        dd <= 0.001
-                            ? Vector2::from_angle(static_cast<float>(0.7 * static_cast<double>(i)))
-                            : d / dd;
-                    double amount = (sum - dd) * strength;
+                    Vector2 dir;
+                    double amount = 0.0;
+                    if (!sim::Separation::contact(a.pos - b.pos, a.radius + b.radius, strength, i,
+                                                  dir, amount))
+                        continue;
                     push[i] += dir * amount * factor(a);
                     push[j] -= dir * amount * factor(b);
                     any = true;
