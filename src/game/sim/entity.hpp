@@ -21,11 +21,11 @@ using engine::Vector2;
 // Built with every field at its default; the world's add operations, the
 // network mirror and the account record fill what they need. Records that
 // point at another entity hold its id, never a pointer.
-struct alignas(64) Entity {
+struct Entity {
     // Read by the passes of every tick over all entities (monster dispatch,
     // statuses, separation): kept together at the front, so that a pass over
     // thousands of entities touches few cache lines of each; what separation
-    // reads fits the first one, which the record's alignment keeps whole.
+    // reads fits the first one.
     EntityKind kind;  // "player", "monster", "boss" or "ally"
     bool alive = true;
     Vector2 pos;
