@@ -96,7 +96,7 @@ void BM_WorldStep(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     sim::set_balance({});
 }
-BENCHMARK(BM_WorldStep)->Arg(200)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldStep)->Arg(200)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 // Six spells of the travelling and lasting forms and one aura, cast in turn.
 engine::Dictionary casting_spells() {

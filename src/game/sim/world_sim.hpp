@@ -20,8 +20,9 @@
 #include "game/sim/path_grid.hpp"
 #include "game/sim/rng.hpp"
 #include "game/sim/rule_hooks.hpp"
-#include "game/sim/sim_interface.hpp"
+#include "game/sim/separation_scratch.hpp"
 #include "game/sim/sim_event.hpp"
+#include "game/sim/sim_interface.hpp"
 #include "game/sim/spawn_group.hpp"
 #include "game/sim/spell_projectile.hpp"
 #include "game/sim/spell_rec.hpp"
@@ -148,11 +149,7 @@ class WorldSim final : public SimInterface {
     std::vector<EntityPtr> remove_;
     std::vector<int64_t> removidos_;
     std::optional<BossSpawn> boss_def_;
-    // Scratch buffers of the separation pass, reused every tick.
-    std::vector<int32_t> head_, next_, pcx_, pcy_;
-    std::vector<uint64_t> occupied_;  // one bit per grid cell that holds an entity
-    std::vector<Vector2> ppos_, push_;
-    std::vector<double> prad_, pfac_;
+    SeparationScratch separation_;
 
   private:
     EntityPtr make_monster(const engine::Dictionary& d, const std::string& kind,

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bitset>
 #include <string>
 #include <vector>
+
+#include "engine/core/large_pages.hpp"
 
 namespace world {
 
@@ -69,19 +72,71 @@ class Cursor {
     size_t pos_;
 };
 
+// A per-tile column that most maps leave all zero (flags, house ids, nested
+// items): nothing is written until its first other value, so that a large map
+// does not fault in pages for a column it never uses.
+class ColunaZeros {
+  public:
+    explicit ColunaZeros(size_t reserva) : reserva_(reserva) {}
+
+    // The value of the tile that follows the `k` given so far.
+    void push(size_t k, int32_t v) {
+        if (!ativa_) {
+            if (v == 0) return;
+            ativar(k);
+        }
+        v_.push_back(v);
+    }
+    // Replaces the value of tile `k`, one already given.
+    void set(size_t k, int32_t v) {
+        if (!ativa_) {
+            if (v == 0) return;
+            ativar(k + 1);
+        }
+        v_[k] = v;
+    }
+    int32_t get(size_t k) const { return ativa_ ? v_[k] : 0; }
+
+    // The column, or `zeros` (one array shared by the columns left unwritten,
+    // as long as the tiles) when it never held anything else.
+    engine::PackedInt32Array fim(const engine::PackedInt32Array& zeros) {
+        return ativa_ ? engine::PackedInt32Array(std::move(v_)) : zeros;
+    }
+    bool ativa() const { return ativa_; }
+
+  private:
+    void ativar(size_t tiles) {
+        v_.reserve(std::max(reserva_, tiles + 1));
+        v_.resize(tiles);
+        ativa_ = true;
+    }
+
+    size_t reserva_;
+    bool ativa_ = false;
+    std::vector<int32_t> v_;
+};
+
 class Leitor {
   public:
     Leitor(std::string_view bytes, bool rapidas)
-        : b_(reinterpret_cast<const uint8_t*>(bytes.data())), n_(bytes.size()), rapidas_(rapidas) {
+        : b_(reinterpret_cast<const uint8_t*>(bytes.data())),
+          n_(bytes.size()),
+          rapidas_(rapidas),
+          tflags_(n_ / 8),
+          thouse_(n_ / 8),
+          an_ini_(n_ / 8),
+          an_n_(n_ / 8) {
         // Room for as many tiles and items as the file can hold, so that a large
         // map is read without growing (and copying) its arrays. A tile with its
         // ground takes at least 8 bytes, an item 5; only reserved pages that are
         // written ever cost memory.
         const size_t tiles = n_ / 8, itens = n_ / 5;
-        for (auto* v :
-             {&tx_, &ty_, &tz_, &tflags_, &thouse_, &tground_, &it_ini_, &it_n_, &an_ini_, &an_n_})
+        for (auto* v : {&tx_, &ty_, &tz_, &tground_, &it_ini_, &it_n_}) {
             v->reserve(tiles);
+            engine::advise_large_pages(v->data(), v->capacity() * sizeof(int32_t));
+        }
         it_id_.reserve(itens);
+        engine::advise_large_pages(it_id_.data(), it_id_.capacity() * sizeof(int32_t));
     }
 
     LeituraRecord run() {
@@ -103,14 +158,17 @@ class Leitor {
         r_.tx = engine::PackedInt32Array(std::move(tx_));
         r_.ty = engine::PackedInt32Array(std::move(ty_));
         r_.tz = engine::PackedInt32Array(std::move(tz_));
-        r_.tflags = engine::PackedInt32Array(std::move(tflags_));
-        r_.thouse = engine::PackedInt32Array(std::move(thouse_));
+        engine::PackedInt32Array zeros;
+        if (!tflags_.ativa() || !thouse_.ativa() || !an_ini_.ativa() || !an_n_.ativa())
+            zeros = engine::PackedInt32Array(std::vector<int32_t>(size_t(r_.ntiles)));
+        r_.tflags = tflags_.fim(zeros);
+        r_.thouse = thouse_.fim(zeros);
         r_.tground = engine::PackedInt32Array(std::move(tground_));
         r_.it_ini = engine::PackedInt32Array(std::move(it_ini_));
         r_.it_n = engine::PackedInt32Array(std::move(it_n_));
         r_.it_id = engine::PackedInt32Array(std::move(it_id_));
-        r_.an_ini = engine::PackedInt32Array(std::move(an_ini_));
-        r_.an_n = engine::PackedInt32Array(std::move(an_n_));
+        r_.an_ini = an_ini_.fim(zeros);
+        r_.an_n = an_n_.fim(zeros);
         r_.an_id = engine::PackedInt32Array(std::move(an_id_));
         return std::move(r_);
     }
@@ -185,21 +243,44 @@ class Leitor {
     bool forma_rapida(size_t& p, uint8_t tipo, int pai) {
         if (tipo == OtbmReader::T_ITEM &&
             (pai == OtbmReader::T_TILE || pai == OtbmReader::T_HOUSETILE) && !tx_.empty() &&
-            p + 4 < n_ && b_[p + 2] < ESC && b_[p + 3] < ESC && b_[p + 4] == END) {
+            item_rapido(p)) {
             it_id_.push_back(int32_t(b_[p + 2]) | int32_t(b_[p + 3]) << 8);
             p += 5;
             return true;
         }
-        if (tipo == OtbmReader::T_TILE && pai == OtbmReader::T_TILE_AREA && p + 7 < n_ &&
-            b_[p + 2] < ESC && b_[p + 3] < ESC && b_[p + 4] == 9 && b_[p + 5] < ESC &&
-            b_[p + 6] < ESC && (b_[p + 7] == START || b_[p + 7] == END)) {
+        if (pai != OtbmReader::T_TILE_AREA || !tile_rapido(p)) return false;
+        // A run of such tiles, each with its bare items and its end marker, is
+        // read in one go: a tile that closes at once is never pushed.
+        do {
             adicionar_tile(b_[p + 2], b_[p + 3], 0, 0,
                            uint32_t(b_[p + 5]) | uint32_t(b_[p + 6]) << 8);
-            pilha_.push_back(OtbmReader::T_TILE);
             p += 7;
-            return true;
-        }
-        return false;
+            while (item_rapido(p)) {
+                it_id_.push_back(int32_t(b_[p + 2]) | int32_t(b_[p + 3]) << 8);
+                p += 5;
+            }
+            if (p >= n_ || b_[p] != END) {
+                pilha_.push_back(OtbmReader::T_TILE);
+                return true;
+            }
+            fechar_tile();
+            ++p;
+        } while (tile_rapido(p));
+        return true;
+    }
+
+    // A bare item at p: its id bytes are below 0xFD and its end marker follows.
+    bool item_rapido(size_t p) const {
+        return p + 4 < n_ && b_[p] == START && b_[p + 1] == OtbmReader::T_ITEM && b_[p + 2] < ESC &&
+               b_[p + 3] < ESC && b_[p + 4] == END;
+    }
+
+    // A tile at p with only its ground: dx, dy, attribute 9 and the ground's two
+    // bytes, all below 0xFD, then a marker.
+    bool tile_rapido(size_t p) const {
+        return p + 7 < n_ && b_[p] == START && b_[p + 1] == OtbmReader::T_TILE && b_[p + 2] < ESC &&
+               b_[p + 3] < ESC && b_[p + 4] == 9 && b_[p + 5] < ESC && b_[p + 6] < ESC &&
+               (b_[p + 7] == START || b_[p + 7] == END);
     }
 
     void solto(std::string msg) {
@@ -220,20 +301,22 @@ class Leitor {
         if (tx_.empty()) return;
         const size_t k = tx_.size() - 1;
         it_n_[k] = static_cast<int32_t>(it_id_.size() - size_t(it_ini_[k]));
-        an_n_[k] = static_cast<int32_t>(an_id_.size() - size_t(an_ini_[k]));
+        an_n_.set(k, static_cast<int32_t>(an_id_.size() - size_t(an_ini_.get(k))));
     }
 
-    void adicionar_tile(uint32_t dx, uint32_t dy, uint32_t flags, uint32_t casa, uint32_t chao) {
+    [[gnu::always_inline]] void adicionar_tile(uint32_t dx, uint32_t dy, uint32_t flags,
+                                               uint32_t casa, uint32_t chao) {
+        const size_t k = tx_.size();
         tx_.push_back(base_x_ + int32_t(dx));
         ty_.push_back(base_y_ + int32_t(dy));
         tz_.push_back(base_z_);
-        tflags_.push_back(static_cast<int32_t>(flags));
-        thouse_.push_back(static_cast<int32_t>(casa));
+        tflags_.push(k, static_cast<int32_t>(flags));
+        thouse_.push(k, static_cast<int32_t>(casa));
         tground_.push_back(static_cast<int32_t>(chao));
         it_ini_.push_back(static_cast<int32_t>(it_id_.size()));
         it_n_.push_back(0);
-        an_ini_.push_back(static_cast<int32_t>(an_id_.size()));
-        an_n_.push_back(0);
+        an_ini_.push(k, static_cast<int32_t>(an_id_.size()));
+        an_n_.push(k, 0);
     }
 
     void interpretar(uint8_t tipo, int pai, size_t off, const uint8_t* d, size_t len) {
@@ -462,8 +545,9 @@ class Leitor {
     size_t n_;
     bool rapidas_;
     LeituraRecord r_;
-    std::vector<int32_t> tx_, ty_, tz_, tflags_, thouse_, tground_;
-    std::vector<int32_t> it_ini_, it_n_, it_id_, an_ini_, an_n_, an_id_;
+    ColunaZeros tflags_, thouse_, an_ini_, an_n_;
+    std::vector<int32_t> tx_, ty_, tz_, tground_;
+    std::vector<int32_t> it_ini_, it_n_, it_id_, an_id_;
     std::vector<uint8_t> pilha_;
     std::vector<uint8_t> buf_;
     int32_t base_x_ = 0, base_y_ = 0, base_z_ = 0;

@@ -538,6 +538,94 @@ TEST_F(WorldStepTest, PlayersArePushedLessThanMonsters) {
     EXPECT_NEAR(m.pos.x, 10.4f + 0.2f, 1e-5);
 }
 
+// The pushes of a plain search over every pair, in the order the grid pass
+// promises (entities by index; around each, the nine cells of the 2-tile
+// grid in row order; within a cell the higher indices first), applied the
+// way the pass applies them.
+void separate_by_every_pair(sim::WorldSim& w) {
+    const double strength = sim::bal_real("separation", "strength");
+    const double max_push = sim::bal_real("separation", "max_push");
+    const int32_t gw = static_cast<int32_t>(w.col.cols / 2 + 3);
+    const int32_t gh = static_cast<int32_t>(w.col.rows / 2 + 3);
+    auto cell = [](double v, int32_t size) {
+        double c = std::floor(v / 2.0) + 1.0;
+        if (!(c >= 0.0)) return 0;
+        return static_cast<int32_t>(std::min(c, static_cast<double>(size - 1)));
+    };
+    auto factor = [](const Entity& e) {
+        return e.is_player() ? sim::bal_real("separation", "player_factor")
+               : e.is_boss() ? sim::bal_real("separation", "boss_factor")
+                             : 1.0;
+    };
+    const size_t n = w.entities.size();
+    std::vector<Vector2> push(n);
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+        const Entity& a = *w.entities[i];
+        if (!a.alive) continue;
+        const int32_t cx = cell(a.pos.x, gw), cy = cell(a.pos.y, gh);
+        for (int32_t y = std::max(cy - 1, 0); y <= std::min(cy + 1, gh - 1); ++y) {
+            for (int32_t x = std::max(cx - 1, 0); x <= std::min(cx + 1, gw - 1); ++x) {
+                for (size_t j = n - 1; j > i; --j) {
+                    const Entity& b = *w.entities[j];
+                    if (!b.alive || cell(b.pos.x, gw) != x || cell(b.pos.y, gh) != y) continue;
+                    Vector2 dir;
+                    double amount = 0.0;
+                    if (!sim::Separation::contact(a.pos - b.pos, a.radius + b.radius, strength, i,
+                                                  dir, amount))
+                        continue;
+                    push[i] += dir * amount * factor(a);
+                    push[j] -= dir * amount * factor(b);
+                    any = true;
+                }
+            }
+        }
+    }
+    if (!any) return;
+    for (size_t i = 0; i < n; ++i) {
+        if (push[i].length_squared() <= 1e-7f) continue;
+        Entity& e = *w.entities[i];
+        Vector2 delta = push[i].limit_length(static_cast<float>(max_push));
+        Vector2 np = e.pos + delta;
+        e.pos = w.col.is_free(np, e.radius) ? np : w.move_entity(e, delta);
+    }
+}
+
+TEST_F(WorldStepTest, ACrowdIsSeparatedExactlyAsByAPlainSearchOverEveryPair) {
+    // A tight crowd of mixed kinds and sizes that spans cell edges and
+    // touches a wall, coincident bodies, the dead, and bodies off the map,
+    // where the grid's border cells take them.
+    auto fill = [](sim::WorldSim& world) {
+        for (int k = 0; k < 240; ++k) {
+            const float x = 2.2f + static_cast<float>((k * 37) % 61) * 0.21f;
+            const float y = 1.3f + static_cast<float>((k * 53) % 47) * 0.23f;
+            Entity* e = world.add_monster("orc", {x, y});
+            e->radius = 0.3 + 0.05 * static_cast<double>(k % 7);
+            if (k % 11 == 0) e->kind = "player";
+            if (k % 13 == 0) e->kind = "boss";
+            if (k % 17 == 0) e->alive = false;
+            if (k % 19 == 0) e->pos = world.entities[world.entities.size() / 2]->pos;
+        }
+        for (Vector2 off : {Vector2{-3.0f, 5.0f}, Vector2{-3.2f, 5.1f}, Vector2{4.0f, -2.5f},
+                            Vector2{4.3f, -2.4f}, Vector2{80.0f, 80.0f}, Vector2{80.1f, 80.2f}})
+            world.add_monster("orc", off)->radius = 0.5;
+    };
+    make(open_map(30, 30));
+    fill(*w);
+    std::unique_ptr<sim::WorldSim> grid = std::move(w);
+    make(open_map(30, 30));
+    fill(*w);
+    for (int round = 0; round < 6; ++round) {
+        sim::Separation::run(*grid);
+        separate_by_every_pair(*w);
+        ASSERT_EQ(grid->entities.size(), w->entities.size());
+        for (size_t i = 0; i < w->entities.size(); ++i) {
+            ASSERT_EQ(grid->entities[i]->pos, w->entities[i]->pos)
+                << "entity " << i << " after round " << round;
+        }
+    }
+}
+
 class ProjectileTest : public StepWorld {
   protected:
     sim::MonsterProjectile& shot(Vector2 pos, Vector2 vel, int64_t owner) {

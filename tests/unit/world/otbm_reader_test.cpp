@@ -555,6 +555,73 @@ TEST(OtbmReader, TruncatedFileKeepsWhatWasRead) {
     EXPECT_EQ(r.an_n.vec(), (Ints{2}));
 }
 
+// Columns most maps leave at zero (flags, house ids, nested items) first get a
+// value at some tile of a run of plain tiles: every tile before and after it
+// keeps its own value, in both ways of reading.
+TEST(OtbmReader, ColumnsThatStartAtZeroKeepEveryTilesValue) {
+    enum Coluna { FLAGS, CASA, ANINHADO, ITEM_COM_ATRIBUTO };
+    struct Caso {
+        const char* nome;
+        Coluna coluna;
+        int tile;  // of five
+    };
+    const Caso casos[] = {
+        {"flags on the first tile", FLAGS, 0},
+        {"flags on the middle tile", FLAGS, 2},
+        {"flags on the last tile", FLAGS, 4},
+        {"a house on the middle tile", CASA, 2},
+        {"a house on the last tile", CASA, 4},
+        {"nested items on the first tile", ANINHADO, 0},
+        {"nested items on the middle tile", ANINHADO, 2},
+        {"nested items on the last tile", ANINHADO, 4},
+        {"an item with an attribute amid plain ones", ITEM_COM_ATRIBUTO, 2},
+    };
+    for (const Caso& c : casos) {
+        OtbmWriter w;
+        area_com_tile(w);
+        for (int t = 0; t < 5; ++t) {
+            const bool aqui = t == c.tile;
+            if (aqui && c.coluna == CASA) {
+                w.begin_house_tile(uint32_t(t), 0, 42).ground(100);
+            } else {
+                w.begin_tile(uint32_t(t), 0);
+                if (aqui && c.coluna == FLAGS) w.flags(9);
+                w.ground(100);
+            }
+            w.item(200);
+            if (aqui && c.coluna == ANINHADO) w.begin_item(300).item(301).item(302).end();
+            if (aqui && c.coluna == ITEM_COM_ATRIBUTO) w.begin_item(400).action_id(7).end();
+            w.item(201);
+            w.end();
+        }
+        w.end().end().end();
+        const LeituraRecord r = ler(w.file());
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(r.erros, std::vector<std::string>{});
+        ASSERT_EQ(r.ntiles, 5);
+        Ints flags(5), casas(5), an_ini(5), an_n(5), it_ini, it_n(5, 2);
+        if (c.coluna == FLAGS) flags[size_t(c.tile)] = 9;
+        if (c.coluna == CASA) casas[size_t(c.tile)] = 42;
+        if (c.coluna == ANINHADO) {
+            an_n[size_t(c.tile)] = 2;
+            for (size_t t = size_t(c.tile) + 1; t < 5; ++t) an_ini[t] = 2;
+        }
+        if (c.coluna == ANINHADO || c.coluna == ITEM_COM_ATRIBUTO) it_n[size_t(c.tile)] = 3;
+        for (size_t t = 0, ini = 0; t < 5; ini += size_t(it_n[t]), ++t)
+            it_ini.push_back(int32_t(ini));
+        EXPECT_EQ(r.tx.vec(), (Ints{10, 11, 12, 13, 14}));
+        EXPECT_EQ(r.tground.vec(), (Ints{100, 100, 100, 100, 100}));
+        EXPECT_EQ(r.tflags.vec(), flags);
+        EXPECT_EQ(r.thouse.vec(), casas);
+        EXPECT_EQ(r.it_ini.vec(), it_ini);
+        EXPECT_EQ(r.it_n.vec(), it_n);
+        EXPECT_EQ(r.an_ini.vec(), an_ini);
+        EXPECT_EQ(r.an_n.vec(), an_n);
+        EXPECT_EQ(r.an_id.vec(), c.coluna == ANINHADO ? (Ints{301, 302}) : Ints{});
+        EXPECT_EQ(r.it_aid.size(), c.coluna == ITEM_COM_ATRIBUTO ? 1u : 0u);
+    }
+}
+
 TEST(OtbmReader, TruncatedAreaKeepsThePreviousBase) {
     OtbmWriter w;
     w.begin_root(1, 1, 1, 1, 1).begin_map_data();
