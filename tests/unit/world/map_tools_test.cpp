@@ -329,7 +329,7 @@ TEST(MapGeneratorTest, WritesWhatTheWorldReadersRead) {
     ASSERT_GE(tp_tile, 0);
     ASSERT_EQ(r.it_tp.size(), 1u);
     EXPECT_EQ(r.it_tp.begin()->first, r.it_ini[size_t(tp_tile)]);
-    EXPECT_EQ(r.it_tp.begin()->second, engine::Vector3i(1021, 501, 7));
+    EXPECT_EQ(r.it_tp.begin()->second, (engine::Vector3i{1021, 501, 7}));
 
     // Zones: ids in the order of the description, on every tile of their areas.
     EXPECT_EQ(r.zonas.at(tile(1021, 502, 7)), std::vector<int32_t>({1}));
