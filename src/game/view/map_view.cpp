@@ -136,23 +136,31 @@ class MapView::Sombras : public engine::CanvasItem {
 
 namespace {
 
-// "SombrasAssadas": the baked half-size pictures shown at full size, smooth.
+// "SombrasAssadas": the baked half-size pictures shown at full size, smooth;
+// only the part in view is drawn (a scaled picture costs by its size).
 class SombrasAssadas : public engine::CanvasItem {
   public:
     explicit SombrasAssadas(std::vector<engine::BakedChunk> chunks)
         : engine::CanvasItem("SombrasAssadas"), chunks_(std::move(chunks)) {
         set_texture_filter(engine::TextureFilter::LINEAR);
     }
+    engine::Rect2 vista;
 
   protected:
     void on_draw(engine::DrawList& list) override {
         const float k = 1.0f / MapView::ESC_SOMBRA;
-        for (const engine::BakedChunk& c : chunks_)
-            list.draw_texture_rect(
-                c.texture,
-                engine::Rect2(
-                    engine::Vector2(float(c.area.position.x) * k, float(c.area.position.y) * k),
-                    engine::Vector2(float(c.area.size.x) * k, float(c.area.size.y) * k)));
+        for (const engine::BakedChunk& c : chunks_) {
+            const engine::Vector2 pos(float(c.area.position.x), float(c.area.position.y));
+            const engine::Vector2 size(float(c.area.size.x), float(c.area.size.y));
+            // The view in the chunk's pixels, grown by one for the smoothing.
+            const engine::Vector2 lo(std::max(0.0f, std::floor(vista.position.x / k - pos.x) - 1),
+                                     std::max(0.0f, std::floor(vista.position.y / k - pos.y) - 1));
+            const engine::Vector2 hi(std::min(size.x, std::ceil(vista.end().x / k - pos.x) + 1),
+                                     std::min(size.y, std::ceil(vista.end().y / k - pos.y) + 1));
+            if (hi.x <= lo.x || hi.y <= lo.y) continue;
+            list.draw_texture_rect_region(c.texture, engine::Rect2((pos + lo) * k, (hi - lo) * k),
+                                          engine::Rect2(lo, hi - lo));
+        }
     }
 
   private:
@@ -204,6 +212,7 @@ void MapView::limpar() {
     camadas_.clear();
     if (sombras_node_) remove_child(sombras_node_);
     sombras_node_ = nullptr;
+    assadas_ = {};
     if (chao_node_) chao_node_->queue_redraw();
     tiles_.reset();
     rec_ = {};
@@ -374,7 +383,7 @@ bool MapView::passo(uint64_t prazo_us) {
             if (!pecas_.empty() || !faixas_.empty()) {
                 const int w = int(std::ceil(px.x * ESC_SOMBRA)),
                           h = int(std::ceil(px.y * ESC_SOMBRA));
-                for (const engine::Rect2i& c : cortar(w, h, lado)) {
+                for (const engine::Rect2i& c : cortar(w, h, std::min(lado, PEDACO_CHAO * 2))) {
                     const engine::Rect2 area(
                         engine::Vector2(float(c.position.x), float(c.position.y)) / ESC_SOMBRA,
                         engine::Vector2(float(c.size.x), float(c.size.y)) / ESC_SOMBRA);
@@ -390,7 +399,7 @@ bool MapView::passo(uint64_t prazo_us) {
                 }
             }
             if (int64_t(px.x) * int64_t(px.y) <= CHAO_ASSADO_MAX_PX)
-                pedacos_chao_ = cortar(int(px.x), int(px.y), lado);
+                pedacos_chao_ = cortar(int(px.x), int(px.y), std::min(lado, PEDACO_CHAO));
             fase_ = "assar";
             pedaco_i_ = 0;
         } else {
@@ -612,7 +621,9 @@ bool MapView::assar(uint64_t prazo_us) {
         if (pedaco_i_ < total && passou(prazo_us)) return false;
     }
     if (!sombras_.empty() && sombras_node_) {
-        sombras_node_->add(std::make_unique<SombrasAssadas>(sombras_));
+        auto* sa = sombras_node_->add(std::make_unique<SombrasAssadas>(sombras_));
+        sa->vista = visivel();
+        assadas_ = sa->ref();
         sombras_node_->queue_redraw();
     }
     if (!chao_.empty()) {
@@ -643,6 +654,10 @@ void MapView::on_process(double dt) {
         (v.position != chao_node_->vista.position || v.size != chao_node_->vista.size)) {
         chao_node_->vista = v;
         chao_node_->queue_redraw();
+        if (auto* a = dynamic_cast<SombrasAssadas*>(assadas_.get())) {
+            a->vista = v;
+            a->queue_redraw();
+        }
     }
 }
 

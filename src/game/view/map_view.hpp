@@ -48,6 +48,9 @@ class MapView : public engine::CanvasItem {
     // Baked pictures are cut in pieces no larger than this (nor than the
     // renderer allows).
     static constexpr int PEDACO_MAX = 2048;
+    // The ground in smaller pieces: a frame draws only those in view, and a
+    // piece bakes within a slice.
+    static constexpr int PEDACO_CHAO = 512;
     // The ground is baked only up to this many map pixels (64 MB of picture);
     // larger maps draw their ground cells directly.
     static constexpr int64_t CHAO_ASSADO_MAX_PX = int64_t{1} << 24;
@@ -146,6 +149,7 @@ class MapView : public engine::CanvasItem {
     std::vector<TileLayer*> camadas_;
     Chao* chao_node_ = nullptr;
     Sombras* sombras_node_ = nullptr;
+    engine::NodeRef assadas_;
     std::string solid_;
     bool solid_texto_ = false;
     std::vector<uint8_t> elev_;

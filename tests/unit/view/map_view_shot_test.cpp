@@ -1,0 +1,80 @@
+// The shipped maps on the software renderer, for people to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/image.hpp"
+#include "engine/render/renderer.hpp"
+#include "game/view/map_view.hpp"
+#include "game/view/nuvens_view.hpp"
+#include "support/scene_harness.hpp"
+#include "support/shipped_data.hpp"
+#include "support/shots.hpp"
+
+using engine::Vector2;
+
+namespace {
+
+class MapShot : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { support::use_built_data(); }
+    void SetUp() override {
+        renderer = engine::Renderer::create_software(W, H);
+        ASSERT_NE(renderer, nullptr);
+        view::MapView::usar_renderer(renderer.get());
+        mundo = h.root()->make_child<engine::CanvasItem>("Camera");
+    }
+    void TearDown() override { view::MapView::usar_renderer(nullptr); }
+
+    // The map with the view's top-left corner at `at` (pixels).
+    view::MapView* mapa(const std::string& name, Vector2 at) {
+        mundo->set_position(-at);
+        auto* m = mundo->make_child<view::MapView>();
+        world = mundo->make_child<engine::CanvasItem>("World");
+        world->set_y_sort_enabled(true);
+        EXPECT_TRUE(m->load_map(name, world)) << name;
+        m->set_visivel(engine::Rect2(at, Vector2(W, H)));
+        return m;
+    }
+    engine::Image foto(const std::string& name) {
+        h.step();
+        renderer->clear(engine::Color(0, 0, 0, 1));
+        h.tree().draw(*renderer);
+        engine::Image img = renderer->read_pixels();
+        std::filesystem::create_directories(support::shots_dir());
+        img.save_png((support::shots_dir() / (name + ".png")).string());
+        return img;
+    }
+
+    static constexpr int W = 1280, H = 720;
+    std::unique_ptr<engine::Renderer> renderer;
+    testing_support::SceneHarness h;
+    engine::CanvasItem* mundo = nullptr;
+    engine::CanvasItem* world = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MapShot, OpenStageWithShadowsAndClouds) {
+    view::MapView* m = mapa("teste_floresta", Vector2(1100, 500));
+    ASSERT_TRUE(m->pronto);
+    auto* nuvens = mundo->make_child<view::NuvensView>();
+    nuvens->setup(m->pixel_size(), engine::Dictionary{{"forca", 0.3}});
+    nuvens->set_visivel(engine::Rect2(Vector2(1100, 500), Vector2(W, H)));
+    h.step(4.0);
+    engine::Image img = foto("map_floresta");
+    ASSERT_FALSE(img.empty());
+    // Something is drawn everywhere: no black holes in the map.
+    int pretos = 0;
+    for (int y = 0; y < H; y += 16)
+        for (int x = 0; x < W; x += 16) pretos += (img.get_rgba(x, y) >> 8) == 0;
+    EXPECT_EQ(pretos, 0);
+    EXPECT_FALSE(m->sombras_assadas().empty() && m->pecas().empty());
+}
+
+TEST_F(MapShot, HubCity) {
+    view::MapView* m = mapa("cidade", Vector2(640, 400));
+    ASSERT_TRUE(m->pronto);
+    engine::Image img = foto("map_cidade");
+    ASSERT_FALSE(img.empty());
+}
