@@ -206,10 +206,23 @@ MapView::~MapView() {
     limpar();
 }
 
+bool MapView::podar() {
+    bool podou = false;
+    for (size_t i = camadas_.size(); i-- > 0;)
+        if (!refs_[i].get()) {
+            camadas_.erase(camadas_.begin() + std::ptrdiff_t(i));
+            refs_.erase(refs_.begin() + std::ptrdiff_t(i));
+            podou = true;
+        }
+    return podou;
+}
+
 void MapView::limpar() {
+    podar();
     for (TileLayer* l : camadas_)
         if (l->parent()) l->parent()->remove_child(l);
     camadas_.clear();
+    refs_.clear();
     if (sombras_node_) remove_child(sombras_node_);
     sombras_node_ = nullptr;
     assadas_ = {};
@@ -325,10 +338,16 @@ void MapView::fazer_camada() {
     engine::Node* parent =
         alto && ysort_.get() ? ysort_.get() : static_cast<engine::Node*>(chao_node_);
     camadas_.push_back(parent->add(std::move(layer)));
+    refs_.push_back(camadas_.back()->ref());
 }
 
 bool MapView::passo(uint64_t prazo_us) {
     const size_t n = size_t(cols) * size_t(rows);
+    if (podar() && fase_ != "pronto") {
+        // The world that held the high layers went away mid-build.
+        engine::log_warning("MapView", "camadas do mapa {} perdidas durante a montagem", map_name);
+        fase_ = "fim";
+    }
     if (fase_ == "camadas") {
         const size_t n_baixo = rec_.get_array("baixo").size();
         while (camada_i_ < nomes_.size()) {
@@ -646,6 +665,7 @@ engine::Rect2 MapView::visivel() const {
 
 void MapView::on_process(double dt) {
     t_ += dt;
+    podar();
     if (sintetico_ || camadas_.empty()) return;
     const engine::Rect2 v = visivel();
     const bool anim = tiles_ && tiles_->any_animated();

@@ -128,6 +128,8 @@ class MapView : public engine::CanvasItem {
     class Sombras;
     class Chao;
 
+    // Forgets layers freed elsewhere; true when there were any.
+    bool podar();
     void limpar();
     void fazer_camada();
     void fazer_elevacao();
@@ -147,6 +149,7 @@ class MapView : public engine::CanvasItem {
     std::vector<std::string> nomes_;
     std::vector<std::vector<int32_t>> dados_;  // per layer, cols*rows
     std::vector<TileLayer*> camadas_;
+    std::vector<engine::NodeRef> refs_;  // the high layers live in the world, which may go first
     Chao* chao_node_ = nullptr;
     Sombras* sombras_node_ = nullptr;
     engine::NodeRef assadas_;

@@ -346,3 +346,20 @@ TEST_F(MapaAssado, OutsideTheTreeNothingIsBaked) {
     EXPECT_TRUE(m.pronto);
     EXPECT_TRUE(m.sombras_assadas().empty());
 }
+
+TEST_F(MapaTest, TheWorldGoingFirstLeavesTheMapSound) {
+    MapView* m = novo_mapa();
+    ASSERT_TRUE(m->load_map("teste", world));
+    world->queue_free();
+    h.step(1.0 / 60, 2);
+    EXPECT_EQ(m->camadas().size(), 2u) << "the high layer went with the world";
+    // Mid-build, the build ends without the lost layers.
+    MapView* b = novo_mapa();
+    ASSERT_TRUE(b->iniciar("teste", world));
+    EXPECT_FALSE(b->passo(1));
+    world->queue_free();
+    h.step();
+    while (!b->passo(0)) {
+    }
+    EXPECT_TRUE(b->pronto);
+}
