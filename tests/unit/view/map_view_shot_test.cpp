@@ -5,8 +5,15 @@
 
 #include "engine/render/image.hpp"
 #include "engine/render/renderer.hpp"
+#include "fx/fx_db.hpp"
+#include "fx/fx_layer.hpp"
 #include "game/view/map_view.hpp"
+#include "game/view/npc_view.hpp"
 #include "game/view/nuvens_view.hpp"
+#include "game/view/portal_view.hpp"
+#include "game/view/sombra_layer.hpp"
+#include "game/world/mapa_fonte.hpp"
+#include "game/world/npcs.hpp"
 #include "support/scene_harness.hpp"
 #include "support/shipped_data.hpp"
 #include "support/shots.hpp"
@@ -27,13 +34,14 @@ class MapShot : public ::testing::Test {
     void TearDown() override { view::MapView::usar_renderer(nullptr); }
 
     // The map with the view's top-left corner at `at` (pixels).
-    view::MapView* mapa(const std::string& name, Vector2 at) {
-        mundo->set_position(-at);
+    view::MapView* mapa(const std::string& name, Vector2 at, float zoom = 1.0f) {
+        mundo->set_scale(Vector2(zoom, zoom));
+        mundo->set_position(-at * zoom);
         auto* m = mundo->make_child<view::MapView>();
         world = mundo->make_child<engine::CanvasItem>("World");
         world->set_y_sort_enabled(true);
         EXPECT_TRUE(m->load_map(name, world)) << name;
-        m->set_visivel(engine::Rect2(at, Vector2(W, H)));
+        m->set_visivel(engine::Rect2(at, Vector2(W, H) / zoom));
         return m;
     }
     engine::Image foto(const std::string& name) {
@@ -72,9 +80,48 @@ TEST_F(MapShot, OpenStageWithShadowsAndClouds) {
     EXPECT_FALSE(m->sombras_assadas().empty() && m->pecas().empty());
 }
 
-TEST_F(MapShot, HubCity) {
-    view::MapView* m = mapa("cidade", Vector2(640, 400));
+TEST_F(MapShot, HubCityWithNpcsAStallAndPortals) {
+    fx::FxDb::recarregar();
+    const Vector2 at(2 * 64, 4 * 64);
+    view::MapView* m = mapa("cidade", at, 0.75f);
     ASSERT_TRUE(m->pronto);
+    auto* sombras = mundo->make_child<view::SombraLayer>();
+    mundo->move_child(sombras, world->index_in_parent());
+    auto* fxl = mundo->make_child<fx::FxLayer>();
+    const engine::Dictionary rec = world::MapaFonte::carregar("cidade");
+    std::vector<std::string> avisos;
+    const engine::Array npcs = world::Npcs::resolver(rec.get_array("npcs"), avisos);
+    ASSERT_FALSE(npcs.empty());
+    bool barraca = false;
+    for (const engine::Variant& n : npcs) {
+        auto v = std::make_unique<view::NpcView>();
+        v->setup(n.as_dict());
+        barraca = barraca || v->tem_barraca();
+        world->add(std::move(v));
+    }
+    EXPECT_TRUE(barraca);
+    // The city's portal, and one whose requirement the player does not meet.
+    view::PortalView::usar_mouse([&] { return std::optional<Vector2>(Vector2(4 * 64, 13 * 64)); });
+    const engine::Dictionary vale{{"nome", "vale"},
+                                  {"rect", engine::Rect2(Vector2(3, 12), Vector2(2, 2))},
+                                  {"rotulo", "Portal: Vale Sombrio"},
+                                  {"destino", "vale_sombrio"},
+                                  {"cor", "azul"}};
+    const engine::Dictionary ruinas{{"nome", "ruinas"},
+                                    {"rect", engine::Rect2(Vector2(8, 16), Vector2(2, 1))},
+                                    {"rotulo", "Portal: Ruinas"},
+                                    {"destino", "ruinas"},
+                                    {"requisito", engine::Dictionary{{"nivel", 10}}}};
+    for (const auto& sd : {vale, ruinas}) {
+        auto p = std::make_unique<view::PortalView>();
+        p->celular = false;
+        p->setup(sd, view::PortalCtx::de({{"nivel", 4}}), fxl, false);
+        world->add(std::move(p));
+    }
+    h.step(0.5);
+    h.step(1.0);
     engine::Image img = foto("map_cidade");
+    view::PortalView::usar_mouse({});
     ASSERT_FALSE(img.empty());
+    EXPECT_GT(sombras->rastreados(), 0);
 }
