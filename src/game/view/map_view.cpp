@@ -140,9 +140,11 @@ namespace {
 // only the part in view is drawn (a scaled picture costs by its size).
 class SombrasAssadas : public engine::CanvasItem {
   public:
-    explicit SombrasAssadas(std::vector<engine::BakedChunk> chunks)
+    // Smooth where scaling is cheap; the software renderer scales smoothly
+    // only through its slow general path, and the baked edges are soft already.
+    SombrasAssadas(std::vector<engine::BakedChunk> chunks, bool suave)
         : engine::CanvasItem("SombrasAssadas"), chunks_(std::move(chunks)) {
-        set_texture_filter(engine::TextureFilter::LINEAR);
+        set_texture_filter(suave ? engine::TextureFilter::LINEAR : engine::TextureFilter::NEAREST);
     }
     engine::Rect2 vista;
 
@@ -402,7 +404,7 @@ bool MapView::passo(uint64_t prazo_us) {
             if (!pecas_.empty() || !faixas_.empty()) {
                 const int w = int(std::ceil(px.x * ESC_SOMBRA)),
                           h = int(std::ceil(px.y * ESC_SOMBRA));
-                for (const engine::Rect2i& c : cortar(w, h, std::min(lado, PEDACO_CHAO * 2))) {
+                for (const engine::Rect2i& c : cortar(w, h, std::min(lado, PEDACO_CHAO))) {
                     const engine::Rect2 area(
                         engine::Vector2(float(c.position.x), float(c.position.y)) / ESC_SOMBRA,
                         engine::Vector2(float(c.size.x), float(c.size.y)) / ESC_SOMBRA);
@@ -421,6 +423,7 @@ bool MapView::passo(uint64_t prazo_us) {
                 pedacos_chao_ = cortar(int(px.x), int(px.y), std::min(lado, PEDACO_CHAO));
             fase_ = "assar";
             pedaco_i_ = 0;
+            if (passou(prazo_us)) return false;
         } else {
             fase_ = "fim";
         }
@@ -531,16 +534,20 @@ void MapView::fazer_faixas() {
     faixas_ = std::move(ficam);
 }
 
-void MapView::desenhar_sombras(engine::DrawList& list) const {
+void MapView::desenhar_sombras(engine::DrawList& list, const engine::Rect2* area) const {
     const auto& material = ui::Luz::get().material();
     for (const Peca& p : pecas_) {
         const MapTileSet::Tile* t = tiles_->at(p.tile);
-        if (!t) continue;
+        if (!t || (area && !cruza(pegada(p), *area))) continue;
         material->draw(list, tiles_->page(t->page), p.rect, t->region(0.0), p.pe_y, false, TILE,
                        TILE);
     }
     for (engine::Vector2i f : faixas_) {
         const float x = float(f.x) * TILE_PX, y = float(f.y) * TILE_PX;
+        if (area && !cruza(engine::Rect2(engine::Vector2(x - FAIXA_W, y),
+                                         engine::Vector2(FAIXA_W, TILE_PX)),
+                           *area))
+            continue;
         list.draw_polygon_colors(
             {{x - FAIXA_W, y}, {x, y}, {x, y + TILE_PX}, {x - FAIXA_W, y + TILE_PX}},
             {engine::Color(0, 0, 0, 0), engine::Color(0, 0, 0, FAIXA_ALFA),
@@ -558,7 +565,10 @@ bool MapView::assar(uint64_t prazo_us) {
         engine::DrawList list;
         float k = 1.0f;
         if (sombra) {
-            desenhar_sombras(list);
+            const engine::Rect2 area(
+                engine::Vector2(float(c.position.x), float(c.position.y)) / ESC_SOMBRA,
+                engine::Vector2(float(c.size.x), float(c.size.y)) / ESC_SOMBRA);
+            desenhar_sombras(list, &area);
             k = ESC_SOMBRA;
         } else {
             assado_.resize(camadas_.size());
@@ -637,10 +647,12 @@ bool MapView::assar(uint64_t prazo_us) {
         }
         (sombra ? sombras_ : chao_).push_back({c, std::move(tex)});
         ++pedaco_i_;
+        // One piece at least per slice, so the bake always moves on.
         if (pedaco_i_ < total && passou(prazo_us)) return false;
     }
     if (!sombras_.empty() && sombras_node_) {
-        auto* sa = sombras_node_->add(std::make_unique<SombrasAssadas>(sombras_));
+        auto* sa = sombras_node_->add(
+            std::make_unique<SombrasAssadas>(sombras_, !(r && r->is_software())));
         sa->vista = visivel();
         assadas_ = sa->ref();
         sombras_node_->queue_redraw();

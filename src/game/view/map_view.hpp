@@ -48,9 +48,9 @@ class MapView : public engine::CanvasItem {
     // Baked pictures are cut in pieces no larger than this (nor than the
     // renderer allows).
     static constexpr int PEDACO_MAX = 2048;
-    // The ground in smaller pieces: a frame draws only those in view, and a
-    // piece bakes within a slice.
-    static constexpr int PEDACO_CHAO = 512;
+    // The ground and the shadows are baked in smaller pieces still, so that
+    // one piece bakes within a slice.
+    static constexpr int PEDACO_CHAO = 256;
     // The ground is baked only up to this many map pixels (64 MB of picture);
     // larger maps draw their ground cells directly.
     static constexpr int64_t CHAO_ASSADO_MAX_PX = int64_t{1} << 24;
@@ -139,7 +139,8 @@ class MapView : public engine::CanvasItem {
     void fazer_faixas();
     bool assar(uint64_t prazo_us);
     void marcar_pronto();
-    void desenhar_sombras(engine::DrawList& list) const;
+    // Only what reaches into `area` (map pixels) when given.
+    void desenhar_sombras(engine::DrawList& list, const engine::Rect2* area = nullptr) const;
     bool solido(int x, int y) const;
     engine::Rect2 visivel() const;
 

@@ -297,8 +297,7 @@ TEST_F(MapaAssado, ShadowsAreBakedAndDarkenTheGroundUpAndLeft) {
     MapView* m = novo_mapa();
     ASSERT_TRUE(m->load_map("teste", world));
     EXPECT_TRUE(m->pronto);
-    ASSERT_EQ(m->sombras_assadas().size(), 1u);
-    EXPECT_EQ(m->sombras_assadas()[0].area.size, Vector2i(384, 320));
+    ASSERT_FALSE(m->sombras_assadas().empty());
     EXPECT_FALSE(m->chao_assado().empty());
     engine::Image img = desenhar();
     // The tree (4..5 x 6..7) casts up and to the left; the open ground far
@@ -323,11 +322,18 @@ TEST_F(MapaAssado, OnlyChunksThatHoldAShadowAreBaked) {
     mapas["teste"] = view_test::mapa_teste(160);  // 10240 pixels wide, 5120 at half size
     MapView* m = novo_mapa();
     ASSERT_TRUE(m->load_map("teste", world));
-    ASSERT_EQ(m->sombras_assadas().size(), 1u);
-    const engine::Rect2i a = m->sombras_assadas()[0].area;
-    EXPECT_EQ(a.position, Vector2i(0, 0));
-    EXPECT_LE(a.size.x, MapView::PEDACO_MAX);
-    EXPECT_LE(a.size.x, renderer->max_texture_size());
+    // Every shadow of the map lies in its first 12 columns (384 pixels at half size).
+    ASSERT_FALSE(m->sombras_assadas().empty());
+    for (const engine::BakedChunk& c : m->sombras_assadas()) {
+        EXPECT_LT(c.area.position.x, 384);
+        EXPECT_LE(c.area.size.x, MapView::PEDACO_MAX);
+        EXPECT_LE(c.area.size.y, renderer->max_texture_size());
+    }
+    // The ground is baked whole, in pieces.
+    int64_t area = 0;
+    for (const engine::BakedChunk& c : m->chao_assado())
+        area += int64_t(c.area.size.x) * c.area.size.y;
+    EXPECT_EQ(area, int64_t(160 * 64) * (10 * 64));
 }
 
 TEST_F(MapaAssado, AnimatedGroundStaysLive) {
