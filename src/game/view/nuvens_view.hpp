@@ -20,11 +20,11 @@ class NuvensView : public engine::CanvasItem {
 
     // The drawing's parameters; `setup`'s options override those they name.
     float vento_x = 8.0f, vento_y = 3.0f;  // pixels per second
-    float escala = 1.5f;
-    float cobertura = 0.45f;
+    float escala = 2.5f;
+    float cobertura = 0.4f;
     float forca = 0.22f;
     float sol = 0.0f;  // warms the shadows' tint toward the evening
-    float maciez = 0.15f;
+    float maciez = 0.2f;
 
     NuvensView();
     ~NuvensView() override;

@@ -64,11 +64,11 @@ class MapShot : public ::testing::Test {
 }  // namespace
 
 TEST_F(MapShot, OpenStageWithShadowsAndClouds) {
-    view::MapView* m = mapa("teste_floresta", Vector2(1100, 500));
+    view::MapView* m = mapa("teste_floresta", Vector2(800, 0));
     ASSERT_TRUE(m->pronto);
     auto* nuvens = mundo->make_child<view::NuvensView>();
     nuvens->setup(m->pixel_size(), engine::Dictionary{{"forca", 0.3}});
-    nuvens->set_visivel(engine::Rect2(Vector2(1100, 500), Vector2(W, H)));
+    nuvens->set_visivel(engine::Rect2(Vector2(800, 0), Vector2(W, H)));
     h.step(4.0);
     engine::Image img = foto("map_floresta");
     ASSERT_FALSE(img.empty());
