@@ -1,7 +1,6 @@
 #include "game/view/npc_view.hpp"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/render/draw_list.hpp"
 #include "engine/render/shadow_material.hpp"
@@ -24,13 +23,7 @@ using engine::Rect2;
 using engine::Vector2;
 
 Color cor_texto(const std::string& s, Color def) {
-    Color c = def;
-    // "#rrggbb"
-    if (s.size() == 7 && s[0] == '#') {
-        unsigned v6 = 0;
-        if (std::sscanf(s.c_str() + 1, "%6x", &v6) == 1) c = ui::rgb(v6);
-    }
-    return c;
+    return Color::html(s.c_str(), def);
 }
 
 const Color MADEIRA = ui::UIKit::cor("madeira");
