@@ -20,6 +20,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/ui/gui.hpp"
 #include "game/input/input2.hpp"
+#include "game/view/map_view.hpp"
 #include "scenes/tela_provisoria.hpp"
 #include "ui/assado_cache.hpp"
 #include "ui/luz.hpp"
@@ -48,6 +49,7 @@ App::App() = default;
 App::~App() {
     if (!display_) return;
     ui::AssadoCache::desligar();
+    view::MapView::usar_renderer(nullptr);
     if (ui::Luz::get().display == display_.get()) ui::Luz::get().display = nullptr;
 }
 
@@ -89,6 +91,7 @@ App::Aberto App::abrir(const engine::DisplayOptions& opcoes) {
     engine::Display* tela = display_.get();
     assar.escala = [tela] { return tela->content_scale().raster_scale; };
     ui::AssadoCache::ligar(std::move(assar));
+    view::MapView::usar_renderer(display_->headless() ? nullptr : &display_->renderer());
     ui::Luz::get().display = display_.get();
 
     engine::Node* raiz = tree_->root();

@@ -39,8 +39,12 @@ NoiseLayer::NoiseLayer(const std::vector<float>& noise, int width, int height, f
 void NoiseLayer::draw(DrawList& list, Rect2 visible, float time, Vector2 wind, float scale,
                       Color tint, float strength) const {
     if (!(scale > 0.0f) || texture_->width() <= 0 || texture_->height() <= 0) return;
-    Vector2 tile = texture_->size() * scale;
+    // Whole pixels: tiles at fractional places overlap by a pixel after
+    // rounding, which shows as dark seams.
+    Vector2 tile(std::max(1.0f, std::round(texture_->size().x * scale)),
+                 std::max(1.0f, std::round(texture_->size().y * scale)));
     Vector2 shift = wind * time;
+    shift = Vector2(std::round(std::fmod(shift.x, tile.x)), std::round(std::fmod(shift.y, tile.y)));
     // Tile origin nearest below the visible corner, in the scrolled grid.
     float ox = std::floor((visible.position.x - shift.x) / tile.x) * tile.x + shift.x;
     float oy = std::floor((visible.position.y - shift.y) / tile.y) * tile.y + shift.y;

@@ -17,6 +17,7 @@
 #include "engine/ui/label.hpp"
 #include "game/sim/entity.hpp"
 #include "game/view/actor_bar.hpp"
+#include "game/view/sombra_layer.hpp"
 #include "ui/components/outfit_view.hpp"
 #include "ui/ui_kit.hpp"
 
@@ -471,6 +472,10 @@ void ActorView::set_targeted(bool on) {
     targeted = on;
     body_->set_outline(on ? target_outline() : nullptr);
     queue_redraw();
+}
+
+void ActorView::on_enter_tree() {
+    if (SombraLayer* s = SombraLayer::de(*this)) s->rastrear(this);
 }
 
 std::vector<engine::Sprite*> ActorView::sombra_fontes() const {

@@ -147,6 +147,8 @@ class ActorView : public engine::CanvasItem {
     float shadow_radius() const;
 
   protected:
+    // Joins the shadow layer of the match view that holds it.
+    void on_enter_tree() override;
     void on_draw(engine::DrawList& list) override;
 
   private:
