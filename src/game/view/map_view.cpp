@@ -109,9 +109,9 @@ class MapView::Chao : public engine::CanvasItem {
   protected:
     void on_draw(engine::DrawList& list) override {
         for (const engine::BakedChunk& c : map_.chao_) {
-            const engine::Rect2 r(
+            const engine::Rect2 r{
                 engine::Vector2(float(c.area.position.x), float(c.area.position.y)),
-                engine::Vector2(float(c.area.size.x), float(c.area.size.y)));
+                engine::Vector2(float(c.area.size.x), float(c.area.size.y))};
             if (cruza(r, vista)) list.draw_texture_rect(c.texture, r);
         }
     }
@@ -405,9 +405,9 @@ bool MapView::passo(uint64_t prazo_us) {
                 const int w = int(std::ceil(px.x * ESC_SOMBRA)),
                           h = int(std::ceil(px.y * ESC_SOMBRA));
                 for (const engine::Rect2i& c : cortar(w, h, std::min(lado, PEDACO_CHAO))) {
-                    const engine::Rect2 area(
+                    const engine::Rect2 area{
                         engine::Vector2(float(c.position.x), float(c.position.y)) / ESC_SOMBRA,
-                        engine::Vector2(float(c.size.x), float(c.size.y)) / ESC_SOMBRA);
+                        engine::Vector2(float(c.size.x), float(c.size.y)) / ESC_SOMBRA};
                     bool usado = false;
                     for (const Peca& p : pecas_) usado = usado || cruza(pegada(p), area);
                     for (engine::Vector2i f : faixas_)
@@ -565,9 +565,9 @@ bool MapView::assar(uint64_t prazo_us) {
         engine::DrawList list;
         float k = 1.0f;
         if (sombra) {
-            const engine::Rect2 area(
+            const engine::Rect2 area{
                 engine::Vector2(float(c.position.x), float(c.position.y)) / ESC_SOMBRA,
-                engine::Vector2(float(c.size.x), float(c.size.y)) / ESC_SOMBRA);
+                engine::Vector2(float(c.size.x), float(c.size.y)) / ESC_SOMBRA};
             desenhar_sombras(list, &area);
             k = ESC_SOMBRA;
         } else {

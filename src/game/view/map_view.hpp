@@ -50,7 +50,7 @@ class MapView : public engine::CanvasItem {
     static constexpr int PEDACO_MAX = 2048;
     // The ground and the shadows are baked in smaller pieces still, so that
     // one piece bakes within a slice.
-    static constexpr int PEDACO_CHAO = 256;
+    static constexpr int PEDACO_CHAO = 128;
     // The ground is baked only up to this many map pixels (64 MB of picture);
     // larger maps draw their ground cells directly.
     static constexpr int64_t CHAO_ASSADO_MAX_PX = int64_t{1} << 24;

@@ -50,7 +50,7 @@ void NuvensView::on_process(double dt) {
 
 void NuvensView::on_draw(engine::DrawList& list) {
     if (!ruido_) return;
-    const engine::Rect2 mapa(engine::Vector2(), size_);
+    const engine::Rect2 mapa{engine::Vector2(), size_};
     engine::Rect2 v = visivel_.size.x > 0 && visivel_.size.y > 0 ? visivel_ : mapa;
     // Clouds never spill past the map's edges.
     const engine::Vector2 lo(std::max(v.position.x, 0.0f), std::max(v.position.y, 0.0f));

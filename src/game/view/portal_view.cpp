@@ -235,8 +235,8 @@ void PortalView::on_process(double dt) {
     }
     if (!dica_) return;
     const auto m = mouse_fn() ? mouse_fn()() : std::nullopt;
-    const engine::Rect2 perto(position() + area_.position - engine::Vector2(16, 16),
-                              area_.size + engine::Vector2(32, 32));
+    const engine::Rect2 perto{position() + area_.position - engine::Vector2(16, 16),
+                              area_.size + engine::Vector2(32, 32)};
     const bool dentro = m && m->x >= perto.position.x && m->y >= perto.position.y &&
                         m->x <= perto.end().x && m->y <= perto.end().y;
     if (dentro && !dica_->is_visible()) {

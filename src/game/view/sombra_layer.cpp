@@ -45,8 +45,8 @@ void SombraLayer::on_process(double) {
     sombras_.clear();
     const engine::Transform2D local = global_transform().affine_inverse();
     const bool tudo = visivel_.size.x <= 0 || visivel_.size.y <= 0;
-    const engine::Rect2 area(visivel_.position - engine::Vector2(MARGEM, MARGEM),
-                             visivel_.size + engine::Vector2(2 * MARGEM, 2 * MARGEM));
+    const engine::Rect2 area{visivel_.position - engine::Vector2(MARGEM, MARGEM),
+                             visivel_.size + engine::Vector2(2 * MARGEM, 2 * MARGEM)};
     std::erase_if(atores_, [](const Ator& a) { return !a.node.get(); });
     for (Ator& a : atores_) {
         auto* actor = static_cast<engine::CanvasItem*>(a.node.get());

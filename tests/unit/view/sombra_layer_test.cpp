@@ -51,7 +51,7 @@ TEST_F(SombraTest, ShadowFollowsTheSpriteAndFadesWithTheActor) {
     EXPECT_EQ(layer->rastreados(), 1) << "registered once";
     h.step();
     ASSERT_EQ(layer->sombras().size(), 1u);
-    EXPECT_EQ(layer->sombras()[0].rect, engine::Rect2{Vector2(90, 170), Vector2(20, 30)});
+    EXPECT_EQ(layer->sombras()[0].rect, (engine::Rect2{Vector2(90, 170), Vector2(20, 30)}));
     EXPECT_FLOAT_EQ(layer->sombras()[0].pe_y, 200.0f);
     EXPECT_FLOAT_EQ(layer->sombras()[0].alfa, 1.0f);
 
