@@ -599,13 +599,15 @@ void TreeCanvas::draw_common(engine::DrawList& l) const {
     Color guide = alpha(pal("pedra_clara"), 0.16f);
     for (float r : GUIDE_RINGS) ring(l, c, r * zoom_, 96, guide, 1.5f);
     if (emblem_) {
-        float half = EMBLEM_HALF * zoom_;
+        // Past its own size a picture only grows blocky, and close up the
+        // nodes around the centre matter more.
+        float half = std::min(EMBLEM_HALF * zoom_, EMBLEM_MAX_HALF);
         l.draw_texture_rect(TreeTextures::scaled(emblem_, 2 * half), square(c, half),
                             Color(1, 1, 1, 0.95f));
     }
 }
 
-void TreeCanvas::draw_detail(engine::DrawList& l) const {
+void TreeCanvas::draw_detail(engine::DrawList& l) {
     if (zoom_ < 0.6f) {
         for (const RegiaoArvore& r : regioes_) {
             Vector2 p = r.centro * zoom_;
@@ -624,6 +626,7 @@ void TreeCanvas::draw_detail(engine::DrawList& l) const {
     std::vector<int> visible = visible_nodes();
     draw_edges(l, visible, false, Vector2(0, 0));
     for (int i : visible) draw_node(l, i);
+    draw_names(l, visible);
 }
 
 void TreeCanvas::draw_edges(engine::DrawList& l, const std::vector<int>& visible, bool pulsing,
@@ -689,12 +692,54 @@ void TreeCanvas::draw_node(engine::DrawList& l, int i) const {
     if (s & PREVIEW) ring(l, p, r + 5, 32, alpha(pal("ouro_brilho"), 0.9f), 2.5f);
     if (i == hover_i_) ring(l, p, r + 5, 32, Color(1, 1, 1, 0.85f), 2);
     if (i == selected_i_) ring(l, p, r + 6, 32, pal("ouro_brilho"), 3);
-    bool named =
-        n.tipo == "magia" || (zoom_ >= 0.85f && (n.tipo == "notavel" || n.tipo == "keystone" ||
-                                                 n.tipo == "evolucao" || n.tipo == "runa"));
-    if (named)
-        draw_text_centred(l, p + Vector2(0, r + 16), n.nome, 13,
-                          alpha(pal("texto"), alloc || reach ? 1.0f : 0.5f), 4, 0.9f);
+}
+
+bool TreeCanvas::named(const Node& n) const {
+    if (n.nome.empty()) return false;
+    return n.tipo == "magia" || (zoom_ >= 0.85f && (n.tipo == "notavel" || n.tipo == "keystone" ||
+                                                    n.tipo == "evolucao" || n.tipo == "runa"));
+}
+
+// Names go over every node, each below its node or else above it, and never
+// over another name: the nodes that matter most place theirs first, and a name
+// with no free place is left out (the hover tooltip and the panel still give it).
+void TreeCanvas::draw_names(engine::DrawList& l, const std::vector<int>& visible) {
+    auto font = ui::UIKit::fonte_titulo(NAME_SIZE);
+    if (!font) return;
+    auto rank = [&](int i) {
+        if (i == selected_i_) return 0;
+        if (i == hover_i_) return 1;
+        if (bits_[i] & ALLOC) return 2;
+        if (nodes_[i].tipo == "keystone") return 3;
+        if (bits_[i] & REACH) return 4;
+        return 5;
+    };
+    std::vector<std::pair<int, int>> order;  // rank, node
+    for (int i : visible)
+        if (named(nodes_[i])) order.emplace_back(rank(i), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    names_.clear();
+    const float top = static_cast<float>(font->ascent());
+    const float tall = static_cast<float>(font->height());
+    for (auto [k, i] : order) {
+        const Node& n = nodes_[i];
+        const Vector2 p = n.pos * zoom_;
+        const float r = std::max(n.raio * zoom_, 2.6f);
+        const float w = std::ceil(font->string_width(n.nome));
+        const float x = std::round(p.x - w / 2);
+        // Below the node, or above it clear of its widest ring.
+        for (float baseline : {p.y + r + 16, p.y - r - 8 - (tall - top)}) {
+            float y = std::round(baseline);
+            Rect2 box(Vector2(x - NAME_GAP, y - top - NAME_GAP),
+                      Vector2(w + 2 * NAME_GAP, tall + 2 * NAME_GAP));
+            if (!names_.try_place(box)) continue;
+            bool lit = bits_[i] & (ALLOC | REACH);
+            draw_text_centred(l, Vector2(p.x, y), n.nome, NAME_SIZE,
+                              alpha(pal("texto"), lit ? 1.0f : 0.5f), 4, 0.9f);
+            break;
+        }
+    }
 }
 
 void TreeCanvas::draw_legend(engine::DrawList& l) const {
