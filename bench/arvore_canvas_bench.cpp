@@ -57,7 +57,7 @@ struct Scene {
 
     explicit Scene(Which which) {
         canvas = tree.root()->make_child<TreeCanvas>();
-        canvas->set_rect(engine::Rect2(Vector2(0, 0), Vector2(1280, 720)));
+        canvas->set_rect(engine::Rect2{Vector2(0, 0), Vector2(1280, 720)});
         if (which == Which::SHIPPED) {
             canvas->setup(sim::Stats::tree());
             canvas->set_emblem("knight");

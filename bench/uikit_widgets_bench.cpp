@@ -8,12 +8,13 @@ namespace {
 // The whole widget gallery (frames, a window, slots, skill buttons, bars,
 // stars, glyphs, pills, eye buttons, big buttons, a toast and the loading
 // overlay's forms over the wall background) on a software screen 1280 px wide
-// and as tall as the gallery, with the skins baked. `rotulos`: with the
-// captions and titles (labels); the widgets' own texts are drawn either way.
-void frame_of_gallery(benchmark::State& state, bool rotulos) {
+// and as tall as the gallery (`altura_tela` 0) or of the height given (what
+// fits of it), with the skins baked. `rotulos`: with the captions and titles
+// (labels); the widgets' own texts are drawn either way.
+void frame_of_gallery(benchmark::State& state, bool rotulos, int altura_tela = 0) {
     // The height the gallery takes, from a first build on a screen of its own.
-    float altura = 0;
-    {
+    float altura = static_cast<float>(altura_tela);
+    if (altura_tela <= 0) {
         bench_support::UikitScreen medida;
         altura = support::UikitGallery(rotulos).montar(*medida.tree().root());
     }
@@ -37,8 +38,13 @@ void BM_SoftwareFrameWidgetGallery(benchmark::State& state) {
 void BM_SoftwareFrameWidgetGalleryNoLabels(benchmark::State& state) {
     frame_of_gallery(state, false);
 }
+// A 1280 x 720 screen: the gallery's top part over the whole background.
+void BM_SoftwareFrameWidgetGallery720(benchmark::State& state) {
+    frame_of_gallery(state, true, 720);
+}
 
 }  // namespace
 
 BENCHMARK(BM_SoftwareFrameWidgetGallery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrameWidgetGalleryNoLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrameWidgetGallery720)->Unit(benchmark::kMillisecond);

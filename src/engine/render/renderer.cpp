@@ -17,8 +17,14 @@ std::unordered_set<uint64_t>& live_ids() {
 }
 uint64_t next_id = 1;
 
+// lround(v * 255) of v clamped to [0, 1] (NaN gives 0), without a call into
+// the maths library: every corner of every triangle takes four.
 Uint8 byte(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    if (!(v > 0.0f)) return 0;
+    if (v >= 1.0f) return 255;
+    float t = v * 255.0f;
+    int whole = static_cast<int>(t);
+    return static_cast<Uint8>(whole + (t - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 
 // An upright rectangle as DrawList records textured quads: corners a, b, c, a,
@@ -57,6 +63,18 @@ std::optional<UprightRect> upright_corners(const Vertex* v, int count) {
     r.hi = c.position;
     r.color = a.color;
     return r;
+}
+
+// SDL's software renderer turns pairs of triangles that form an upright
+// rectangle into rectangle fills and copies, which ignore additive blending
+// for flat colour and misplace texture coordinates unless the corners come in
+// the order our own quads use. Only the kinds drawn as such quads go to it
+// whole; other geometry goes one triangle at a time so that it takes the
+// general (correct) path.
+bool sdl_takes_quads(const DrawCommand& source, bool textured, BlendMode blend) {
+    return (source.kind == DrawKind::RECT || source.kind == DrawKind::TEXTURE_RECT ||
+            source.kind == DrawKind::TEXT) &&
+           (textured || blend != BlendMode::ADD);
 }
 
 std::optional<UprightRect> upright_rect(const Vertex* v, int count, const Texture& texture) {
@@ -206,6 +224,7 @@ void Renderer::draw_triangles(const DrawCommand& source, Texture* texture, const
     if (count < 3) return;
     if (texture && copy_rect(texture, vertices, count, blend, filter)) return;
     if (!texture && fill_rect(source, vertices, count, blend)) return;
+    if (!texture && fill_triangles(source, vertices, count, blend)) return;
     SDL_Texture* t = texture ? texture->gpu(*this) : nullptr;
     if (texture && !t) return;
     SDL_BlendMode mode = blend == BlendMode::ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -223,21 +242,28 @@ void Renderer::draw_triangles(const DrawCommand& source, Texture* texture, const
         scratch_[i].color = {byte(v.color.r), byte(v.color.g), byte(v.color.b), byte(v.color.a)};
         scratch_[i].tex_coord = {v.uv.x, v.uv.y};
     }
-    // SDL's software renderer turns pairs of triangles that form an upright
-    // rectangle into rectangle fills and copies, which ignore additive blending
-    // for flat colour and misplace texture coordinates unless the corners come
-    // in the order our own quads use. Other geometry goes one triangle at a time
-    // so that it takes the general (correct) path.
-    bool quads_ok =
-        !software_ || ((source.kind == DrawKind::RECT || source.kind == DrawKind::TEXTURE_RECT ||
-                        source.kind == DrawKind::TEXT) &&
-                       (t || blend != BlendMode::ADD));
-    if (quads_ok) {
+    if (!software_ || sdl_takes_quads(source, t != nullptr, blend)) {
         SDL_RenderGeometry(renderer_, t, scratch_.data(), count, nullptr, 0);
         return;
     }
     for (int i = 0; i + 2 < count; i += 3)
         SDL_RenderGeometry(renderer_, t, scratch_.data() + i, 3, nullptr, 0);
+}
+
+bool Renderer::fill_triangles(const DrawCommand& source, const Vertex* vertices, int count,
+                              BlendMode blend) {
+    // What SDL fills as rectangles keeps SDL's rectangle rules.
+    if (sdl_takes_quads(source, false, blend) || !draws_own_surface()) return false;
+    corners_.resize(count);
+    for (int i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        corners_[i] = {v.position.x,
+                       v.position.y,
+                       {byte(v.color.r), byte(v.color.g), byte(v.color.b), byte(v.color.a)}};
+    }
+    SDL_RenderFlush(renderer_);
+    return triangles_.fill(static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4,
+                           surface_clip(), corners_.data(), count, blend);
 }
 
 Rect2i Renderer::surface_clip() const {

@@ -9,6 +9,7 @@
 #include "engine/render/image.hpp"
 #include "engine/render/render_backend.hpp"
 #include "engine/render/software_blitter.hpp"
+#include "engine/render/triangle_filler.hpp"
 
 namespace engine {
 
@@ -62,6 +63,11 @@ class Renderer : public RenderBackend {
     // An upright flat rectangle drawn into the software surface is filled by
     // our own code. False when it is no such thing or goes elsewhere.
     bool fill_rect(const DrawCommand& source, const Vertex* vertices, int count, BlendMode blend);
+    // Untextured triangles that SDL would fill one at a time, drawn into the
+    // software surface by our own code, pixel for pixel as SDL does. False
+    // when they go elsewhere.
+    bool fill_triangles(const DrawCommand& source, const Vertex* vertices, int count,
+                        BlendMode blend);
     // An upright textured rectangle goes through the copy path: SDL's on a GPU,
     // our own blitter on the software target. False when it is no such thing.
     bool copy_rect(Texture* texture, const Vertex* vertices, int count, BlendMode blend,
@@ -74,6 +80,8 @@ class Renderer : public RenderBackend {
     uint64_t generation_ = 1;
     int max_texture_size_ = 0;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<TriangleFiller::Corner> corners_;
+    TriangleFiller triangles_;
     SoftwareBlitter blitter_;
 };
 

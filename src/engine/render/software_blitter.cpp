@@ -66,9 +66,9 @@ inline uint32_t blend_one(uint32_t s, uint32_t d, const uint32_t mod[4]) {
 }
 
 #if defined(__SSE2__)
+// Exact floor(x / 255) of eight 16-bit lanes: (x * 0x8081) >> 23.
 inline __m128i div255x8(__m128i x) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)),
-                          8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 // Two pixels widened to 16 bits per channel (b, g, r, a lanes).
@@ -157,36 +157,64 @@ void blend_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* mod) {
     for (; i < n; ++i) dst[i] = blend_one(to_argb(word(src + i / Repeat)), dst[i], mod);
 }
 
-// One row of a flat ALPHA fill: `c` is the premultiplied ARGB colour, `inv`
-// 255 minus its alpha.
-void fill_row_blend(uint32_t* dst, int n, uint32_t c, uint32_t inv) {
+#if defined(__SSE2__)
+template <SoftwareBlitter::Under U>
+inline __m128i weigh_under(__m128i d, __m128i inv) {
+    __m128i w = _mm_mullo_epi16(d, inv);
+    return U == SoftwareBlitter::Under::DIV255 ? div255x8(w) : _mm_srli_epi16(w, 8);
+}
+#endif
+
+template <SoftwareBlitter::Under U>
+void translucent_row_as(uint32_t* dst, int n, uint32_t c, uint32_t inv) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i vi = _mm_set1_epi16(static_cast<short>(inv));
     const __m128i vc = _mm_set1_epi32(static_cast<int>(c));
+    // No channel passes 255 (c's channels are at most its alpha): no carry
+    // between bytes.
     for (; i + 4 <= n; i += 4) {
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), vi));
-        __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), vi));
-        // No channel passes 255: c's channels are at most its alpha.
+        __m128i lo = weigh_under<U>(_mm_unpacklo_epi8(d, zero), vi);
+        __m128i hi = weigh_under<U>(_mm_unpackhi_epi8(d, zero), vi);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
                          _mm_add_epi8(_mm_packus_epi16(lo, hi), vc));
     }
-#endif
+    // Rows of triangles are often short: the last pixels one at a time, the same way.
+    for (; i < n; ++i) {
+        __m128i w = weigh_under<U>(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst[i])), zero), vi);
+        dst[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_add_epi8(_mm_packus_epi16(w, w), vc)));
+    }
+#else
     for (; i < n; ++i) {
         uint32_t d = dst[i], out = 0;
-        for (int shift = 0; shift < 32; shift += 8)
-            out |= (((c >> shift) & 0xFF) + div255(((d >> shift) & 0xFF) * inv)) << shift;
+        for (int shift = 0; shift < 32; shift += 8) {
+            uint32_t w = ((d >> shift) & 0xFF) * inv;
+            out |=
+                (((c >> shift) & 0xFF) + (U == SoftwareBlitter::Under::DIV255 ? div255(w) : w >> 8))
+                << shift;
+        }
         dst[i] = out;
+    }
+#endif
+}
+
+}  // namespace
+
+void SoftwareBlitter::translucent_row(uint32_t* dst, int n, uint32_t c, uint32_t inv, Under under) {
+    if (under == Under::DIV255) {
+        translucent_row_as<Under::DIV255>(dst, n, c, inv);
+    } else {
+        translucent_row_as<Under::SHIFT8>(dst, n, c, inv);
     }
 }
 
-// One row of a flat ADD fill: `c` is the premultiplied ARGB colour with no alpha.
-void fill_row_add(uint32_t* dst, int n, uint32_t c) {
+void SoftwareBlitter::add_row(uint32_t* dst, int n, uint32_t rgb) {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i vc = _mm_set1_epi32(static_cast<int>(c));
+    const __m128i vc = _mm_set1_epi32(static_cast<int>(rgb));
     for (; i + 4 <= n; i += 4) {
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(d, vc));
@@ -195,12 +223,10 @@ void fill_row_add(uint32_t* dst, int n, uint32_t c) {
     for (; i < n; ++i) {
         uint32_t d = dst[i], out = d & 0xFF000000u;
         for (int shift = 0; shift < 24; shift += 8)
-            out |= std::min(255u, ((c >> shift) & 0xFF) + ((d >> shift) & 0xFF)) << shift;
+            out |= std::min(255u, ((rgb >> shift) & 0xFF) + ((d >> shift) & 0xFF)) << shift;
         dst[i] = out;
     }
 }
-
-}  // namespace
 
 void SoftwareBlitter::fill(uint32_t* target, int pitch_pixels, Rect2i clip, Rect2i dest,
                            const uint8_t rgba[4], BlendMode blend) {
@@ -214,11 +240,11 @@ void SoftwareBlitter::fill(uint32_t* target, int pitch_pixels, Rect2i clip, Rect
     for (int y = area.position.y; y < area.position.y + area.size.y; ++y) {
         uint32_t* out = target + static_cast<size_t>(y) * pitch_pixels + x0;
         if (blend == BlendMode::ADD) {
-            fill_row_add(out, n, colour);
+            add_row(out, n, colour);
         } else if (a == 255) {
             std::fill(out, out + n, 0xFF000000u | colour);
         } else {
-            fill_row_blend(out, n, (a << 24) | colour, 255 - a);
+            translucent_row(out, n, (a << 24) | colour, 255 - a, Under::DIV255);
         }
     }
 }

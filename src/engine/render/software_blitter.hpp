@@ -35,6 +35,40 @@ class SoftwareBlitter {
     static void fill(uint32_t* target, int pitch_pixels, Rect2i clip, Rect2i dest,
                      const uint8_t rgba[4], BlendMode blend);
 
+    // How a translucent row weighs what lies under it: d * inv / 255 (SDL's
+    // rectangle fills) or d * inv >> 8 (its triangles).
+    enum class Under { DIV255, SHIFT8 };
+    // One row of a flat translucent fill: d = c + under(d * inv) on every
+    // channel of `n` pixels, alpha included; `c` holds each channel already
+    // weighted by the alpha, in the target's byte order, `inv` is 255 minus
+    // the alpha.
+    static void translucent_row(uint32_t* dst, int n, uint32_t c, uint32_t inv, Under under);
+
+    // One row of an ADD fill: d = min(255, d + c) on the colour channels of
+    // `n` pixels, the alpha kept; `rgb` is the colour already weighted by its
+    // alpha, in the target's byte order.
+    static void add_row(uint32_t* dst, int n, uint32_t rgb);
+
+    // A corner of an untextured triangle: position and RGBA colour.
+    struct Corner {
+        float x = 0, y = 0;
+        uint8_t rgba[4] = {255, 255, 255, 255};
+    };
+
+    // Fills triangles (corners three by three) as SDL's software renderer
+    // fills untextured geometry, pixel for pixel:
+    // - corners truncated to whole pixels, pixels covered where their centre
+    //   lies inside or on a left edge; flat triangles cover nothing;
+    // - each channel the corners' colours weighted by the centre's edge
+    //   distances, divided by twice the area, rounded down;
+    // - for ALPHA, with a the pixel's alpha: nothing at 0, the colour itself
+    //   at 255, else d = (c * a >> 8) + (d * (255 - a) >> 8), where the alpha
+    //   channel takes 255 for c; for ADD d = min(255, d + c * a / 255) on the
+    //   colour channels, the alpha kept.
+    // False (nothing drawn) when a corner lies too far out to be taken.
+    static bool fill_triangles(uint32_t* target, int pitch_pixels, Rect2i clip,
+                               const Corner* corners, int count, BlendMode blend);
+
   private:
     std::vector<int> columns_;   // source column of each visible target column
     std::vector<uint32_t> row_;  // the source row, gathered and in the target's byte order

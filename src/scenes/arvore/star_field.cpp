@@ -82,7 +82,7 @@ void StarField::on_draw(engine::DrawList& list) {
     float depth_on = canvas ? 1.0f : 0.0f;
     float gr = GLOW_R * z;
     list.draw_texture_rect(
-        glow(), engine::Rect2(c - engine::Vector2(gr, gr), engine::Vector2(2 * gr, 2 * gr)));
+        glow(), engine::Rect2{c - engine::Vector2(gr, gr), engine::Vector2(2 * gr, 2 * gr)});
 
     const engine::Color gold = ui::UIKit::cor("ouro_brilho");
     const engine::Color blue(0xbc / 255.0f, 0xd2 / 255.0f, 0xf0 / 255.0f, 1.0f);
@@ -100,7 +100,7 @@ void StarField::on_draw(engine::DrawList& list) {
         // A copied disc: ninety tessellated circles a frame cost far more.
         list.draw_texture_rect(
             TreeTextures::disc(2 * r),
-            engine::Rect2(engine::Vector2(x - r, y - r), engine::Vector2(2 * r, 2 * r)), col);
+            engine::Rect2{engine::Vector2(x - r, y - r), engine::Vector2(2 * r, 2 * r)}, col);
     }
     if (flight_ >= 0) {
         float k = static_cast<float>(flight_ / FLIGHT_S);

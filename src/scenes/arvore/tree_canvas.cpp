@@ -54,7 +54,7 @@ Color pal(std::string_view key) {
 }
 
 Rect2 square(Vector2 centre, float half) {
-    return Rect2(centre - Vector2(half, half), Vector2(2 * half, 2 * half));
+    return Rect2{centre - Vector2(half, half), Vector2(2 * half, 2 * half)};
 }
 
 // A long thin triangle costs a software renderer its whole bounding box, so
@@ -746,7 +746,7 @@ void TreeCanvas::draw_legend(engine::DrawList& l) const {
     auto temas = StatsText::temas_legenda();
     const float rows = static_cast<float>(temas.size());
     const float y = size().y - 12 - 14 * rows;
-    l.draw_rect(Rect2(Vector2(6, y - 6), Vector2(112, 14 * rows + 10)), Color(0, 0, 0, 0.55f));
+    l.draw_rect(Rect2{Vector2(6, y - 6), Vector2(112, 14 * rows + 10)}, Color(0, 0, 0, 0.55f));
     auto font = ui::UIKit::fonte_titulo(11);
     for (size_t i = 0; i < temas.size(); ++i) {
         float fy = y + 14.0f * static_cast<float>(i);
@@ -759,7 +759,7 @@ void TreeCanvas::draw_legend(engine::DrawList& l) const {
 }
 
 void TreeCanvas::draw_frame(engine::DrawList& l) const {
-    l.draw_rect(Rect2(Vector2(0, 0), size()), pal("ouro_escuro"), false, 3);
+    l.draw_rect(Rect2{Vector2(0, 0), size()}, pal("ouro_escuro"), false, 3);
 }
 
 void TreeCanvas::draw_overlay(engine::DrawList& l) const {

@@ -83,7 +83,7 @@ void TreeLod::rebuild(float zoom, const std::vector<uint8_t>& states) {
         else if (s & REACH)
             c.a = 1.0f;
         discs_.push_back(
-            {engine::Rect2(n.pos - engine::Vector2(r, r), engine::Vector2(2 * r, 2 * r)), c});
+            {engine::Rect2{n.pos - engine::Vector2(r, r), engine::Vector2(2 * r, 2 * r)}, c});
     }
     gold_lines_.clear();
     iron_lines_.clear();

@@ -45,7 +45,7 @@ class TreeCanvasTest : public arvore_test::ArvoreTest {
         ASSERT_TRUE(r.ok);
         tree = r.value.as_dict();
         canvas = h.root()->make_child<TreeCanvas>();
-        canvas->set_rect(engine::Rect2(Vector2(0, 0), Vector2(W, H)));
+        canvas->set_rect(engine::Rect2{Vector2(0, 0), Vector2(W, H)});
         canvas->setup(tree);
         canvas->set_view(Vector2(0, 0), 1.0f);  // world (0, 0) at (400, 300)
         h.step();
@@ -125,7 +125,7 @@ TEST_F(TreeCanvasTest, ConversionsRoundTripAndFitShowsTheWholeTree) {
     EXPECT_FLOAT_EQ(canvas->zoom(), 600.0f / 2100.0f);
 
     // A tiny canvas counts as 100 pixels; the zoom never leaves its limits.
-    canvas->set_rect(engine::Rect2(Vector2(0, 0), Vector2(20, 20)));
+    canvas->set_rect(engine::Rect2{Vector2(0, 0), Vector2(20, 20)});
     canvas->fit_all();
     EXPECT_FLOAT_EQ(canvas->zoom(), TreeCanvas::MIN_ZOOM);
 }

@@ -22,7 +22,7 @@ class TreeShots : public arvore_test::ArvoreTest {
     void SetUp() override {
         ArvoreTest::SetUp();
         canvas = h.root()->make_child<TreeCanvas>();
-        canvas->set_rect(engine::Rect2(Vector2(0, 0), Vector2(1280, 720)));
+        canvas->set_rect(engine::Rect2{Vector2(0, 0), Vector2(1280, 720)});
         canvas->setup(sim::Stats::tree());
         canvas->set_emblem("knight");
         sim::TreeLogic::Ids nos;

@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/render/render_target.hpp"
 #include "engine/render/texture.hpp"
@@ -243,4 +248,204 @@ TEST_F(FillPath, FillsKeepToTheClipAndMatchRenderTargets) {
     });
     ASSERT_NE(baked, nullptr);
     EXPECT_LE(max_difference(direct, *baked->image()), 2);
+}
+
+namespace {
+
+using engine::BlendMode;
+using engine::Vector2;
+using engine::Vertex;
+
+struct TriangleCase {
+    TriangleCase(const char* n, std::vector<Vertex> v, BlendMode b = BlendMode::ALPHA,
+                 std::optional<engine::Rect2i> c = std::nullopt)
+        : name(n), corners(std::move(v)), blend(b), clip(c) {}
+    const char* name;
+    std::vector<Vertex> corners;  // three by three
+    BlendMode blend;
+    std::optional<engine::Rect2i> clip;
+};
+
+// One flat triangle.
+std::vector<Vertex> flat(Vector2 a, Vector2 b, Vector2 c, Color color) {
+    return {{a, color, {}}, {b, color, {}}, {c, color, {}}};
+}
+
+// The triangles a draw list records for one shape, in screen space.
+std::vector<Vertex> shape_of(const std::function<void(DrawList&)>& draw) {
+    DrawList list;
+    draw(list);
+    std::vector<Vertex> all;
+    for (const engine::DrawCommand& c : list.commands())
+        all.insert(all.end(), c.vertices.begin(), c.vertices.end());
+    return all;
+}
+
+}  // namespace
+
+class TrianglePath : public CopyPath {
+  protected:
+    // What lies under the triangles: the test sheet scaled over a translucent
+    // clear, so that every pixel differs and alpha varies too.
+    void under(engine::Renderer& r) {
+        r.clear(Color(0.2f, 0.4f, 0.6f, 0.5f));
+        DrawList list;
+        list.draw_texture_rect(sheet_, {{0, 0}, {W, H}});
+        engine::Canvas::replay(list, {}, Color(1, 1, 1, 1), engine::TextureFilter::NEAREST, r);
+    }
+
+    engine::Image ours(const TriangleCase& c) {
+        DrawList list;
+        list.set_blend_mode(c.blend);
+        if (c.clip) {
+            const engine::Rect2i& r = *c.clip;
+            list.push_clip(
+                {{float(r.position.x), float(r.position.y)}, {float(r.size.x), float(r.size.y)}});
+        }
+        list.draw_triangles(c.corners);
+        under(*renderer);
+        engine::Canvas::replay(list, {}, Color(1, 1, 1, 1), engine::TextureFilter::NEAREST,
+                               *renderer);
+        return renderer->read_pixels();
+    }
+
+    // The picture SDL's own software renderer makes of the same triangles, fed
+    // one at a time as our renderer fed them before it filled them itself.
+    engine::Image sdl(const TriangleCase& c) {
+        auto ref = engine::Renderer::create_software(W, H);
+        under(*ref);
+        auto byte = [](float v) { return static_cast<Uint8>(std::lround(v * 255.0f)); };
+        if (c.clip) {
+            SDL_Rect r{c.clip->position.x, c.clip->position.y, c.clip->size.x, c.clip->size.y};
+            SDL_RenderSetClipRect(ref->sdl(), &r);
+        }
+        SDL_SetRenderDrawBlendMode(
+            ref->sdl(), c.blend == BlendMode::ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        for (size_t i = 0; i + 2 < c.corners.size(); i += 3) {
+            SDL_Vertex v[3];
+            for (int k = 0; k < 3; ++k) {
+                const Vertex& p = c.corners[i + k];
+                v[k].position = {p.position.x, p.position.y};
+                v[k].color = {byte(p.color.r), byte(p.color.g), byte(p.color.b), byte(p.color.a)};
+                v[k].tex_coord = {0, 0};
+            }
+            SDL_RenderGeometry(ref->sdl(), nullptr, v, 3, nullptr, 0);
+        }
+        return ref->read_pixels();
+    }
+
+    // The first pixel where two pictures differ, for the failure message.
+    static std::string first_difference(const engine::Image& a, const engine::Image& b) {
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                if (a.get_rgba(x, y) != b.get_rgba(x, y)) {
+                    char text[96];
+                    std::snprintf(text, sizeof text, "at %d, %d: %08x instead of %08x", x, y,
+                                  a.get_rgba(x, y), b.get_rgba(x, y));
+                    return text;
+                }
+            }
+        }
+        return "none";
+    }
+
+    void expect_same_as_sdl(const TriangleCase& c) {
+        engine::Image a = ours(c);
+        engine::Image b = sdl(c);
+        EXPECT_EQ(max_difference(a, b), 0) << c.name << ": " << first_difference(a, b);
+    }
+
+    std::shared_ptr<engine::Texture> sheet_ = test_sheet();
+};
+
+// Untextured triangles filled by our own code land on exactly SDL's pixels:
+// the same coverage at edges and corners, the same shading, the same blend.
+TEST_F(TrianglePath, SoftwareTrianglesMatchSdlsOwn) {
+    const Color red(0.9f, 0.1f, 0.2f, 1), half(0.2f, 0.8f, 0.4f, 128 / 255.0f);
+    const Color none(1, 1, 1, 0);
+    auto shaded = [](std::vector<Vertex> v, Color a, Color b, Color c) {
+        v[0].color = a;
+        v[1].color = b;
+        v[2].color = c;
+        return v;
+    };
+    const auto base = flat({4, 6}, {58, 20}, {14, 60}, red);
+    const Color ca(1, 0, 0, 1), cb(0, 1, 0, 0.5f), cc(0, 0, 1, 0);
+    const TriangleCase cases[] = {
+        {"opaque", base},
+        {"alpha 128", flat({4, 6}, {58, 20}, {14, 60}, half)},
+        {"alpha 0", flat({4, 6}, {58, 20}, {14, 60}, none)},
+        {"faint", flat({0, 0}, {64, 0}, {0, 64}, Color(1, 1, 1, 3 / 255.0f))},
+        {"nearly opaque", flat({0, 0}, {64, 0}, {0, 64}, Color(1, 0.5f, 0, 254 / 255.0f))},
+        {"counterclockwise", flat({4, 6}, {14, 60}, {58, 20}, red)},
+        {"fractional corners", flat({4.7f, 6.2f}, {57.9f, 20.5f}, {14.99f, 59.01f}, half)},
+        {"negative fractions truncate toward zero",
+         flat({-0.6f, -0.6f}, {40.4f, -0.2f}, {-0.9f, 40.7f}, red)},
+        {"thin sliver", flat({1, 2}, {62, 9}, {62, 10}, half)},
+        {"thin vertical", flat({30, 0}, {31, 0}, {33, 64}, red)},
+        {"one pixel", flat({10, 10}, {11, 10}, {10, 11}, red)},
+        {"diagonal edges on pixel centres", flat({0, 0}, {32, 32}, {0, 64}, half)},
+        {"shared edge of a square",
+         [&] {
+             auto v = flat({8, 8}, {56, 8}, {56, 56}, half);
+             auto w = flat({8, 8}, {56, 56}, {8, 56}, half);
+             v.insert(v.end(), w.begin(), w.end());
+             return v;
+         }()},
+        {"huge", flat({-3000, -2000}, {5000, 100}, {-100, 6000}, half)},
+        {"past the left and top", flat({-20, -30}, {40, 10}, {5, 50}, half)},
+        {"past the right and bottom", flat({30, 40}, {90, 50}, {50, 100}, half)},
+        {"off screen", flat({70, 10}, {90, 20}, {80, 60}, red)},
+        {"collinear", flat({2, 2}, {30, 30}, {60, 60}, red)},
+        {"two equal corners", flat({2, 2}, {2, 2}, {60, 40}, red)},
+        {"shaded opaque", shaded(base, Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1))},
+        {"shaded translucent", shaded(base, ca, cb, cc)},
+        {"shaded counterclockwise", shaded(flat({4, 6}, {14, 60}, {58, 20}, red), ca, cc, cb)},
+        {"shaded huge", shaded(flat({-3000, -2000}, {5000, 100}, {-100, 6000}, red), ca, cb, cc)},
+        {"feathered disc", shape_of([](DrawList& l) {
+             l.draw_circle({30.5f, 33.2f}, 21.3f, Color(0.9f, 0.8f, 0.1f, 0.8f), true, 1, true);
+         })},
+        {"feathered stroke", shape_of([](DrawList& l) {
+             l.draw_polyline({{3, 60}, {20, 5}, {61, 30}}, Color(0.3f, 0.9f, 1, 1), 3.5f, true);
+         })},
+        {"added flat", flat({4, 6}, {58, 20}, {14, 60}, half), BlendMode::ADD},
+        {"added opaque", flat({4, 6}, {58, 20}, {14, 60}, red), BlendMode::ADD},
+        {"added shaded", shaded(base, ca, cb, cc), BlendMode::ADD},
+        {"clipped", base, BlendMode::ALPHA, engine::Rect2i{{20, 15}, {17, 30}}},
+        {"clipped away", base, BlendMode::ALPHA, engine::Rect2i{{59, 0}, {5, 5}}},
+    };
+    for (const TriangleCase& c : cases) {
+        expect_same_as_sdl(c);
+        std::string shot = std::string("triangles_") + c.name;
+        std::replace(shot.begin(), shot.end(), ' ', '_');
+        keep(ours(c), shot);
+    }
+}
+
+// Many triangles of every size, shape, colour and alpha, shaded or not.
+TEST_F(TrianglePath, RandomTrianglesMatchSdlsOwn) {
+    std::mt19937 random(20261231);
+    std::uniform_real_distribution<float> near_screen(-30, 94), wide(-400, 460), unit(0, 1);
+    for (int i = 0; i < 300; ++i) {
+        auto& spread = i % 5 == 0 ? wide : near_screen;
+        std::vector<Vertex> v(3);
+        for (Vertex& p : v) {
+            p.position = {spread(random), spread(random)};
+            if (i % 3 == 0) p.position = {std::floor(p.position.x), std::floor(p.position.y)};
+            // On a coarse grid: level and upright edges, shared rows and columns.
+            if (i % 7 == 0) {
+                p.position = {8 * std::floor(p.position.x / 8), 8 * std::floor(p.position.y / 8)};
+            }
+            // Alpha 0 and 1 often: both are special cases of the blend.
+            float a = unit(random);
+            p.color = Color(unit(random), unit(random), unit(random),
+                            a < 0.2f   ? 0
+                            : a > 0.8f ? 1
+                                       : a);
+        }
+        if (i % 2 == 0) v[1].color = v[2].color = v[0].color;
+        TriangleCase c{"random", v, i % 4 == 3 ? BlendMode::ADD : BlendMode::ALPHA};
+        SCOPED_TRACE(i);
+        expect_same_as_sdl(c);
+    }
 }

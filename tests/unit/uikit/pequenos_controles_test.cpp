@@ -65,8 +65,8 @@ TEST_F(GlyphTest, KindsNameTheirVectorImages) {
         auto* g = glyph(kind, {{0, 0}, {64, 64}});
         const auto& cmds = g->update_draw_list().commands();
         ASSERT_EQ(cmds.size(), 2u) << kind;
-        EXPECT_EQ(cmds[0].rect, Rect2{{0, 3.2f}, {64, 64}});
-        EXPECT_EQ(cmds[1].rect, Rect2{{0, 0}, {64, 64}});
+        EXPECT_EQ(cmds[0].rect, (Rect2{{0, 3.2f}, {64, 64}}));
+        EXPECT_EQ(cmds[1].rect, (Rect2{{0, 0}, {64, 64}}));
         g->queue_free();
     }
     glyph("swords", {{0, 0}, {64, 64}});
@@ -91,8 +91,8 @@ TEST_F(GlyphTest, AMissingImageDrawsNothingForTheWholeRun) {
 }
 
 TEST_F(GlyphTest, TheSquareIsCentredAndOutlinesFollowItsSide) {
-    EXPECT_EQ(IconGlyph::quadrado({100, 60}), Rect2{{20, 0}, {60, 60}});
-    EXPECT_EQ(IconGlyph::quadrado({40, 90}), Rect2{{0, 25}, {40, 40}});
+    EXPECT_EQ(IconGlyph::quadrado({100, 60}), (Rect2{{20, 0}, {60, 60}}));
+    EXPECT_EQ(IconGlyph::quadrado({40, 90}), (Rect2{{0, 25}, {40, 40}}));
     for (auto [s, w] : {std::pair{20.0f, 2.0f}, {30.0f, 2.0f}, {50.0f, 3.0f}, {100.0f, 6.0f}})
         EXPECT_FLOAT_EQ(IconGlyph::contorno(s), w) << s;
 

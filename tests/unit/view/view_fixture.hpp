@@ -55,24 +55,24 @@ class Ground : public engine::CanvasItem {
     void on_draw(engine::DrawList& l) override {
         using engine::Color;
         using engine::Vector2;
-        l.draw_rect(engine::Rect2(Vector2(0, 0), size_), colour_);
+        l.draw_rect(engine::Rect2{Vector2(0, 0), size_}, colour_);
         for (int y = 0; y * 64 < int(size_.y); ++y)
             for (int x = 0; x * 64 < int(size_.x); ++x) {
                 const Vector2 at(float(x * 64), float(y * 64));
                 if (!grass_) {
-                    l.draw_rect(engine::Rect2(at, Vector2(64, 1)), Color(1, 1, 1, 0.04f));
-                    l.draw_rect(engine::Rect2(at, Vector2(1, 64)), Color(1, 1, 1, 0.04f));
+                    l.draw_rect(engine::Rect2{at, Vector2(64, 1)}, Color(1, 1, 1, 0.04f));
+                    l.draw_rect(engine::Rect2{at, Vector2(1, 64)}, Color(1, 1, 1, 0.04f));
                     continue;
                 }
                 const uint32_t hsh = uint32_t(x * 73856093) ^ uint32_t(y * 19349663);
                 const float v = float(hsh % 9) / 100.0f - 0.04f;
-                l.draw_rect(engine::Rect2(at, Vector2(64, 64)),
+                l.draw_rect(engine::Rect2{at, Vector2(64, 64)},
                             Color(colour_.r + v, colour_.g + v * 1.3f, colour_.b + v * 0.6f, 1));
                 for (int t = 0; t < 3; ++t) {
                     const uint32_t k = hsh >> (t * 7);
                     const Vector2 p = at + Vector2(float(k % 56) + 4, float((k >> 3) % 56) + 4);
-                    l.draw_rect(engine::Rect2(p, Vector2(2, 4)), Color(0.1f, 0.22f, 0.08f, 0.55f));
-                    l.draw_rect(engine::Rect2(p + Vector2(3, 1), Vector2(2, 3)),
+                    l.draw_rect(engine::Rect2{p, Vector2(2, 4)}, Color(0.1f, 0.22f, 0.08f, 0.55f));
+                    l.draw_rect(engine::Rect2{p + Vector2(3, 1), Vector2(2, 3)},
                                 Color(0.1f, 0.22f, 0.08f, 0.45f));
                 }
             }
