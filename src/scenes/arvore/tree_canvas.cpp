@@ -731,8 +731,8 @@ void TreeCanvas::draw_names(engine::DrawList& l, const std::vector<int>& visible
         // Below the node, or above it clear of its widest ring.
         for (float baseline : {p.y + r + 16, p.y - r - 8 - (tall - top)}) {
             float y = std::round(baseline);
-            Rect2 box(Vector2(x - NAME_GAP, y - top - NAME_GAP),
-                      Vector2(w + 2 * NAME_GAP, tall + 2 * NAME_GAP));
+            Rect2 box{Vector2(x - NAME_GAP, y - top - NAME_GAP),
+                      Vector2(w + 2 * NAME_GAP, tall + 2 * NAME_GAP)};
             if (!names_.try_place(box)) continue;
             bool lit = bits_[i] & (ALLOC | REACH);
             draw_text_centred(l, Vector2(p.x, y), n.nome, NAME_SIZE,
