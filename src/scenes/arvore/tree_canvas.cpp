@@ -77,6 +77,41 @@ void ring(engine::DrawList& l, Vector2 c, float r, int segments, Color col, floa
     l.draw_arc(c, r, 0.0f, TAU, segments + 1, col, width, true);
 }
 
+// A faint ring about the origin, 96 segments 1.5 pixels wide, drawn only
+// where a segment comes near `area`: close up most of a ring lies far off
+// screen, and each segment costs a software renderer its whole bounding box.
+void guide_ring(engine::DrawList& l, float r, Rect2 area, Color col) {
+    constexpr int SEGMENTS = 96;
+    constexpr float WIDTH = 1.5f;
+    // A segment's chord lies inside its arc by at most this much.
+    const float bulge = r * (1.0f - std::cos(TAU / SEGMENTS / 2)) + WIDTH;
+    const Vector2 lo = area.position - Vector2(bulge, bulge),
+                  hi = area.end() + Vector2(bulge, bulge);
+    if (lo.x <= -r && lo.y <= -r && hi.x >= r && hi.y >= r) {
+        l.draw_arc(Vector2(0, 0), r, 0.0f, TAU, SEGMENTS + 1, col, WIDTH);
+        return;
+    }
+    auto at = [&](int k) {
+        float a = TAU * static_cast<float>(k) / SEGMENTS;
+        return Vector2(std::cos(a), std::sin(a)) * r;
+    };
+    int from = -1;  // first segment of the run being gathered
+    auto flush = [&](int to) {
+        if (from >= 0)
+            l.draw_arc(Vector2(0, 0), r, TAU * static_cast<float>(from) / SEGMENTS,
+                       TAU * static_cast<float>(to) / SEGMENTS, to - from + 1, col, WIDTH);
+        from = -1;
+    };
+    for (int k = 0; k < SEGMENTS; ++k) {
+        Vector2 a = at(k), b = at(k + 1);
+        bool near = std::max(a.x, b.x) >= lo.x && std::min(a.x, b.x) <= hi.x &&
+                    std::max(a.y, b.y) >= lo.y && std::min(a.y, b.y) <= hi.y;
+        if (near && from < 0) from = k;
+        if (!near) flush(k);
+    }
+    flush(SEGMENTS);
+}
+
 // A textured square from the chain that suits its size on screen.
 void sprite(engine::DrawList& l, const std::shared_ptr<engine::Texture>& tex, Vector2 c, float half,
             Color modulate) {
@@ -597,7 +632,10 @@ void TreeCanvas::draw_chrome(engine::DrawList& l) const {
 void TreeCanvas::draw_common(engine::DrawList& l) const {
     Vector2 c(0, 0);  // the graph layer sits on the world origin
     Color guide = alpha(pal("pedra_clara"), 0.16f);
-    for (float r : GUIDE_RINGS) ring(l, c, r * zoom_, 96, guide, 1.5f);
+    // Only the parts of the rings over what this picture holds.
+    const Rect2 held{to_screen(window_lo_) - anchor(),
+                     to_screen(window_hi_) - to_screen(window_lo_)};
+    for (float r : GUIDE_RINGS) guide_ring(l, r * zoom_, held, guide);
     if (emblem_) {
         // Past its own size a picture only grows blocky, and close up the
         // nodes around the centre matter more.
@@ -780,7 +818,8 @@ void TreeCanvas::draw_overlay(engine::DrawList& l) const {
         if (p.x < lo.x - 30 || p.x > hi.x + 30 || p.y < lo.y - 30 || p.y > hi.y + 30) continue;
         p = p - a;
         bool alloc = bits_[i] & ALLOC;
-        l.draw_circle(p, rr + 4, Color(0, 0, 0, 0.55f), true, 1, true);
+        // The shared disc picture: a copy costs far less than a tessellated circle.
+        sprite(l, TreeTextures::disc(2 * rr + 8), p, rr + 4, Color(0, 0, 0, 0.55f));
         sprite(l, TreeTextures::disc(2 * rr), p, rr, pal("madeira_escura"));
         if (n.spell_icon)
             sprite(l, TreeTextures::scaled(n.spell_icon, 1.84f * rr), p, 0.92f * rr,
@@ -805,7 +844,8 @@ void TreeCanvas::draw_pulse(engine::DrawList& l) const {
             int i = index_of(id);
             if (i < 0 || (bits_[i] & ALLOC)) continue;
             Vector2 p = to_screen(nodes_[i].pos);
-            if (inside(p)) ring(l, p, 6, 12, mark, 1.6f);
+            // The ring picture's band is an eighth of its side: radius 6, 1.6 wide.
+            if (inside(p)) sprite(l, TreeTextures::ring(13.6f), p, 6.8f, mark);
         }
         for (const std::string& id : highlight_)
             if (int i = index_of(id); i >= 0)
