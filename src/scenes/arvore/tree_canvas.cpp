@@ -789,8 +789,9 @@ void TreeCanvas::draw_legend(engine::DrawList& l) const {
     for (size_t i = 0; i < temas.size(); ++i) {
         float fy = y + 14.0f * static_cast<float>(i);
         Vector2 dot(17, fy + 5);
-        l.draw_circle(dot, 4, ui::UIKit::darkened(temas[i]->cor, 0.2f), true, 1, true);
-        l.draw_circle(dot, 4, ui::UIKit::lightened(temas[i]->cor, 0.3f), false, 1, true);
+        // The ring picture's band is an eighth of its side: 1 pixel here.
+        sprite(l, TreeTextures::disc(8), dot, 4, ui::UIKit::darkened(temas[i]->cor, 0.2f));
+        sprite(l, TreeTextures::ring(8), dot, 4, ui::UIKit::lightened(temas[i]->cor, 0.3f));
         if (font)
             l.draw_string(*font, Vector2(27, fy + 9), temas[i]->nome, alpha(pal("texto"), 0.9f));
     }
