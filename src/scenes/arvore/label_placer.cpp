@@ -33,23 +33,30 @@ void LabelPlacer::each_cell(const engine::Rect2& box, F&& f) const {
         for (int cx = x0; cx <= x1; ++cx) f(key(cx, cy));
 }
 
-bool LabelPlacer::try_place(engine::Rect2 box) {
-    if (!(box.size.x > 0 && box.size.y > 0)) return false;
-    bool free = true;
+bool LabelPlacer::overlaps(const engine::Rect2& box) const {
+    bool hit = false;
     each_cell(box, [&](int64_t k) {
-        if (!free) return;
+        if (hit) return;
         auto it = cells_.find(k);
         if (it == cells_.end()) return;
         for (int i : it->second)
             if (overlap(placed_[i], box)) {
-                free = false;
+                hit = true;
                 return;
             }
     });
-    if (!free) return false;
+    return hit;
+}
+
+void LabelPlacer::add(engine::Rect2 box) {
     int i = static_cast<int>(placed_.size());
     placed_.push_back(box);
     each_cell(box, [&](int64_t k) { cells_[k].push_back(i); });
+}
+
+bool LabelPlacer::try_place(engine::Rect2 box) {
+    if (!(box.size.x > 0 && box.size.y > 0) || overlaps(box)) return false;
+    add(box);
     return true;
 }
 

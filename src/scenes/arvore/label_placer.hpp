@@ -19,6 +19,9 @@ class LabelPlacer {
     void clear();
     // Keeps `box` and gives true when it overlaps no box kept so far.
     bool try_place(engine::Rect2 box);
+    // Whether `box` overlaps a box kept so far; `add` keeps one unasked.
+    bool overlaps(const engine::Rect2& box) const;
+    void add(engine::Rect2 box);
     const std::vector<engine::Rect2>& placed() const { return placed_; }
 
   private:

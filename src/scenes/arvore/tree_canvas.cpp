@@ -758,8 +758,14 @@ void TreeCanvas::draw_names(engine::DrawList& l, const std::vector<int>& visible
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     names_.clear();
+    // A place on screen that leaves the other nodes uncovered is taken first.
+    bodies_.clear();
+    if (!order.empty())
+        for (int i : visible)
+            bodies_.add(square(nodes_[i].pos * zoom_, std::max(nodes_[i].raio * zoom_, 2.6f) + 2));
     const float top = static_cast<float>(font->ascent());
     const float tall = static_cast<float>(font->height());
+    const Rect2 shown{-anchor(), size()};  // the canvas, where this layer draws
     for (auto [k, i] : order) {
         const Node& n = nodes_[i];
         const Vector2 p = n.pos * zoom_;
@@ -767,16 +773,27 @@ void TreeCanvas::draw_names(engine::DrawList& l, const std::vector<int>& visible
         const float w = std::ceil(font->string_width(n.nome));
         const float x = std::round(p.x - w / 2);
         // Below the node, or above it clear of its widest ring.
-        for (float baseline : {p.y + r + 16, p.y - r - 8 - (tall - top)}) {
-            float y = std::round(baseline);
-            Rect2 box{Vector2(x - NAME_GAP, y - top - NAME_GAP),
-                      Vector2(w + 2 * NAME_GAP, tall + 2 * NAME_GAP)};
-            if (!names_.try_place(box)) continue;
-            bool lit = bits_[i] & (ALLOC | REACH);
-            draw_text_centred(l, Vector2(p.x, y), n.nome, NAME_SIZE,
-                              alpha(pal("texto"), lit ? 1.0f : 0.5f), 4, 0.9f);
-            break;
-        }
+        std::array<Rect2, 2> places;
+        const std::array<float, 2> baselines = {std::round(p.y + r + 16),
+                                                std::round(p.y - r - 8 - (tall - top))};
+        for (size_t c = 0; c < places.size(); ++c)
+            places[c] = Rect2{Vector2(x - NAME_GAP, baselines[c] - top - NAME_GAP),
+                              Vector2(w + 2 * NAME_GAP, tall + 2 * NAME_GAP)};
+        auto on_screen = [&](const Rect2& b) {
+            return b.position.x >= shown.position.x && b.position.y >= shown.position.y &&
+                   b.end().x <= shown.end().x && b.end().y <= shown.end().y;
+        };
+        int chosen = -1;
+        for (int c = 0; c < 2 && chosen < 0; ++c)
+            if (on_screen(places[c]) && !bodies_.overlaps(places[c]) && !names_.overlaps(places[c]))
+                chosen = c;
+        for (int c = 0; c < 2 && chosen < 0; ++c)
+            if (!names_.overlaps(places[c])) chosen = c;
+        if (chosen < 0) continue;
+        names_.add(places[chosen]);
+        bool lit = bits_[i] & (ALLOC | REACH);
+        draw_text_centred(l, Vector2(p.x, baselines[chosen]), n.nome, NAME_SIZE,
+                          alpha(pal("texto"), lit ? 1.0f : 0.5f), 4, 0.9f);
     }
 }
 

@@ -252,6 +252,7 @@ class TreeCanvas : public engine::Control {
     double settle_ = 0;
     // Where the node names went at the last drawing of the graph.
     LabelPlacer names_;
+    LabelPlacer bodies_;  // the visible nodes, which names rather leave uncovered
     // The world area the graph and overlay hold now.
     engine::Vector2 window_lo_, window_hi_;
 };
