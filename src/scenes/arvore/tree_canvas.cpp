@@ -640,8 +640,10 @@ void TreeCanvas::draw_common(engine::DrawList& l) const {
         // Past its own size a picture only grows blocky, and close up the
         // nodes around the centre matter more.
         float half = std::min(EMBLEM_HALF * zoom_, EMBLEM_MAX_HALF);
+        // In the detail view it steps back behind the nodes drawn over it.
+        float fade = std::clamp(1.0f - (zoom_ - LOD_ZOOM), 0.5f, 1.0f);
         l.draw_texture_rect(TreeTextures::scaled(emblem_, 2 * half), square(c, half),
-                            Color(1, 1, 1, 0.95f));
+                            Color(1, 1, 1, 0.95f * fade));
     }
 }
 

@@ -162,6 +162,9 @@ TEST_F(TreeShots, EmblemStaysWithinItsCap) {
         EXPECT_NEAR(emblem->rect.size.x, side, 0.01f) << zoom;
         EXPECT_LE(emblem->rect.size.x, 2 * TreeCanvas::EMBLEM_MAX_HALF) << zoom;
         EXPECT_NEAR(emblem->rect.position.x + emblem->rect.size.x / 2, 0, 0.01f) << zoom;
+        // Full in the far view, fading to half as the detail view closes in.
+        float a = emblem->vertices.at(0).color.a;
+        EXPECT_NEAR(a, 0.95f * std::clamp(1.0f - (zoom - 0.5f), 0.5f, 1.0f), 1e-4f) << zoom;
     }
     canvas->set_view(Vector2(0, 0), 0.9f);
     h.step(1.0 / 60, 20);
