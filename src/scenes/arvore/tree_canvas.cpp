@@ -77,6 +77,41 @@ void ring(engine::DrawList& l, Vector2 c, float r, int segments, Color col, floa
     l.draw_arc(c, r, 0.0f, TAU, segments + 1, col, width, true);
 }
 
+// A faint ring about the origin, 96 segments 1.5 pixels wide, drawn only
+// where a segment comes near `area`: close up most of a ring lies far off
+// screen, and each segment costs a software renderer its whole bounding box.
+void guide_ring(engine::DrawList& l, float r, Rect2 area, Color col) {
+    constexpr int SEGMENTS = 96;
+    constexpr float WIDTH = 1.5f;
+    // A segment's chord lies inside its arc by at most this much.
+    const float bulge = r * (1.0f - std::cos(TAU / SEGMENTS / 2)) + WIDTH;
+    const Vector2 lo = area.position - Vector2(bulge, bulge),
+                  hi = area.end() + Vector2(bulge, bulge);
+    if (lo.x <= -r && lo.y <= -r && hi.x >= r && hi.y >= r) {
+        l.draw_arc(Vector2(0, 0), r, 0.0f, TAU, SEGMENTS + 1, col, WIDTH);
+        return;
+    }
+    auto at = [&](int k) {
+        float a = TAU * static_cast<float>(k) / SEGMENTS;
+        return Vector2(std::cos(a), std::sin(a)) * r;
+    };
+    int from = -1;  // first segment of the run being gathered
+    auto flush = [&](int to) {
+        if (from >= 0)
+            l.draw_arc(Vector2(0, 0), r, TAU * static_cast<float>(from) / SEGMENTS,
+                       TAU * static_cast<float>(to) / SEGMENTS, to - from + 1, col, WIDTH);
+        from = -1;
+    };
+    for (int k = 0; k < SEGMENTS; ++k) {
+        Vector2 a = at(k), b = at(k + 1);
+        bool near = std::max(a.x, b.x) >= lo.x && std::min(a.x, b.x) <= hi.x &&
+                    std::max(a.y, b.y) >= lo.y && std::min(a.y, b.y) <= hi.y;
+        if (near && from < 0) from = k;
+        if (!near) flush(k);
+    }
+    flush(SEGMENTS);
+}
+
 // A textured square from the chain that suits its size on screen.
 void sprite(engine::DrawList& l, const std::shared_ptr<engine::Texture>& tex, Vector2 c, float half,
             Color modulate) {
@@ -597,15 +632,22 @@ void TreeCanvas::draw_chrome(engine::DrawList& l) const {
 void TreeCanvas::draw_common(engine::DrawList& l) const {
     Vector2 c(0, 0);  // the graph layer sits on the world origin
     Color guide = alpha(pal("pedra_clara"), 0.16f);
-    for (float r : GUIDE_RINGS) ring(l, c, r * zoom_, 96, guide, 1.5f);
+    // Only the parts of the rings over what this picture holds.
+    const Rect2 held{to_screen(window_lo_) - anchor(),
+                     to_screen(window_hi_) - to_screen(window_lo_)};
+    for (float r : GUIDE_RINGS) guide_ring(l, r * zoom_, held, guide);
     if (emblem_) {
-        float half = EMBLEM_HALF * zoom_;
+        // Past its own size a picture only grows blocky, and close up the
+        // nodes around the centre matter more.
+        float half = std::min(EMBLEM_HALF * zoom_, EMBLEM_MAX_HALF);
+        // In the detail view it steps back behind the nodes drawn over it.
+        float fade = std::clamp(1.0f - (zoom_ - LOD_ZOOM), 0.5f, 1.0f);
         l.draw_texture_rect(TreeTextures::scaled(emblem_, 2 * half), square(c, half),
-                            Color(1, 1, 1, 0.95f));
+                            Color(1, 1, 1, 0.95f * fade));
     }
 }
 
-void TreeCanvas::draw_detail(engine::DrawList& l) const {
+void TreeCanvas::draw_detail(engine::DrawList& l) {
     if (zoom_ < 0.6f) {
         for (const RegiaoArvore& r : regioes_) {
             Vector2 p = r.centro * zoom_;
@@ -624,6 +666,7 @@ void TreeCanvas::draw_detail(engine::DrawList& l) const {
     std::vector<int> visible = visible_nodes();
     draw_edges(l, visible, false, Vector2(0, 0));
     for (int i : visible) draw_node(l, i);
+    draw_names(l, visible);
 }
 
 void TreeCanvas::draw_edges(engine::DrawList& l, const std::vector<int>& visible, bool pulsing,
@@ -689,12 +732,71 @@ void TreeCanvas::draw_node(engine::DrawList& l, int i) const {
     if (s & PREVIEW) ring(l, p, r + 5, 32, alpha(pal("ouro_brilho"), 0.9f), 2.5f);
     if (i == hover_i_) ring(l, p, r + 5, 32, Color(1, 1, 1, 0.85f), 2);
     if (i == selected_i_) ring(l, p, r + 6, 32, pal("ouro_brilho"), 3);
-    bool named =
-        n.tipo == "magia" || (zoom_ >= 0.85f && (n.tipo == "notavel" || n.tipo == "keystone" ||
-                                                 n.tipo == "evolucao" || n.tipo == "runa"));
-    if (named)
-        draw_text_centred(l, p + Vector2(0, r + 16), n.nome, 13,
-                          alpha(pal("texto"), alloc || reach ? 1.0f : 0.5f), 4, 0.9f);
+}
+
+bool TreeCanvas::named(const Node& n) const {
+    if (n.nome.empty()) return false;
+    return n.tipo == "magia" || (zoom_ >= 0.85f && (n.tipo == "notavel" || n.tipo == "keystone" ||
+                                                    n.tipo == "evolucao" || n.tipo == "runa"));
+}
+
+// Names go over every node, each below its node or else above it, and never
+// over another name: the nodes that matter most place theirs first, and a name
+// with no free place is left out (the hover tooltip and the panel still give it).
+void TreeCanvas::draw_names(engine::DrawList& l, const std::vector<int>& visible) {
+    auto font = ui::UIKit::fonte_titulo(NAME_SIZE);
+    if (!font) return;
+    auto rank = [&](int i) {
+        if (i == selected_i_) return 0;
+        if (i == hover_i_) return 1;
+        if (bits_[i] & ALLOC) return 2;
+        if (nodes_[i].tipo == "keystone") return 3;
+        if (bits_[i] & REACH) return 4;
+        return 5;
+    };
+    std::vector<std::pair<int, int>> order;  // rank, node
+    for (int i : visible)
+        if (named(nodes_[i])) order.emplace_back(rank(i), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    names_.clear();
+    // A place on screen that leaves the other nodes uncovered is taken first.
+    bodies_.clear();
+    if (!order.empty())
+        for (int i : visible)
+            bodies_.add(square(nodes_[i].pos * zoom_, std::max(nodes_[i].raio * zoom_, 2.6f) + 2));
+    const float top = static_cast<float>(font->ascent());
+    const float tall = static_cast<float>(font->height());
+    const Rect2 shown{-anchor(), size()};  // the canvas, where this layer draws
+    for (auto [k, i] : order) {
+        const Node& n = nodes_[i];
+        const Vector2 p = n.pos * zoom_;
+        const float r = std::max(n.raio * zoom_, 2.6f);
+        const float w = std::ceil(font->string_width(n.nome));
+        const float x = std::round(p.x - w / 2);
+        // Below the node, or above it clear of its widest ring.
+        std::array<Rect2, 2> places;
+        const std::array<float, 2> baselines = {std::round(p.y + r + 16),
+                                                std::round(p.y - r - 8 - (tall - top))};
+        for (size_t c = 0; c < places.size(); ++c)
+            places[c] = Rect2{Vector2(x - NAME_GAP, baselines[c] - top - NAME_GAP),
+                              Vector2(w + 2 * NAME_GAP, tall + 2 * NAME_GAP)};
+        auto on_screen = [&](const Rect2& b) {
+            return b.position.x >= shown.position.x && b.position.y >= shown.position.y &&
+                   b.end().x <= shown.end().x && b.end().y <= shown.end().y;
+        };
+        int chosen = -1;
+        for (int c = 0; c < 2 && chosen < 0; ++c)
+            if (on_screen(places[c]) && !bodies_.overlaps(places[c]) && !names_.overlaps(places[c]))
+                chosen = c;
+        for (int c = 0; c < 2 && chosen < 0; ++c)
+            if (!names_.overlaps(places[c])) chosen = c;
+        if (chosen < 0) continue;
+        names_.add(places[chosen]);
+        bool lit = bits_[i] & (ALLOC | REACH);
+        draw_text_centred(l, Vector2(p.x, baselines[chosen]), n.nome, NAME_SIZE,
+                          alpha(pal("texto"), lit ? 1.0f : 0.5f), 4, 0.9f);
+    }
 }
 
 void TreeCanvas::draw_legend(engine::DrawList& l) const {
@@ -706,8 +808,9 @@ void TreeCanvas::draw_legend(engine::DrawList& l) const {
     for (size_t i = 0; i < temas.size(); ++i) {
         float fy = y + 14.0f * static_cast<float>(i);
         Vector2 dot(17, fy + 5);
-        l.draw_circle(dot, 4, ui::UIKit::darkened(temas[i]->cor, 0.2f), true, 1, true);
-        l.draw_circle(dot, 4, ui::UIKit::lightened(temas[i]->cor, 0.3f), false, 1, true);
+        // The ring picture's band is an eighth of its side: 1 pixel here.
+        sprite(l, TreeTextures::disc(8), dot, 4, ui::UIKit::darkened(temas[i]->cor, 0.2f));
+        sprite(l, TreeTextures::ring(8), dot, 4, ui::UIKit::lightened(temas[i]->cor, 0.3f));
         if (font)
             l.draw_string(*font, Vector2(27, fy + 9), temas[i]->nome, alpha(pal("texto"), 0.9f));
     }
@@ -735,7 +838,8 @@ void TreeCanvas::draw_overlay(engine::DrawList& l) const {
         if (p.x < lo.x - 30 || p.x > hi.x + 30 || p.y < lo.y - 30 || p.y > hi.y + 30) continue;
         p = p - a;
         bool alloc = bits_[i] & ALLOC;
-        l.draw_circle(p, rr + 4, Color(0, 0, 0, 0.55f), true, 1, true);
+        // The shared disc picture: a copy costs far less than a tessellated circle.
+        sprite(l, TreeTextures::disc(2 * rr + 8), p, rr + 4, Color(0, 0, 0, 0.55f));
         sprite(l, TreeTextures::disc(2 * rr), p, rr, pal("madeira_escura"));
         if (n.spell_icon)
             sprite(l, TreeTextures::scaled(n.spell_icon, 1.84f * rr), p, 0.92f * rr,
@@ -760,7 +864,8 @@ void TreeCanvas::draw_pulse(engine::DrawList& l) const {
             int i = index_of(id);
             if (i < 0 || (bits_[i] & ALLOC)) continue;
             Vector2 p = to_screen(nodes_[i].pos);
-            if (inside(p)) ring(l, p, 6, 12, mark, 1.6f);
+            // The ring picture's band is an eighth of its side: radius 6, 1.6 wide.
+            if (inside(p)) sprite(l, TreeTextures::ring(13.6f), p, 6.8f, mark);
         }
         for (const std::string& id : highlight_)
             if (int i = index_of(id); i >= 0)

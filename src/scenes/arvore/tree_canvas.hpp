@@ -16,6 +16,7 @@
 #include "engine/core/signal.hpp"
 #include "engine/core/variant.hpp"
 #include "engine/ui/control.hpp"
+#include "scenes/arvore/label_placer.hpp"
 #include "scenes/arvore/regiao_arvore.hpp"
 
 namespace engine {
@@ -50,6 +51,11 @@ class TreeCanvas : public engine::Control {
     static constexpr double FAR_REDRAW_S = 0.066;
     static constexpr std::array<float, 5> GUIDE_RINGS = {650, 1250, 1900, 2550, 3100};
     static constexpr float EMBLEM_HALF = 172.0f;
+    // The emblem's largest half side on screen, pixels (its pictures are 128 wide).
+    static constexpr float EMBLEM_MAX_HALF = 64.0f;
+    static constexpr int NAME_SIZE = 13;
+    // Room kept free around each node name, pixels.
+    static constexpr float NAME_GAP = 2.0f;
     // Share of the view drawn ahead on each side, so that drags only move pictures.
     static constexpr float WINDOW_MARGIN = 0.25f;
     // Seconds without a zoom change before the layers are kept as pictures again.
@@ -185,11 +191,13 @@ class TreeCanvas : public engine::Control {
 
     void draw_graph(engine::DrawList& list);
     void draw_common(engine::DrawList& list) const;
-    void draw_detail(engine::DrawList& list) const;
+    void draw_detail(engine::DrawList& list);
     // The edges that pulse (previewed) or the others.
     void draw_edges(engine::DrawList& list, const std::vector<int>& visible, bool pulsing,
                     engine::Vector2 origin) const;
     void draw_node(engine::DrawList& list, int i) const;
+    bool named(const Node& n) const;
+    void draw_names(engine::DrawList& list, const std::vector<int>& visible);
     void draw_legend(engine::DrawList& list) const;
     void draw_frame(engine::DrawList& list) const;
     void draw_overlay(engine::DrawList& list) const;
@@ -242,6 +250,9 @@ class TreeCanvas : public engine::Control {
     Layer* chrome_ = nullptr;
     bool pictures_ = false;
     double settle_ = 0;
+    // Where the node names went at the last drawing of the graph.
+    LabelPlacer names_;
+    LabelPlacer bodies_;  // the visible nodes, which names rather leave uncovered
     // The world area the graph and overlay hold now.
     engine::Vector2 window_lo_, window_hi_;
 };
