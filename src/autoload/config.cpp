@@ -1,4 +1,5 @@
 #include "autoload/config.hpp"
+#include "engine/input/key_codes.hpp"
 #include "engine/core/ascii_text.hpp"
 
 #include <fmt/format.h>
@@ -25,8 +26,7 @@ const char* const Config::URL_OFICIAL = "https://" CLIENTE_HOST_OFICIAL "/api";
 namespace {
 
 // SDL numbering of the F12 key (scancode, and the layout's key code).
-constexpr int SCANCODE_F12 = 69;
-constexpr int KEYCODE_F12 = SCANCODE_F12 | (1 << 30);
+constexpr int KEYCODE_F12 = engine::keys::F12 | (1 << 30);
 
 }  // namespace
 
@@ -197,7 +197,7 @@ void Config::toque(float x, float y, uint64_t agora_ms) {
 
 bool Config::on_input(const engine::InputEvent& ev) {
     if (const auto* k = std::get_if<engine::KeyEvent>(&ev)) {
-        bool f12 = k->physical == SCANCODE_F12 || k->keycode == KEYCODE_F12;
+        bool f12 = k->physical == engine::keys::F12 || k->keycode == KEYCODE_F12;
         if (k->pressed && !k->repeat && f12 && k->mods.ctrl && k->mods.shift) {
             alternar_modo();
             return true;

@@ -8,6 +8,7 @@
 #include "autoload/chars.hpp"
 #include "autoload/net.hpp"
 #include "autoload/session.hpp"
+#include "engine/input/key_codes.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/scene/tween.hpp"
@@ -26,10 +27,8 @@ const engine::Color Router::COR_FADE(0.0706f, 0.0588f, 0.051f, 1.0f);
 namespace {
 
 // SDL numbering of Enter and the keypad's Enter (scancodes, then key codes).
-constexpr int SCANCODE_RETURN = 40;
-constexpr int SCANCODE_KP_ENTER = 88;
 constexpr int KEYCODE_RETURN = 13;
-constexpr int KEYCODE_KP_ENTER = SCANCODE_KP_ENTER | (1 << 30);
+constexpr int KEYCODE_KP_ENTER = engine::keys::KP_ENTER | (1 << 30);
 
 }  // namespace
 
@@ -298,7 +297,7 @@ void Router::toggle_fullscreen() {
 bool Router::on_input(const engine::InputEvent& ev) {
     const auto* k = std::get_if<engine::KeyEvent>(&ev);
     if (!k || !k->pressed || k->repeat || !k->mods.alt) return false;
-    bool enter = k->physical == SCANCODE_RETURN || k->physical == SCANCODE_KP_ENTER ||
+    bool enter = k->physical == engine::keys::RETURN || k->physical == engine::keys::KP_ENTER ||
                  k->keycode == KEYCODE_RETURN || k->keycode == KEYCODE_KP_ENTER;
     if (!enter) return false;
     toggle_fullscreen();
