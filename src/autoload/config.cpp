@@ -1,14 +1,14 @@
 #include "autoload/config.hpp"
-#include "engine/input/key_codes.hpp"
-#include "engine/core/ascii_text.hpp"
 
 #include <fmt/format.h>
 
+#include "engine/core/ascii_text.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/digest.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/user_data.hpp"
+#include "engine/input/key_codes.hpp"
 #include "engine/os/os_services.hpp"
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/scene/scene_tree.hpp"
