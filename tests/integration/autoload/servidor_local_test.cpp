@@ -99,14 +99,16 @@ TEST_F(ServidorLocal, KilledMidWriteRestartsWithItsAccounts) {
         Local l(contas());
         ASSERT_FALSE(l.api.empty());
         std::mutex mu;
-        std::atomic<bool> parar{false};
+        std::atomic<bool> parar{false}, matando{false};
         std::atomic<int> n{0};
         auto registrar = [&](int fio) {
             httplib::Client c("127.0.0.1", l.porta_api());
             for (int i = 0; !parar; ++i) {
                 std::string nome = "p" + std::to_string(fio) + "_" + std::to_string(i);
                 auto res = c.Post("/auth/register", corpo(nome, "s-" + nome), "application/json");
-                if (!res) break;
+                // An answer that comes once the kill is under way may be lost with
+                // the process, or come from another program that took the freed port.
+                if (!res || matando) break;
                 if (res->status == 200) {
                     std::lock_guard<std::mutex> lock(mu);
                     confirmados.push_back(nome);
@@ -116,6 +118,7 @@ TEST_F(ServidorLocal, KilledMidWriteRestartsWithItsAccounts) {
         };
         std::thread a(registrar, 0), b(registrar, 1);
         while (n < 40) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        matando = true;
         l.proc.sinal(SIGKILL);
         l.proc.esperar_fim();
         parar = true;

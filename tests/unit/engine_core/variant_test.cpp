@@ -239,7 +239,9 @@ TEST(Variant, AssigningFromInsideItselfKeepsTheValue) {
     v = v.get_if<Array>()->items()[0];
     EXPECT_EQ(v, Variant(Array{1, 2}));
 
-    Array outer{Array{4, 5}};
+    // (Built by a push: compilers disagree on whether `Array{Array{4, 5}}` nests or copies.)
+    Array outer;
+    outer.push_back(Array{4, 5});
     outer = std::move(*outer.mut(0).get_if_mut<Array>());
     EXPECT_EQ(outer, (Array{4, 5}));
 
