@@ -306,8 +306,9 @@ class Writer {
 }  // namespace
 
 JsonResult json_parse(std::string_view text) {
-    // One parser for the whole run keeps its buffers between documents.
-    static simdjson::dom::parser parser;
+    // One parser per thread keeps its buffers between documents (the local
+    // development server reads requests on several threads at once).
+    thread_local simdjson::dom::parser parser;
     simdjson::dom::element root;
     if (parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) {
         JsonResult r;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <thread>
 
 using namespace engine;
 
@@ -120,4 +122,27 @@ TEST(Json, InvalidUtf8IsReplacedWhenWritten) {
         EXPECT_EQ(out, c.written) << c.raw;
         EXPECT_TRUE(engine::json_parse(out).ok) << out;
     }
+}
+
+// The local development server reads requests on several threads at once: each
+// reading is its own, whatever runs beside it.
+TEST(Json, ThreadsReadingAtOnceEachGetTheirOwnDocument) {
+    auto ler = [](int fio, int* erradas) {
+        for (int i = 0; i < 3000; ++i) {
+            std::string nome = "p" + std::to_string(fio) + "_" + std::to_string(i);
+            std::string texto = "{\"username\":\"" + nome + "\",\"password\":\"s-" + nome +
+                                "\",\"n\":[" + std::to_string(i) + ",2,3]}";
+            engine::JsonResult r = engine::json_parse(texto);
+            if (!r.ok || r.value.as_dict().get_string("username") != nome ||
+                r.value.as_dict().get_string("password") != "s-" + nome) {
+                ++*erradas;
+            }
+        }
+    };
+    int erradas_a = 0, erradas_b = 0;
+    std::thread a(ler, 0, &erradas_a), b(ler, 1, &erradas_b);
+    a.join();
+    b.join();
+    EXPECT_EQ(erradas_a, 0);
+    EXPECT_EQ(erradas_b, 0);
 }
