@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -55,8 +56,10 @@ AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
     std::error_code ec;
     if (target_.has_parent_path()) fs::create_directories(target_.parent_path(), ec);
     temp_ = target_;
-    temp_ +=
-        std::string(TEMP_MARK) + std::to_string(::getpid()) + "_" + std::to_string(Random::randi());
+    // The number is unique within the process even when threads write at once
+    // (the local development server's writes run beside the client's in tests).
+    static std::atomic<uint32_t> seq{Random::randi()};
+    temp_ += std::string(TEMP_MARK) + std::to_string(::getpid()) + "_" + std::to_string(seq++);
     file_ = std::fopen(temp_.c_str(), "wb");
     if (!file_) fail("cannot create " + temp_.string());
 }
