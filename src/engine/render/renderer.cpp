@@ -310,8 +310,7 @@ bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, Bl
                 {whole(r->hi.x - r->lo.x), whole(r->hi.y - r->lo.y)}};
     const Image* pixels = texture->image();
     bool scaled = dest.size != r->texels.size;
-    if (pixels && blend == BlendMode::ALPHA && (!scaled || filter != TextureFilter::LINEAR) &&
-        draws_own_surface()) {
+    if (pixels && (!scaled || filter != TextureFilter::LINEAR) && draws_own_surface()) {
         // Whatever SDL still holds queued lands first.
         SDL_RenderFlush(renderer_);
         Rect2i clip = surface_clip();
@@ -321,6 +320,7 @@ bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, Bl
         copy.source = r->texels;
         copy.dest = dest;
         copy.flip_h = r->flip_h;
+        copy.blend = blend;
         std::copy(std::begin(mod), std::end(mod), copy.modulate);
         blitter_.draw(static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, clip, copy);
         return true;
