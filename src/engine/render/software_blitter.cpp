@@ -46,14 +46,21 @@ class NearestStep {
     int64_t step_, pos_;
 };
 
+struct Channels {
+    uint32_t a, r, g, b;
+};
+
+// An ARGB source pixel's channels times the modulation (none: null).
+inline Channels modulated(uint32_t s, const uint32_t mod[4]) {
+    Channels c{s >> 24, (s >> 16) & 0xFF, (s >> 8) & 0xFF, s & 0xFF};
+    if (mod)
+        c = {div255(c.a * mod[3]), div255(c.r * mod[0]), div255(c.g * mod[1]),
+             div255(c.b * mod[2])};
+    return c;
+}
+
 inline uint32_t blend_one(uint32_t s, uint32_t d, const uint32_t mod[4]) {
-    uint32_t sa = s >> 24, sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF;
-    if (mod) {
-        sr = div255(sr * mod[0]);
-        sg = div255(sg * mod[1]);
-        sb = div255(sb * mod[2]);
-        sa = div255(sa * mod[3]);
-    }
+    auto [sa, sr, sg, sb] = modulated(s, mod);
     if (sa == 0) return d;
     if (sa == 255) return (s & 0xFF000000u) | (sr << 16) | (sg << 8) | sb;
     uint32_t inv = 255 - sa;
@@ -68,13 +75,7 @@ inline uint32_t blend_one(uint32_t s, uint32_t d, const uint32_t mod[4]) {
 // ADD: the colour channels of the modulated, premultiplied source added with
 // saturation; the target's alpha stays.
 inline uint32_t add_one(uint32_t s, uint32_t d, const uint32_t mod[4]) {
-    uint32_t sa = s >> 24, sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF;
-    if (mod) {
-        sr = div255(sr * mod[0]);
-        sg = div255(sg * mod[1]);
-        sb = div255(sb * mod[2]);
-        sa = div255(sa * mod[3]);
-    }
+    auto [sa, sr, sg, sb] = modulated(s, mod);
     uint32_t dr = std::min(255u, ((d >> 16) & 0xFF) + div255(sr * sa));
     uint32_t dg = std::min(255u, ((d >> 8) & 0xFF) + div255(sg * sa));
     uint32_t db = std::min(255u, (d & 0xFF) + div255(sb * sa));
