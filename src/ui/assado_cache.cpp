@@ -119,8 +119,9 @@ bool assar(Entrada& en, engine::Renderer& r) {
     engine::DrawList list;
     if (en.desenhar) en.desenhar(list, en.tam);
     r.set_clip(std::nullopt);
-    engine::Canvas::replay(list, engine::Transform2D{{en.esc, 0}, {0, en.esc}, {}},
-                           engine::Color(1, 1, 1, 1), engine::TextureFilter::LINEAR, r);
+    const engine::Transform2D escala{{en.esc, 0}, {0, en.esc}, {}};
+    engine::Canvas::replay(list, escala, engine::Color(1, 1, 1, 1), engine::TextureFilter::LINEAR,
+                           r);
     r.set_clip(std::nullopt);
     if (r.is_software()) {
         // With its pixels on the CPU the software renderer copies the skin with
@@ -128,6 +129,11 @@ bool assar(Entrada& en, engine::Renderer& r) {
         engine::Image pixels = r.read_pixels();
         vp->end();
         if (pixels.width() != px.x || pixels.height() != px.y) return false;
+        // Over an opaque fill everything stays opaque, but SDL's blends round
+        // that alpha down to 253 or 254: every copy of the skin would then
+        // blend where it can simply copy.
+        for (engine::Rect2 fill : engine::Canvas::opaque_fills(list, escala))
+            pixels.make_opaque(engine::Renderer::filled_area(fill));
         en.textura = engine::Texture::from_image(std::move(pixels));
     } else {
         vp->end();

@@ -80,4 +80,32 @@ void Canvas::replay(const DrawList& list, const Transform2D& xform, Color modula
     if (!clips.empty()) backend.set_clip(outer_clip);
 }
 
+std::vector<Rect2> Canvas::opaque_fills(const DrawList& list, const Transform2D& xform) {
+    std::vector<Rect2> fills;
+    // Turned or skewed, a rectangle is no longer upright.
+    if (xform.x.y != 0.0f || xform.y.x != 0.0f || !(xform.x.x > 0.0f) || !(xform.y.y > 0.0f))
+        return fills;
+    int depth = 0;
+    for (const DrawCommand& cmd : list.commands()) {
+        if (cmd.kind == DrawKind::CLIP_PUSH) ++depth;
+        if (cmd.kind == DrawKind::CLIP_POP) depth = std::max(0, depth - 1);
+        if (depth > 0 || cmd.kind != DrawKind::RECT || cmd.blend != BlendMode::ALPHA ||
+            cmd.texture || cmd.vertices.size() != 6) {
+            continue;
+        }
+        // A filled rectangle: its corners are the rectangle's (a stroke's are not).
+        if (cmd.vertices[0].position != cmd.rect.position ||
+            cmd.vertices[2].position != cmd.rect.end() || !(cmd.rect.size.x > 0.0f) ||
+            !(cmd.rect.size.y > 0.0f)) {
+            continue;
+        }
+        bool opaque = std::all_of(cmd.vertices.begin(), cmd.vertices.end(),
+                                  [](const Vertex& v) { return v.color.a >= 1.0f; });
+        if (!opaque) continue;
+        Vector2 lo = xform.xform(cmd.rect.position), hi = xform.xform(cmd.rect.end());
+        fills.push_back(Rect2{lo, hi - lo});
+    }
+    return fills;
+}
+
 }  // namespace engine

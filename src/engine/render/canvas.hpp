@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/math_types.hpp"
 #include "engine/render/draw_list.hpp"
@@ -20,6 +21,11 @@ class Canvas {
     static void replay(const DrawList& list, const Transform2D& xform, Color modulate,
                        TextureFilter filter, RenderBackend& backend,
                        std::optional<Rect2i> outer_clip = std::nullopt);
+
+    // The upright rectangles, in target units, that a replay of `list` with a
+    // white modulate fills with opaque flat colour, outside any clip of the
+    // list's own. Whatever is drawn over them stays opaque.
+    static std::vector<Rect2> opaque_fills(const DrawList& list, const Transform2D& xform);
 };
 
 }  // namespace engine

@@ -135,6 +135,14 @@ Image Image::get_region(Rect2i region) const {
     return out;
 }
 
+void Image::make_opaque(Rect2i area) {
+    area = area.intersection(Rect2i{{0, 0}, {width_, height_}});
+    for (int y = area.position.y; y < area.position.y + area.size.y; ++y) {
+        uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + area.position.x) * 4];
+        for (int x = 0; x < area.size.x; ++x, p += 4) p[3] = 255;
+    }
+}
+
 void Image::blit(const Image& src, int x, int y) {
     for (int sy = 0; sy < src.height_; ++sy) {
         int dy = y + sy;

@@ -47,6 +47,8 @@ class Image {
     Rect2i get_used_rect(Rect2i region) const;
 
     Image get_region(Rect2i region) const;
+    // Sets the alpha of every pixel of `area` (what lies inside the image) to 255.
+    void make_opaque(Rect2i area);
     // Copies `src` with its top-left at (x, y), replacing pixels (no blending).
     void blit(const Image& src, int x, int y);
     // White pixels with the original alpha: the base of shadows and outlines.

@@ -276,6 +276,19 @@ Rect2i Renderer::surface_clip() const {
     return clip;
 }
 
+Rect2i Renderer::filled_area(Rect2 rect) {
+    // SDL's rectangle fills truncate; far-off corners are no pixels at all.
+    constexpr float far = 1e7f;
+    Vector2 hi = rect.end();
+    if (!(std::fabs(rect.position.x) < far && std::fabs(rect.position.y) < far &&
+          std::fabs(hi.x) < far && std::fabs(hi.y) < far)) {
+        return {};
+    }
+    return {
+        {static_cast<int>(rect.position.x), static_cast<int>(rect.position.y)},
+        {std::max(1, static_cast<int>(rect.size.x)), std::max(1, static_cast<int>(rect.size.y))}};
+}
+
 bool Renderer::fill_rect(const DrawCommand& source, const Vertex* vertices, int count,
                          BlendMode blend) {
     // Only the kinds SDL itself would fill as a rectangle (see draw_triangles).
@@ -286,10 +299,7 @@ bool Renderer::fill_rect(const DrawCommand& source, const Vertex* vertices, int 
     if (!draws_own_surface()) return false;
     auto r = upright_corners(vertices, count);
     if (!r) return false;
-    // SDL's rectangle: corner and size truncated to whole pixels, at least one wide.
-    Rect2i dest{{static_cast<int>(r->lo.x), static_cast<int>(r->lo.y)},
-                {std::max(1, static_cast<int>(r->hi.x - r->lo.x)),
-                 std::max(1, static_cast<int>(r->hi.y - r->lo.y))}};
+    Rect2i dest = filled_area(Rect2{r->lo, r->hi - r->lo});
     Uint8 rgba[4] = {byte(r->color.r), byte(r->color.g), byte(r->color.b), byte(r->color.a)};
     SDL_RenderFlush(renderer_);
     SoftwareBlitter::fill(static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4,
@@ -310,8 +320,7 @@ bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, Bl
                 {whole(r->hi.x - r->lo.x), whole(r->hi.y - r->lo.y)}};
     const Image* pixels = texture->image();
     bool scaled = dest.size != r->texels.size;
-    if (pixels && blend == BlendMode::ALPHA && (!scaled || filter != TextureFilter::LINEAR) &&
-        draws_own_surface()) {
+    if (pixels && (!scaled || filter != TextureFilter::LINEAR) && draws_own_surface()) {
         // Whatever SDL still holds queued lands first.
         SDL_RenderFlush(renderer_);
         Rect2i clip = surface_clip();
@@ -321,6 +330,7 @@ bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, Bl
         copy.source = r->texels;
         copy.dest = dest;
         copy.flip_h = r->flip_h;
+        copy.blend = blend;
         std::copy(std::begin(mod), std::end(mod), copy.modulate);
         blitter_.draw(static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, clip, copy);
         return true;

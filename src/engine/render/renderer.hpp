@@ -51,6 +51,9 @@ class Renderer : public RenderBackend {
 
     void draw_triangles(const DrawCommand& source, Texture* texture, const Vertex* vertices,
                         int count, BlendMode blend, TextureFilter filter) override;
+    // The pixels that the software renderer fills for an upright flat
+    // rectangle: corner and size truncated to whole pixels, at least one wide.
+    static Rect2i filled_area(Rect2 rect);
     void set_clip(std::optional<Rect2i> rect) override;
 
   private:

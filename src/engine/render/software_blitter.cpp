@@ -46,14 +46,21 @@ class NearestStep {
     int64_t step_, pos_;
 };
 
+struct Channels {
+    uint32_t a, r, g, b;
+};
+
+// An ARGB source pixel's channels times the modulation (none: null).
+inline Channels modulated(uint32_t s, const uint32_t mod[4]) {
+    Channels c{s >> 24, (s >> 16) & 0xFF, (s >> 8) & 0xFF, s & 0xFF};
+    if (mod)
+        c = {div255(c.a * mod[3]), div255(c.r * mod[0]), div255(c.g * mod[1]),
+             div255(c.b * mod[2])};
+    return c;
+}
+
 inline uint32_t blend_one(uint32_t s, uint32_t d, const uint32_t mod[4]) {
-    uint32_t sa = s >> 24, sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF;
-    if (mod) {
-        sr = div255(sr * mod[0]);
-        sg = div255(sg * mod[1]);
-        sb = div255(sb * mod[2]);
-        sa = div255(sa * mod[3]);
-    }
+    auto [sa, sr, sg, sb] = modulated(s, mod);
     if (sa == 0) return d;
     if (sa == 255) return (s & 0xFF000000u) | (sr << 16) | (sg << 8) | sb;
     uint32_t inv = 255 - sa;
@@ -63,6 +70,16 @@ inline uint32_t blend_one(uint32_t s, uint32_t d, const uint32_t mod[4]) {
     db = div255(sb * sa) + div255(db * inv);
     da = sa + div255(da * inv);
     return (da << 24) | (dr << 16) | (dg << 8) | db;
+}
+
+// ADD: the colour channels of the modulated, premultiplied source added with
+// saturation; the target's alpha stays.
+inline uint32_t add_one(uint32_t s, uint32_t d, const uint32_t mod[4]) {
+    auto [sa, sr, sg, sb] = modulated(s, mod);
+    uint32_t dr = std::min(255u, ((d >> 16) & 0xFF) + div255(sr * sa));
+    uint32_t dg = std::min(255u, ((d >> 8) & 0xFF) + div255(sg * sa));
+    uint32_t db = std::min(255u, (d & 0xFF) + div255(sb * sa));
+    return (d & 0xFF000000u) | (dr << 16) | (dg << 8) | db;
 }
 
 #if defined(__SSE2__)
@@ -127,9 +144,46 @@ inline void blend4(uint32_t* at, __m128i s, const uint32_t* mod, __m128i m) {
 }
 #endif
 
-// Blends `n` target pixels from RGBA source words; with `Repeat` 2 each source
-// pixel covers two target pixels.
-template <int Repeat>
+#if defined(__SSE2__)
+// What two pixels widened to 16 bits (b, g, r, a lanes) add: the colour
+// modulated and premultiplied, nothing on the alpha lane.
+inline __m128i added_two(__m128i s, bool modulated, __m128i mod) {
+    if (modulated) s = div255x8(_mm_mullo_epi16(s, mod));
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    return div255x8(_mm_mullo_epi16(s, _mm_and_si128(a, colour)));
+}
+
+// Four target pixels with four ARGB source pixels added; empty groups (most
+// of a sprite's margin) add nothing.
+inline void add4(uint32_t* at, __m128i s, const uint32_t* mod, __m128i m) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero)) == 0xFFFF) return;
+    __m128i lo = added_two(_mm_unpacklo_epi8(s, zero), mod, m);
+    __m128i hi = added_two(_mm_unpackhi_epi8(s, zero), mod, m);
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_adds_epu8(d, _mm_packus_epi16(lo, hi)));
+}
+
+template <bool Add>
+inline void put4(uint32_t* at, __m128i s, const uint32_t* mod, __m128i m) {
+    if constexpr (Add) {
+        add4(at, s, mod, m);
+    } else {
+        blend4(at, s, mod, m);
+    }
+}
+#endif
+
+template <bool Add>
+inline uint32_t put_one(uint32_t s, uint32_t d, const uint32_t mod[4]) {
+    return Add ? add_one(s, d, mod) : blend_one(s, d, mod);
+}
+
+// Blends (or with `Add` adds) `n` target pixels from RGBA source words; with
+// `Repeat` 2 each source pixel covers two target pixels.
+template <int Repeat, bool Add>
 void blend_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* mod) {
     int i = 0;
 #if defined(__SSE2__)
@@ -144,17 +198,26 @@ void blend_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* mod) {
         // Four source pixels make eight target ones.
         for (; i + 8 <= n; i += 8) {
             __m128i s = to_argb4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i / 2)));
-            blend4(dst + i, _mm_unpacklo_epi32(s, s), mod, m);
-            blend4(dst + i + 4, _mm_unpackhi_epi32(s, s), mod, m);
+            put4<Add>(dst + i, _mm_unpacklo_epi32(s, s), mod, m);
+            put4<Add>(dst + i + 4, _mm_unpackhi_epi32(s, s), mod, m);
         }
     } else {
         for (; i + 4 <= n; i += 4) {
-            blend4(dst + i, to_argb4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))),
-                   mod, m);
+            put4<Add>(dst + i, to_argb4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))),
+                      mod, m);
         }
     }
 #endif
-    for (; i < n; ++i) dst[i] = blend_one(to_argb(word(src + i / Repeat)), dst[i], mod);
+    for (; i < n; ++i) dst[i] = put_one<Add>(to_argb(word(src + i / Repeat)), dst[i], mod);
+}
+
+template <int Repeat>
+void put_row(bool add, uint32_t* dst, const uint32_t* src, int n, const uint32_t* mod) {
+    if (add) {
+        blend_row<Repeat, true>(dst, src, n, mod);
+    } else {
+        blend_row<Repeat, false>(dst, src, n, mod);
+    }
 }
 
 #if defined(__SSE2__)
@@ -265,6 +328,7 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
     bool white = mod_values[0] == 255 && mod_values[1] == 255 && mod_values[2] == 255 &&
                  mod_values[3] == 255;
     const uint32_t* mod = white ? nullptr : mod_values;
+    const bool add = c.blend == BlendMode::ADD;
 
     // Unscaled and doubled rows read the source in place; any other width
     // gathers the texels of a source row once per row.
@@ -300,19 +364,20 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
 #endif
         switch (shape) {
             case Shape::STRAIGHT:
-                blend_row<1>(out, line + src.position.x + skip, n, mod);
+                put_row<1>(add, out, line + src.position.x + skip, n, mod);
                 break;
             case Shape::DOUBLED: {
                 const uint32_t* from = line + src.position.x + skip / 2;
                 int m = n;
                 // An odd cut on the left leaves the second half of a texel first.
                 if (skip % 2) {
-                    *out = blend_one(to_argb(word(from)), *out, mod);
+                    *out = add ? add_one(to_argb(word(from)), *out, mod)
+                               : blend_one(to_argb(word(from)), *out, mod);
                     ++out;
                     ++from;
                     --m;
                 }
-                blend_row<2>(out, from, m, mod);
+                put_row<2>(add, out, from, m, mod);
                 break;
             }
             case Shape::GATHERED:
@@ -321,7 +386,7 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
                     for (int i = 0; i < n; ++i) row_[i] = word(line + columns_[i]);
                     last_row = sy;
                 }
-                blend_row<1>(out, row_.data(), n, mod);
+                put_row<1>(add, out, row_.data(), n, mod);
                 break;
         }
     }

@@ -9,11 +9,13 @@
 namespace engine {
 
 // Copies an upright rectangle of RGBA pixels onto an ARGB8888 surface with
-// alpha blending, colour modulation, nearest scaling and horizontal mirroring.
-// SDL's own software blitters go pixel by pixel with a branch on each alpha
-// (and far slower when scaling or modulating); this one blends four pixels at
-// a time. The blend is SDL's: the source is premultiplied, then
-// d = s + d * (255 - sa) / 255 on every channel, alpha included.
+// alpha blending or adding, colour modulation, nearest scaling and horizontal
+// mirroring. SDL's own software blitters go pixel by pixel with a branch on
+// each alpha (and far slower when scaling or modulating); this one works on
+// four pixels at a time. The rules are SDL's: the source modulated, then
+// premultiplied (each step rounded down), then for ALPHA
+// d = s + d * (255 - sa) / 255 on every channel, alpha included, and for ADD
+// d = min(255, d + s) on the colour channels, the alpha kept.
 class SoftwareBlitter {
   public:
     struct Copy {
@@ -23,6 +25,7 @@ class SoftwareBlitter {
         Rect2i dest;                      // in target pixels, any size, may stick out
         bool flip_h = false;
         uint8_t modulate[4] = {255, 255, 255, 255};  // r, g, b, a
+        BlendMode blend = BlendMode::ALPHA;
     };
 
     // `clip` limits what is written (already inside the target).

@@ -47,6 +47,7 @@ struct CopyCase {
     Rect2 source;
     bool flip_h;
     Color modulate;
+    engine::BlendMode blend = engine::BlendMode::ALPHA;
 };
 
 }  // namespace
@@ -59,7 +60,8 @@ class CopyPath : public render_test::SoftwareFrame {
         auto ref = engine::Renderer::create_software(W, H);
         ref->clear(background);
         SDL_Texture* t = tex->gpu(*ref);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(
+            t, c.blend == engine::BlendMode::ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
         auto byte = [](float v) { return static_cast<Uint8>(std::lround(v * 255.0f)); };
         SDL_SetTextureColorMod(t, byte(c.modulate.r), byte(c.modulate.g), byte(c.modulate.b));
@@ -78,6 +80,7 @@ class CopyPath : public render_test::SoftwareFrame {
 TEST_F(CopyPath, SoftwareCopiesMatchSdlsOwn) {
     auto tex = test_sheet();
     const Color white(1, 1, 1, 1);
+    constexpr engine::BlendMode ADD = engine::BlendMode::ADD;
     const CopyCase cases[] = {
         {"unscaled", {{8, 8}, {16, 16}}, {{0, 0}, {16, 16}}, false, white},
         {"fractional corner", {{10.6f, 3.3f}, {16, 16}}, {{0, 0}, {16, 16}}, false, white},
@@ -91,20 +94,44 @@ TEST_F(CopyPath, SoftwareCopiesMatchSdlsOwn) {
         {"tinted", {{8, 8}, {32, 32}}, {{0, 0}, {16, 16}}, false, Color(1, 0.5f, 0.25f, 0.6f)},
         {"tinted unscaled", {{8, 8}, {16, 16}}, {{0, 0}, {16, 16}}, false, Color(0.3f, 1, 0.7f, 1)},
         {"past the right and bottom", {{50, 54}, {32, 32}}, {{0, 0}, {16, 16}}, false, white},
+        // The brightening pass of colours above 1 adds a second copy.
+        {"added", {{8, 8}, {16, 16}}, {{0, 0}, {16, 16}}, false, white, ADD},
+        {"added doubled", {{4, 4}, {32, 32}}, {{0, 0}, {16, 16}}, false, white, ADD},
+        {"added one and a half", {{5, 5}, {24, 24}}, {{0, 0}, {16, 16}}, false, white, ADD},
+        {"added halved", {{30, 30}, {8, 8}}, {{0, 0}, {16, 16}}, false, white, ADD},
+        {"added mirrored tinted",
+         {{6, 6}, {32, 32}},
+         {{0, 0}, {16, 16}},
+         true,
+         Color(1, 0.5f, 0.25f, 0.6f),
+         ADD},
+        {"added tinted unscaled",
+         {{8, 8}, {16, 16}},
+         {{0, 0}, {16, 16}},
+         false,
+         Color(0.3f, 1, 0.7f, 0.8f),
+         ADD},
+        {"added past the right and bottom",
+         {{50, 54}, {32, 32}},
+         {{0, 0}, {16, 16}},
+         false,
+         white,
+         ADD},
     };
     // A translucent background checks the alpha channel's blend too.
     const Color background(0.2f, 0.4f, 0.6f, 0.5f);
     for (const CopyCase& c : cases) {
         DrawList list;
+        list.set_blend_mode(c.blend);
         list.draw_texture_rect_region(tex, c.dest, c.source, c.modulate, c.flip_h);
         engine::Image ours = frame(list, background);
         engine::Image sdl = sdl_copy(tex, c, background);
         std::string shot = std::string("copy_") + c.name;
         std::replace(shot.begin(), shot.end(), ' ', '_');
         keep(ours, shot);
-        // Exact where SDL scales or tints; its unscaled blitter rounds the
-        // blend a step or two differently.
-        EXPECT_LE(max_difference(ours, sdl), 2) << c.name;
+        // Exact where SDL scales, tints or adds; its unscaled blitter rounds
+        // the blend a step or two differently.
+        EXPECT_LE(max_difference(ours, sdl), c.blend == ADD ? 0 : 2) << c.name;
     }
 }
 

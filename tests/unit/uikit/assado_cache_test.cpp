@@ -234,3 +234,32 @@ TEST_F(AssadoCacheTest, ATreeGoneWithoutUnbindingLeavesTheCacheUnbound) {
     EXPECT_FALSE(pedir("k", {40, 40}, d));
     EXPECT_EQ(AssadoCache::escala_tela(), 1.0f);
 }
+
+// Whatever lies over an opaque fill is opaque, though SDL's blends into a
+// target round that alpha down: the baked skin says so, and is copied where
+// it would otherwise be blended. Elsewhere the alpha is what SDL made.
+TEST_F(AssadoCacheTest, WhatLiesOverAnOpaqueFillBakesOpaque) {
+    escala = 2.0f;
+    Dono a;
+    auto pele = [](engine::DrawList& l, Vector2 tam) {
+        l.draw_rect(engine::Rect2{{0, 0}, {20, tam.y}}, engine::Color(0.2f, 0.3f, 0.4f, 1));
+        l.draw_polygon({{2, 2}, {28, 4}, {10, 28}}, engine::Color(1, 1, 1, 0.5f));
+        l.draw_rect(engine::Rect2{{0, 0}, tam}, engine::Color(0, 0, 0, 0.5f));
+    };
+    AssadoCache::Assado t;
+    for (int i = 0; i < 10 && !t; ++i) {
+        t = AssadoCache::rid("opaca", {30, 30}, pele, a, a.avisar());
+        h.step();
+    }
+    ASSERT_TRUE(t);
+    const engine::Image* px = t.textura->image();
+    ASSERT_NE(px, nullptr);
+    ASSERT_EQ(px->width(), 61);
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(px->get_rgba(x, y) & 0xFF, 255u) << x << ", " << y;
+        // Right of the fill: the translucent layers alone.
+        for (int x = 40; x < 60; ++x) ASSERT_LT(px->get_rgba(x, y) & 0xFF, 255u) << x << ", " << y;
+    }
+    // The colour is the composite's, not the fill's.
+    EXPECT_NE(px->get_rgba(30, 20) >> 8, px->get_rgba(2, 58) >> 8);
+}

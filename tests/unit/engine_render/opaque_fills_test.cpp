@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/render/canvas.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/image.hpp"
+
+using engine::Color;
+using engine::DrawList;
+using engine::Rect2;
+
+// Only flat, opaque, blended rectangles outside the list's own clips make a
+// pixel opaque whatever is drawn over it.
+TEST(OpaqueFills, OnlyUnclippedOpaqueFlatRectangles) {
+    const Rect2 r{{2, 3}, {10, 6}};
+    struct Case {
+        const char* name;
+        std::function<void(DrawList&)> draw;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"opaque fill", [&](DrawList& l) { l.draw_rect(r, Color(0.1f, 0.2f, 0.3f, 1)); }, true},
+        {"translucent fill", [&](DrawList& l) { l.draw_rect(r, Color(1, 1, 1, 0.99f)); }, false},
+        {"outline", [&](DrawList& l) { l.draw_rect(r, Color(1, 1, 1, 1), false, 2); }, false},
+        {"added",
+         [&](DrawList& l) {
+             l.set_blend_mode(engine::BlendMode::ADD);
+             l.draw_rect(r, Color(1, 1, 1, 1));
+         },
+         false},
+        {"inside a clip",
+         [&](DrawList& l) {
+             l.push_clip({{0, 0}, {4, 4}});
+             l.draw_rect(r, Color(1, 1, 1, 1));
+             l.pop_clip();
+         },
+         false},
+        {"after a clip",
+         [&](DrawList& l) {
+             l.push_clip({{0, 0}, {4, 4}});
+             l.pop_clip();
+             l.draw_rect(r, Color(1, 1, 1, 1));
+         },
+         true},
+        {"polygon",
+         [&](DrawList& l) {
+             l.draw_polygon({{2, 3}, {12, 3}, {12, 9}}, Color(1, 1, 1, 1));
+         },
+         false},
+    };
+    const engine::Transform2D doubled{{2, 0}, {0, 2}, {1, 0}};
+    for (const Case& c : cases) {
+        DrawList list;
+        c.draw(list);
+        auto fills = engine::Canvas::opaque_fills(list, doubled);
+        if (!c.counted) {
+            EXPECT_TRUE(fills.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(fills.size(), 1u) << c.name;
+        EXPECT_EQ(fills[0], (Rect2{{5, 6}, {20, 12}})) << c.name;
+    }
+    // A turned transform keeps nothing upright.
+    DrawList list;
+    list.draw_rect(r, Color(1, 1, 1, 1));
+    EXPECT_TRUE(engine::Canvas::opaque_fills(list, {{0, 1}, {-1, 0}, {}}).empty());
+}
+
+TEST(OpaqueFills, MakeOpaqueTouchesOnlyTheAlphaInsideTheImage) {
+    engine::Image img(4, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) img.set_pixel(x, y, Color(0.2f, 0.4f, 0.6f, 0.5f));
+    img.make_opaque({{2, 1}, {9, 9}});
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            uint32_t v = img.get_rgba(x, y);
+            EXPECT_EQ(v >> 8, 0x336699u) << x << ", " << y;
+            EXPECT_EQ(v & 0xFF, x >= 2 && y >= 1 ? 255u : 128u) << x << ", " << y;
+        }
+    }
+}
