@@ -95,8 +95,10 @@ struct Scene {
         for (view::ActorView* v : views) v->frame_update(alpha, dt);
         if (fxl) {
             const int ids[] = {1, 3, 5, 12, 13, 14, 15};
-            for (; fxl->effects_shown() < 100; ++n) fxl->play_effect(ids[n % 7], place(n));
-            for (; fxl->missiles_shown() < 20; ++n)
+            // Bounded: without the effect table nothing shows, and the frame still ends.
+            for (int k = 0; fxl->effects_shown() < 100 && k < 200; ++k, ++n)
+                fxl->play_effect(ids[n % 7], place(n));
+            for (int k = 0; fxl->missiles_shown() < 20 && k < 40; ++k, ++n)
                 fxl->missile_start(n, place(n) * (1.0f / 64.0f), {1, 0.3f}, 0.5f);
             if (fxl->particles_shown() < 60)
                 fxl->burst(place(n++), "faiscas", {1, 0.6f, 0.2f, 1}, 12);
