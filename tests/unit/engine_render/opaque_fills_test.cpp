@@ -81,3 +81,69 @@ TEST(OpaqueFills, MakeOpaqueTouchesOnlyTheAlphaInsideTheImage) {
         }
     }
 }
+
+// Opaque flat shapes other than rectangles make opaque exactly the pixels the
+// triangle filler covers: centres inside, or on a left or top edge.
+TEST(OpaqueFills, OpaqueTrianglesCoverWhatTheFillerCovers) {
+    const std::vector<engine::Vector2> tri{{2, 3}, {12, 3}, {12, 9}};
+    struct Case {
+        const char* name;
+        std::function<void(DrawList&)> draw;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"opaque polygon", [&](DrawList& l) { l.draw_polygon(tri, Color(0.1f, 0.2f, 0.3f, 1)); },
+         true},
+        {"smoothed polygon",
+         [&](DrawList& l) { l.draw_polygon(tri, Color(0.1f, 0.2f, 0.3f, 1), true); }, true},
+        {"translucent polygon", [&](DrawList& l) { l.draw_polygon(tri, Color(1, 1, 1, 0.99f)); },
+         false},
+        {"added",
+         [&](DrawList& l) {
+             l.set_blend_mode(engine::BlendMode::ADD);
+             l.draw_polygon(tri, Color(1, 1, 1, 1));
+         },
+         false},
+        {"inside a clip",
+         [&](DrawList& l) {
+             l.push_clip({{0, 0}, {40, 40}});
+             l.draw_polygon(tri, Color(1, 1, 1, 1));
+             l.pop_clip();
+         },
+         false},
+        {"after a clip",
+         [&](DrawList& l) {
+             l.push_clip({{0, 0}, {4, 4}});
+             l.pop_clip();
+             l.draw_polygon(tri, Color(1, 1, 1, 1));
+         },
+         true},
+        {"rectangle (SDL's rules)",
+         [&](DrawList& l) {
+             l.draw_rect({{2, 3}, {10, 6}}, Color(1, 1, 1, 1));
+         },
+         false},
+    };
+    // Doubled and shifted: corners (5, 6), (25, 6), (25, 18).
+    const engine::Transform2D doubled{{2, 0}, {0, 2}, {1, 0}};
+    struct Probe {
+        int x, y;
+        bool inside;
+    };
+    const Probe probes[] = {
+        {20, 8, true}, {24, 6, true},  {6, 6, true},   {24, 17, true},  {25, 10, false},
+        {4, 6, false}, {6, 17, false}, {20, 5, false}, {24, 18, false}, {10, 12, false},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        c.draw(list);
+        engine::Image img(30, 20, Color(0.2f, 0.4f, 0.6f, 0.5f));
+        img.make_opaque_triangles(engine::Canvas::opaque_triangles(list, doubled));
+        for (const Probe& p : probes) {
+            uint32_t v = img.get_rgba(p.x, p.y);
+            EXPECT_EQ(v >> 8, 0x336699u) << c.name << " " << p.x << ", " << p.y;
+            EXPECT_EQ(v & 0xFF, c.counted && p.inside ? 255u : 128u)
+                << c.name << " " << p.x << ", " << p.y;
+        }
+    }
+}
