@@ -134,6 +134,7 @@ bool assar(Entrada& en, engine::Renderer& r) {
         // blend where it can simply copy.
         for (engine::Rect2 fill : engine::Canvas::opaque_fills(list, escala))
             pixels.make_opaque(engine::Renderer::filled_area(fill));
+        pixels.make_opaque_triangles(engine::Canvas::opaque_triangles(list, escala));
         en.textura = engine::Texture::from_image(std::move(pixels));
     } else {
         vp->end();

@@ -108,4 +108,30 @@ std::vector<Rect2> Canvas::opaque_fills(const DrawList& list, const Transform2D&
     return fills;
 }
 
+std::vector<Vector2> Canvas::opaque_triangles(const DrawList& list, const Transform2D& xform) {
+    std::vector<Vector2> corners;
+    bool identity = xform == Transform2D();
+    int depth = 0;
+    for (const DrawCommand& cmd : list.commands()) {
+        if (cmd.kind == DrawKind::CLIP_PUSH) ++depth;
+        if (cmd.kind == DrawKind::CLIP_POP) depth = std::max(0, depth - 1);
+        // Rectangles and pictures keep SDL's own rules, not the filler's.
+        if (depth > 0 || cmd.kind == DrawKind::RECT || cmd.kind == DrawKind::TEXTURE_RECT ||
+            cmd.kind == DrawKind::TEXT || cmd.kind == DrawKind::CLIP_PUSH ||
+            cmd.kind == DrawKind::CLIP_POP || cmd.blend != BlendMode::ALPHA || cmd.texture ||
+            cmd.vertices.size() % 3 != 0) {
+            continue;
+        }
+        // Triangle by triangle: a smoothed shape's body is opaque, its fringe not.
+        for (size_t i = 0; i < cmd.vertices.size(); i += 3) {
+            const Vertex* t = &cmd.vertices[i];
+            if (!(t[0].color.a >= 1.0f && t[1].color.a >= 1.0f && t[2].color.a >= 1.0f)) continue;
+            // The same arithmetic as the replay's, so the same pixels are covered.
+            for (int k = 0; k < 3; ++k)
+                corners.push_back(identity ? t[k].position : xform.xform(t[k].position));
+        }
+    }
+    return corners;
+}
+
 }  // namespace engine

@@ -26,6 +26,10 @@ class Canvas {
     // white modulate fills with opaque flat colour, outside any clip of the
     // list's own. Whatever is drawn over them stays opaque.
     static std::vector<Rect2> opaque_fills(const DrawList& list, const Transform2D& xform);
+    // The corners, three by three in target units, of the triangles that such
+    // a replay fills with opaque flat colour through the triangle filler
+    // (shapes other than rectangles), outside any clip of the list's own.
+    static std::vector<Vector2> opaque_triangles(const DrawList& list, const Transform2D& xform);
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/log.hpp"
+#include "engine/render/triangle_filler.hpp"
 
 namespace engine {
 
@@ -141,6 +142,21 @@ void Image::make_opaque(Rect2i area) {
         uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + area.position.x) * 4];
         for (int x = 0; x < area.size.x; ++x, p += 4) p[3] = 255;
     }
+}
+
+void Image::make_opaque_triangles(const std::vector<Vector2>& corners) {
+    if (corners.size() < 3 || empty()) return;
+    // The filler paints a mask, so coverage follows its rule exactly.
+    std::vector<TriangleFiller::Corner> filled(corners.size());
+    for (size_t i = 0; i < corners.size(); ++i) filled[i] = {corners[i].x, corners[i].y};
+    std::vector<uint32_t> mask(static_cast<size_t>(width_) * height_, 0);
+    TriangleFiller filler;
+    if (!filler.fill(mask.data(), width_, Rect2i{{0, 0}, {width_, height_}}, filled.data(),
+                     static_cast<int>(filled.size()), BlendMode::ALPHA)) {
+        return;
+    }
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (mask[i] != 0) pixels_[i * 4 + 3] = 255;
 }
 
 void Image::blit(const Image& src, int x, int y) {

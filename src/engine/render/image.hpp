@@ -49,6 +49,9 @@ class Image {
     Image get_region(Rect2i region) const;
     // Sets the alpha of every pixel of `area` (what lies inside the image) to 255.
     void make_opaque(Rect2i area);
+    // Sets to 255 the alpha of every pixel the triangle filler covers with the
+    // triangles of `corners` (three by three, in pixels).
+    void make_opaque_triangles(const std::vector<Vector2>& corners);
     // Copies `src` with its top-left at (x, y), replacing pixels (no blending).
     void blit(const Image& src, int x, int y);
     // White pixels with the original alpha: the base of shadows and outlines.
