@@ -136,7 +136,9 @@ TEST_F(TreeShots, NearNamesNeverOverlap) {
             bool seen = at.x > 0 && at.y > 0 && at.x < 1280 && at.y < 720;
             bool named = std::any_of(names.begin(), names.end(),
                                      [&](const auto& n) { return n.first == "Salto de Impacto"; });
-            if (seen) EXPECT_TRUE(named) << "zoom " << zoom;
+            if (seen) {
+                EXPECT_TRUE(named) << "zoom " << zoom;
+            }
         }
     }
     // Enough names still show where the tree is dense.
