@@ -20,6 +20,7 @@
 #include "game/net/snapshot.hpp"
 #include "game/net/transporte.hpp"
 #include "game/sim/cmd.hpp"
+#include "ui/servico_rede.hpp"
 
 namespace autoload {
 
@@ -28,7 +29,7 @@ namespace autoload {
 // requests, every server message turned into a signal, and zone transits.
 // Its per-frame update polls the transport before coroutines resume, so a
 // wait sees what arrived in its own frame.
-class Net : public engine::Node {
+class Net : public engine::Node, public ui::ServicoRede {
   public:
     enum Estado {
         DESCONECTADO = 0,
@@ -87,9 +88,9 @@ class Net : public engine::Node {
                               int porta);
 
     // --- Requests and messages ---
-    engine::Task<ResultadoReq> req(std::string op, engine::Dictionary args = {});
+    engine::Task<ResultadoReq> req(std::string op, engine::Dictionary args = {}) override;
     engine::Task<ResultadoReq> zona_pronto(bool falhou = false);
-    void chat(const std::string& canal, const std::string& texto);
+    void chat(const std::string& canal, const std::string& texto) override;
     bool decodificar_completo = true;
 
     // --- State read by the other services and screens ---
@@ -137,6 +138,19 @@ class Net : public engine::Node {
     engine::Signal<const std::string&> kick;
     engine::Signal<const std::string&> caiu;
     engine::Signal<> voltou;
+
+    // --- The face the HUD and windows see ---
+    bool conectado() const override { return online; }
+    int64_t meu_pid() const override { return pid; }
+    int ping() const override { return ping_ms; }
+    const engine::Dictionary& estado_social() const override { return social_estado; }
+    const std::string& aviso_mapa() const override { return mapa_aviso; }
+    engine::Array& historico_chat() override { return chat_historico; }
+    engine::Signal<const engine::Dictionary&>& sinal_social() override { return social; }
+    engine::Signal<const std::string&, const std::string&, int64_t, const std::string&>&
+    sinal_chat() override {
+        return chat_recebido;
+    }
 
     const RedeSimulada& rede_simulada() const { return rede_; }
     const net::Transporte* transporte() const { return transporte_.get(); }

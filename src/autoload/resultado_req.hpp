@@ -1,17 +1,9 @@
 #pragma once
 
-#include <string>
-
-#include "engine/core/variant.hpp"
+#include "ui/resultado_req.hpp"
 
 namespace autoload {
 
-// The answer to a game-server request: the server's own, or a local failure
-// ("offline", "timeout", "desconectado", "kick") with empty `dados`.
-struct ResultadoReq {
-    bool ok = false;
-    std::string erro;
-    engine::Variant dados = engine::Dictionary{};
-};
+using ResultadoReq = ui::ResultadoReq;
 
 }  // namespace autoload

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/signal.hpp"
+#include "engine/core/variant.hpp"
+#include "engine/scene/node.hpp"
+#include "engine/scene/scene_tree.hpp"
+#include "engine/scene/task.hpp"
+#include "ui/resultado_req.hpp"
+
+namespace ui {
+
+// What the HUD, the chat and the in-match windows ask of the global connection
+// service, which is made above them (autoload) and found by its name.
+class ServicoRede {
+  public:
+    static constexpr const char* NOME = "Net";
+
+    virtual ~ServicoRede() = default;
+
+    // A request to the game server; ends with the server's answer or a local
+    // failure ("offline", "timeout", "desconectado", "kick").
+    virtual engine::Task<ResultadoReq> req(std::string op, engine::Dictionary args = {}) = 0;
+    // Sends a chat line on a channel ("global", "grupo", ...).
+    virtual void chat(const std::string& canal, const std::string& texto) = 0;
+
+    virtual bool conectado() const = 0;
+    // The local player's entity id in the room (0 before the welcome).
+    virtual int64_t meu_pid() const = 0;
+    virtual int ping() const = 0;
+    // The latest social state ("amigos", "grupo", "convites", ...) the server sent.
+    virtual const engine::Dictionary& estado_social() const = 0;
+    // A warning about the room's map ("" when the local map matches).
+    virtual const std::string& aviso_mapa() const = 0;
+    // The chat history kept across screens.
+    virtual engine::Array& historico_chat() = 0;
+
+    // A new social state.
+    virtual engine::Signal<const engine::Dictionary&>& sinal_social() = 0;
+    // A received chat line: channel, sender name, sender id, text.
+    virtual engine::Signal<const std::string&, const std::string&, int64_t, const std::string&>&
+    sinal_chat() = 0;
+
+    // The service of the tree `quem` is in; null outside a tree or without one.
+    static ServicoRede* de(const engine::Node& quem) {
+        if (!quem.tree() || !quem.tree()->root()) return nullptr;
+        return dynamic_cast<ServicoRede*>(quem.tree()->root()->find_child(NOME));
+    }
+};
+
+}  // namespace ui
