@@ -121,7 +121,7 @@ void HudBigMap::set_allies(std::vector<AllyMarker> allies) {
 }
 
 float HudBigMap::px_per_tile() const {
-    if (!minimap || minimap->cols() <= 0 || minimap->rows() <= 0) return PX_MIN;
+    if (!view_ || !minimap || minimap->cols() <= 0 || minimap->rows() <= 0) return PX_MIN;
     const Vector2 v = view_->size();
     return std::max(
         PX_MIN, std::floor(std::min(v.x / float(minimap->cols()), v.y / float(minimap->rows()))));
@@ -133,6 +133,7 @@ void HudBigMap::set_pan(Vector2 p) {
 }
 
 void HudBigMap::clamp_pan() {
+    if (!view_) return;  // sized while being made
     const float k = px_per_tile();
     const Vector2 v = view_->size();
     const Vector2 m =

@@ -252,8 +252,9 @@ class Minimap : public hud_test::ScreenTest {
         cancels = std::make_unique<testing_support::SignalSpy<>>(mm->walk_cancel);
         h.step();
     }
-    void give_map(int cols = 60, int rows = 40) {
+    void give_map(int cols = 60, int rows = 40, Array andares = {}) {
         Dictionary rec = hud_test::floor_rec(cols, rows);
+        rec.set("andares", std::move(andares));
         mm->set_map(cols, rows, hud_test::walled(cols, rows), rec);
     }
     void press(Vector2 local, int button) {
@@ -357,7 +358,7 @@ TEST_F(Minimap, FloorLabelOnlyOnMapsWithSeveralFloors) {
 }
 
 TEST_F(Minimap, DiscShowsTheMapAroundThePlayerWithMarkersAndRim) {
-    give_map(60, 40);
+    give_map(60, 40, Array{7, 8});
     // The player near the map's top-left corner: the disc shows the dark
     // ground beyond the map's edge there.
     const Vector2 me{4, 4};
@@ -365,7 +366,7 @@ TEST_F(Minimap, DiscShowsTheMapAroundThePlayerWithMarkersAndRim) {
                     {me + Vector2(6, 0),                            // near: drawn
                      me + Vector2(0, 14.5f), me + Vector2(20, 0)},  // past the disc: left out
                     me + Vector2(100, 0));                          // far boss: on the rim
-    mm->set_allies({{me + Vector2(0, 60), "Ana"}});
+    mm->set_allies({{me + Vector2(-60, 0), "Ana"}});
     h.step();
     engine::Image img = draw();
     save(img, "hud_minimap");
@@ -379,9 +380,9 @@ TEST_F(Minimap, DiscShowsTheMapAroundThePlayerWithMarkersAndRim) {
         if (rgb(cmd.color) == rgb(hp)) ++red;
     EXPECT_EQ(red, 1u);
     EXPECT_TRUE(near(at(img, c() + Vector2(6 * SCALE, 0) + Vector2(8, 0)), rgb(free_c())));
-    // Boss pinned at s/2 - 8 to the right, the ally at s/2 - 6 below.
+    // Boss pinned at s/2 - 8 to the right, the ally at s/2 - 6 to the left.
     EXPECT_TRUE(near(at(img, c() + Vector2(SIDE / 2 - 10, 0)), rgb(UIKit::cor("sangue")), 12));
-    EXPECT_TRUE(near(at(img, c() + Vector2(0, SIDE / 2 - 9)),
+    EXPECT_TRUE(near(at(img, c() - Vector2(SIDE / 2 - 8, 0)),
                      rgb(UIKit::lightened(UIKit::cor("mana"), 0.35f)), 12));
     // Tile (2, 2) is floor, row 0 and column 0 are wall, beyond them the dark disc.
     EXPECT_TRUE(near(at(img, c() - Vector2(2 * SCALE, 2 * SCALE)), rgb(free_c())));

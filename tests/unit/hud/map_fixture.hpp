@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/game_data.hpp"
 #include "engine/core/variant.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/renderer.hpp"
@@ -53,6 +54,10 @@ inline bool near(std::array<int, 3> a, std::array<int, 3> b, int tol = 6) {
 // A window-less tree of a fixed size, drawn on the software renderer.
 class ScreenTest : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() {
+        engine::GameData& gd = engine::GameData::instance();
+        if (gd.root().empty()) gd.find_root(std::filesystem::current_path() / "x");
+    }
     void use_screen(float w, float h_) {
         screen = {w, h_};
         engine::Gui::of(h.tree()).set_viewport_size(screen);
