@@ -57,6 +57,13 @@ Array tiles() {
     return a;
 }
 
+// A list of one layer (spelled out: nested braces copy in some compilers).
+Array one_layer(Array cells) {
+    Array a;
+    a.push_back(std::move(cells));
+    return a;
+}
+
 Dictionary portal(Array area, std::string destino, std::string cor = "") {
     Dictionary p{{"area", std::move(area)}, {"destino", std::move(destino)}};
     if (!cor.empty()) p.set("cor", std::move(cor));
@@ -100,28 +107,28 @@ TEST(MinimapImage, CellsTakeTheirClassBlockedOrFloorColour) {
          [](Dictionary& d) {
              d.set("tiles", tiles());
              d.set("chao", Array{1});
-             d.set("alto", Array{Array{2}});
+             d.set("alto", one_layer(Array{2}));
          },
          0, 0, tree_c()},
         {"a road in a lower layer is no road",
          [](Dictionary& d) {
              d.set("tiles", tiles());
              d.set("chao", Array{0});
-             d.set("baixo", Array{Array{1}});
+             d.set("baixo", one_layer(Array{1}));
          },
          0, 0, free_c()},
         {"wall beats fence whatever the layer",
          [](Dictionary& d) {
              d.set("tiles", tiles());
              d.set("chao", Array{4});
-             d.set("alto", Array{Array{3}});
+             d.set("alto", one_layer(Array{3}));
          },
          0, 0, wall_c()},
         {"fence over tree",
          [](Dictionary& d) {
              d.set("tiles", tiles());
              d.set("chao", Array{2});
-             d.set("baixo", Array{Array{4}});
+             d.set("baixo", one_layer(Array{4}));
          },
          0, 0, fence_c()},
         {"a class beats solid",
@@ -152,7 +159,7 @@ TEST(MinimapImage, CellsTakeTheirClassBlockedOrFloorColour) {
         {"without a ground layer nothing is classified",
          [](Dictionary& d) {
              d.set("tiles", tiles());
-             d.set("alto", Array{Array{3}});
+             d.set("alto", one_layer(Array{3}));
          },
          0, 0, free_c()},
         {"floor change of any kind",
