@@ -53,11 +53,6 @@ class HudBigMap::Vista : public engine::Control {
 
 namespace {
 
-void ponto(engine::DrawList& list, Vector2 at, float r, float under, Color c) {
-    list.draw_circle(at, under, UIKit::CONTORNO, true, 1.0f, true);
-    list.draw_circle(at, r, c, true, 1.0f, true);
-}
-
 Color com_alfa(Color c, float a) {
     return Color(c.r, c.g, c.b, a);
 }
@@ -208,10 +203,11 @@ void HudBigMap::draw_view(engine::DrawList& list) {
 
     auto em = [&](Vector2 tile) { return pan_ + tile * k; };
     const float d = std::max(3.0f, 0.3f * k);
-    for (Vector2 m : minimap->monsters()) ponto(list, em(m), d, d + 1.5f, UIKit::cor("hp"));
+    for (Vector2 m : minimap->monsters())
+        HudMinimap::draw_dot(list, em(m), d, d + 1.5f, UIKit::cor("hp"));
     if (minimap->boss()) {
         const Vector2 at = em(*minimap->boss());
-        ponto(list, at, 2.2f * d, 2.2f * d + 2, UIKit::cor("sangue"));
+        HudMinimap::draw_dot(list, at, 2.2f * d, 2.2f * d + 2, UIKit::cor("sangue"));
         list.draw_circle(at, 2.2f * d, UIKit::cor("ouro_brilho"), false, 2.0f, true);
     }
     const Color aliado = UIKit::lightened(UIKit::cor("mana"), 0.35f);
@@ -221,12 +217,12 @@ void HudBigMap::draw_view(engine::DrawList& list) {
     estilo.outline_color = UIKit::CONTORNO;
     for (const AllyMarker& a : allies_) {
         const Vector2 at = em(a.pos);
-        ponto(list, at, d + 0.5f, d + 2.5f, aliado);
+        HudMinimap::draw_dot(list, at, d + 0.5f, d + 2.5f, aliado);
         if (fonte && !a.nome.empty())
             list.draw_string(*fonte, at + Vector2(-20, -(d + 6)), a.nome, aliado, estilo);
     }
     const Vector2 eu = em(minimap->player_pos());
-    ponto(list, eu, d + 0.5f, d + 2.5f, UIKit::cor("ouro_brilho"));
+    HudMinimap::draw_dot(list, eu, d + 0.5f, d + 2.5f, UIKit::cor("ouro_brilho"));
     const double ms = double(engine::Clock::ticks_msec());
     const float pulse = 0.5f + 0.5f * float(std::sin(0.006 * ms));
     list.draw_circle(eu, d + 5 + 3 * pulse, com_alfa(UIKit::cor("ouro_brilho"), 0.6f), false, 2.0f,
@@ -250,10 +246,7 @@ bool HudBigMap::on_view_input(const engine::InputEvent& ev) {
         if (b->position.distance_to(drag_start_) < CLICK_SLOP && minimap &&
             minimap->get_map_texture()) {
             const float k = px_per_tile();
-            Vector2 t = (b->position - pan_) / k;
-            t.x = std::clamp(t.x, 0.5f, std::max(float(minimap->cols()) - 0.5f, 0.5f));
-            t.y = std::clamp(t.y, 0.5f, std::max(float(minimap->rows()) - 0.5f, 0.5f));
-            walk_to.emit(t);
+            walk_to.emit(minimap->clamp_tile((b->position - pan_) / k));
         }
         return true;
     }

@@ -55,8 +55,14 @@ std::string HudKeyMenu::action_name(const std::string& action) const {
 }
 
 void HudKeyMenu::open(const std::string& action, Vector2 point) {
-    action_ = action;
     input::Input2* in = input();
+    // A wait for a key, or a question, of the slot shown before ends here:
+    // the next key must not go to an action the menu no longer shows.
+    if (in && (!in->listening_action().empty() || in->has_pending_rebind())) {
+        in->cancel_rebind();
+        in->cancel_pending();
+    }
+    action_ = action;
     std::string key = in ? in->key_label(action) : std::string();
     show_state(
         fmt::format("{}\nTecla atual: {}", action_name(action), key.empty() ? "nenhuma" : key),

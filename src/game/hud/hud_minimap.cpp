@@ -91,11 +91,6 @@ std::vector<Vector2> disco(Vector2 c, float r) {
     return pts;
 }
 
-void ponto(engine::DrawList& list, Vector2 at, float r, float under, Color c) {
-    list.draw_circle(at, under, UIKit::CONTORNO, true, 1.0f, true);
-    list.draw_circle(at, r, c, true, 1.0f, true);
-}
-
 Vector2 preso(Vector2 off, float max) {
     return off.length() > max ? off.normalized() * max : off;
 }
@@ -227,10 +222,17 @@ std::shared_ptr<engine::Texture> HudMinimap::textura_de(const Dictionary& rec) c
 
 Vector2 HudMinimap::tile_at(Vector2 local) const {
     const float scale = side() / VIEW_TILES;
-    Vector2 t = player_pos_ + (local - centre()) / (scale > 0 ? scale : 1.0f);
-    t.x = std::clamp(t.x, 0.5f, std::max(float(cols_) - 0.5f, 0.5f));
-    t.y = std::clamp(t.y, 0.5f, std::max(float(rows_) - 0.5f, 0.5f));
-    return t;
+    return clamp_tile(player_pos_ + (local - centre()) / (scale > 0 ? scale : 1.0f));
+}
+
+Vector2 HudMinimap::clamp_tile(Vector2 t) const {
+    return {std::clamp(t.x, 0.5f, std::max(float(cols_) - 0.5f, 0.5f)),
+            std::clamp(t.y, 0.5f, std::max(float(rows_) - 0.5f, 0.5f))};
+}
+
+void HudMinimap::draw_dot(engine::DrawList& list, Vector2 at, float r, float under, Color c) {
+    list.draw_circle(at, under, UIKit::CONTORNO, true, 1.0f, true);
+    list.draw_circle(at, r, c, true, 1.0f, true);
 }
 
 void HudMinimap::on_resized() {
@@ -266,17 +268,17 @@ void HudMinimap::draw_markers(engine::DrawList& list, Vector2 c, float s) const 
     for (Vector2 m : monsters_) {
         const Vector2 off = (m - player_pos_) * scale;
         if (off.length() > radius - 3) continue;
-        ponto(list, c + off, 2.6f, 4.0f, UIKit::cor("hp"));
+        draw_dot(list, c + off, 2.6f, 4.0f, UIKit::cor("hp"));
     }
     if (boss_) {
         const Vector2 at = c + preso((*boss_ - player_pos_) * scale, s / 2 - 8);
-        ponto(list, at, 4.6f, 6.5f, UIKit::cor("sangue"));
+        draw_dot(list, at, 4.6f, 6.5f, UIKit::cor("sangue"));
         list.draw_circle(at, 4.6f, UIKit::cor("ouro_brilho"), false, 1.5f, true);
     }
     const Color aliado = UIKit::lightened(UIKit::cor("mana"), 0.35f);
     for (const AllyMarker& a : allies_)
-        ponto(list, c + preso((a.pos - player_pos_) * scale, s / 2 - 6), 3.8f, 5.5f, aliado);
-    ponto(list, c, 4.0f, 6.0f, UIKit::cor("ouro_brilho"));
+        draw_dot(list, c + preso((a.pos - player_pos_) * scale, s / 2 - 6), 3.8f, 5.5f, aliado);
+    draw_dot(list, c, 4.0f, 6.0f, UIKit::cor("ouro_brilho"));
 }
 
 void HudMinimap::draw_rim(engine::DrawList& list, Vector2 c, float radius) {

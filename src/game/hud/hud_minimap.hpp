@@ -48,6 +48,11 @@ class HudMinimap : public engine::Control {
     const std::shared_ptr<engine::Texture>& get_map_texture() const { return texture_; }
     // The tile under a point of the minimap (local coordinates).
     engine::Vector2 tile_at(engine::Vector2 local) const;
+    // A tile position kept on the map's tile centres: 0.5 to size - 0.5.
+    engine::Vector2 clamp_tile(engine::Vector2 t) const;
+    // A marker: a disc of radius `r` over one of radius `under` in the outline colour.
+    static void draw_dot(engine::DrawList& list, engine::Vector2 at, float r, float under,
+                         engine::Color c);
 
     int cols() const { return cols_; }
     int rows() const { return rows_; }

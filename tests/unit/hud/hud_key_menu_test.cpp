@@ -78,6 +78,19 @@ TEST_F(KeyMenu, RightClickOpensItOnlyInThePcLayoutAndNotForTheAttack) {
     EXPECT_EQ(menu->status()->text(), "Pocao de vida\nTecla atual: " + in->key_label("pocao_vida"));
 }
 
+TEST_F(KeyMenu, OpeningForAnotherSlotEndsTheWaitForAKey) {
+    const std::string old = in->key_label("skill_1");
+    right_click(aimed);
+    click("Mudar tecla");
+    right_click(plain);
+    EXPECT_TRUE(menu->is_visible());
+    EXPECT_EQ(menu->action(), "skill_2");
+    EXPECT_EQ(captions(), (Strings{"Mudar tecla", "Limpar", "Fechar"}));
+    EXPECT_EQ(in->listening_action(), "");
+    tap(keys::E);
+    EXPECT_EQ(in->key_label("skill_1"), old);
+}
+
 TEST_F(KeyMenu, ActionNamesAndAnEmptyKey) {
     EXPECT_EQ(menu->action_name("skill_2"), "Cura (habilidade 2)");  // "nome" when no "name"
     EXPECT_EQ(menu->action_name("skill_5"), "Habilidade extra D");   // no definition

@@ -51,13 +51,16 @@ inline bool near(std::array<int, 3> a, std::array<int, 3> b, int tol = 6) {
     return true;
 }
 
+// The built game data, for the fonts the controls draw with.
+inline void use_game_data() {
+    engine::GameData& gd = engine::GameData::instance();
+    if (gd.root().empty()) gd.find_root(std::filesystem::current_path() / "x");
+}
+
 // A window-less tree of a fixed size, drawn on the software renderer.
 class ScreenTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        engine::GameData& gd = engine::GameData::instance();
-        if (gd.root().empty()) gd.find_root(std::filesystem::current_path() / "x");
-    }
+    static void SetUpTestSuite() { use_game_data(); }
     void use_screen(float w, float h_) {
         screen = {w, h_};
         engine::Gui::of(h.tree()).set_viewport_size(screen);

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game_data.hpp"
 #include "engine/ui/gui.hpp"
 #include "engine/ui/label.hpp"
 #include "game/hud/hud_fingers.hpp"
 #include "game/hud/hud_key_menu.hpp"
 #include "game/input/touch_stick.hpp"
 #include "input_fixture.hpp"
+#include "map_fixture.hpp"
 #include "ui/round_skill_button.hpp"
 #include "ui/ui_kit.hpp"
 
@@ -26,10 +26,7 @@ class SlotsTest : public input_test::InputTest {
   protected:
     static constexpr float W = 1280, H = 720;
 
-    static void SetUpTestSuite() {
-        engine::GameData& gd = engine::GameData::instance();
-        if (gd.root().empty()) gd.find_root(std::filesystem::current_path() / "x");
-    }
+    static void SetUpTestSuite() { use_game_data(); }
 
     void SetUp() override {
         InputTest::SetUp();
