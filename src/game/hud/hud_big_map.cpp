@@ -256,6 +256,9 @@ bool HudBigMap::on_view_input(const engine::InputEvent& ev) {
         drag_last_ = m->position;
         return true;
     }
+    // A finger taken on the view drags the map.
+    if (const auto* t = std::get_if<engine::TouchEvent>(&ev))
+        return t->phase == engine::TouchEvent::Phase::Press;
     if (const auto* t = std::get_if<engine::TouchDragEvent>(&ev)) {
         set_pan(pan_ + t->relative);
         return true;

@@ -145,6 +145,13 @@ TEST_F(BigMap, ReleaseNearThePressWalksAndDragsPan) {
 
     mouse({300, 200}, 3, true);
     EXPECT_EQ(cancels->count(), 1u);
+
+    // A finger drags the map too.
+    h.tree().input().dispatch(
+        engine::TouchEvent{2, engine::TouchEvent::Phase::Press, origin() + Vector2(300, 200)});
+    h.tree().input().dispatch(engine::TouchDragEvent{2, origin() + Vector2(280, 190), {-20, -10}});
+    EXPECT_EQ(big->pan(), pan0 + Vector2(-9, -10));
+    EXPECT_EQ(walks->count(), 1u);
 }
 
 TEST_F(BigMap, ClickOnTheTopLeftPixelWalksToTheFirstTileCentre) {
