@@ -2,6 +2,7 @@
 
 #include <fmt/printf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -318,7 +319,10 @@ void InventoryWindow::slot_input(MedSlot* slot, const Variant& key, bool is_equi
         return;
     }
     // The touch screen's own mouse follows every touch: the touch was enough.
-    const bool emulado = agora - ultimo_toque_ms_ <= input::Input2::TOUCH_MOUSE_GUARD_MS;
+    int64_t toque = ultimo_toque_ms_;
+    if (const input::Input2* in = input::Input2::de(*this))
+        toque = std::max(toque, in->last_touch_ms);
+    const bool emulado = agora - toque <= input::Input2::TOUCH_MOUSE_GUARD_MS;
 
     if (const auto* m = std::get_if<engine::MouseButtonEvent>(&ev)) {
         if (m->from_touch || emulado) return;

@@ -203,7 +203,9 @@ TEST_F(Inventario, DropsOnTheMatchingSlotOrBackOnTheBag) {
         EXPECT_EQ(janela->ghost(), nullptr) << c.nome;
         EXPECT_EQ(janela->info_card(), nullptr) << c.nome;
         ASSERT_EQ(equip.count(), *c.equip ? 1u : 0u) << c.nome;
-        if (*c.equip) EXPECT_EQ(std::get<0>(equip.calls[0]), c.equip);
+        if (*c.equip) {
+            EXPECT_EQ(std::get<0>(equip.calls[0]), c.equip);
+        }
         ASSERT_EQ(remove.count(), *c.remove ? 1u : 0u) << c.nome;
         if (*c.remove) {
             EXPECT_EQ(std::get<0>(remove.calls[0]), c.remove);
