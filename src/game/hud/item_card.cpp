@@ -40,12 +40,6 @@ std::unique_ptr<engine::Label> rotulo(const std::string& text, int px, Color c, 
 
 }  // namespace
 
-void ItemCard::deixar_passar(engine::Node* n) {
-    if (auto* c = dynamic_cast<engine::Control*>(n))
-        c->set_mouse_filter(engine::MouseFilter::Ignore);
-    for (engine::Node* f : n->children()) deixar_passar(f);
-}
-
 Color ItemCard::cor_normal() {
     return UIKit::cor("texto");
 }
@@ -59,7 +53,7 @@ Color ItemCard::cor_fraca() {
     return UIKit::lightened(UIKit::cor("metal_velho"), 0.55f);
 }
 
-ItemCard::ItemCard(std::string name) : engine::PanelContainer(std::move(name)) {}
+ItemCard::ItemCard(std::string name) : PainelItem(std::move(name)) {}
 
 std::string ItemCard::capitalizar(std::string_view key) {
     std::string out;
@@ -219,39 +213,10 @@ ItemCard* ItemCard::setup(const std::string& id, const sim::Entity* who,
     corpo->set_separation(1);
     for (const Line& l : lines(id, who)) corpo->add(rotulo(l.t, 19, l.c, width - 30.0f));
 
-    if (!buttons.empty()) {
-        col->add(UIKit::spacer(4));
-        auto* fila = col->make_child<engine::HBoxContainer>("Botoes");
-        fila->set_separation(12);
-        fila->set_alignment(engine::BoxContainer::Alignment::Center);
-        for (const ButtonSpec& b : buttons) {
-            auto* botao = fila->add(UIKit::make_button(b.style, "MD", b.label));
-            botao->set_name("Botao_" + b.code);
-            botao->pressed.connect(*this, [this, code = b.code] { acao.emit(code); });
-        }
-        set_mouse_filter(engine::MouseFilter::Stop);
-    } else {
-        ItemCard::deixar_passar(this);
-    }
+    if (!buttons.empty()) col->add(UIKit::spacer(4));
+    botoes(col, buttons, 12);
     set_size({});
     return this;
-}
-
-void ItemCard::on_enter_tree() {
-    engine::PanelContainer::on_enter_tree();
-    if (!is_set_as_top_level()) return;
-    if (!seguindo_) {
-        seguindo_ = true;
-        minimum_size_changed.connect(*this, [this] { seguir_conteudo(); });
-    }
-    // Wrapped lines know their height only once laid out at their width.
-    call_deferred([ref = ref()] {
-        if (auto* c = ref.get_as<ItemCard>()) c->seguir_conteudo();
-    });
-}
-
-void ItemCard::seguir_conteudo() {
-    set_size({});
 }
 
 Vector2 ItemCard::perto(Vector2 size, Vector2 pointer, Vector2 screen, float gap, float flip) {

@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "engine/core/math_types.hpp"
-#include "engine/core/signal.hpp"
-#include "engine/ui/panel_container.hpp"
 #include "game/hud/button_spec.hpp"
+#include "game/hud/painel_item.hpp"
 
 namespace sim {
 struct Entity;
@@ -21,7 +20,7 @@ namespace hud {
 // and, for a given character, why it cannot be worn; optionally a row of
 // buttons. It only reads the catalogue: a pressed button is reported by
 // `acao`, and its owner shows, places and removes it.
-class ItemCard : public engine::PanelContainer {
+class ItemCard : public PainelItem {
   public:
     struct Line {
         std::string t;
@@ -66,10 +65,6 @@ class ItemCard : public engine::PanelContainer {
     // The slot's name, or the key itself when the table lacks it.
     static std::string slot_name(std::string_view slot);
 
-    // `n` and everything in it let the pointer through: a tip under the
-    // pointer must not take the hover from what it describes.
-    static void deixar_passar(engine::Node* n);
-
     // Builds (or rebuilds) the card.
     ItemCard* setup(const std::string& id, const sim::Entity* who,
                     const std::vector<ButtonSpec>& buttons = {}, float width = 330.0f);
@@ -83,15 +78,6 @@ class ItemCard : public engine::PanelContainer {
     // top-left corner.
     static engine::Vector2 perto(engine::Vector2 size, engine::Vector2 pointer,
                                  engine::Vector2 screen, float gap, float flip);
-
-    engine::Signal<const std::string&> acao;
-
-  protected:
-    void on_enter_tree() override;
-
-  private:
-    void seguir_conteudo();
-    bool seguindo_ = false;
 };
 
 }  // namespace hud

@@ -20,7 +20,7 @@ using engine::Color;
 using engine::Vector2;
 using ui::UIKit;
 
-ItemCompare::ItemCompare(std::string name) : engine::PanelContainer(std::move(name)) {}
+ItemCompare::ItemCompare(std::string name) : PainelItem(std::move(name)) {}
 
 std::vector<ItemCard::Line> ItemCompare::diferencas(const std::string& id,
                                                     const std::string& equipped) {
@@ -96,32 +96,9 @@ ItemCompare* ItemCompare::setup(const std::string& id, const std::string& equipp
         carta(col, id);
     }
 
-    if (!buttons.empty()) {
-        auto* fila = col->make_child<engine::HBoxContainer>("Botoes");
-        fila->set_separation(14);
-        fila->set_alignment(engine::BoxContainer::Alignment::Center);
-        for (const ButtonSpec& b : buttons) {
-            auto* botao = fila->add(UIKit::make_button(b.style, "MD", b.label));
-            botao->set_name("Botao_" + b.code);
-            botao->pressed.connect(*this, [this, code = b.code] { acao.emit(code); });
-        }
-        set_mouse_filter(engine::MouseFilter::Stop);
-    } else {
-        ItemCard::deixar_passar(this);
-    }
+    botoes(col, buttons, 14);
     set_size({});
     return this;
-}
-
-void ItemCompare::on_enter_tree() {
-    engine::PanelContainer::on_enter_tree();
-    if (!seguindo_) {
-        seguindo_ = true;
-        minimum_size_changed.connect(*this, [this] { set_size({}); });
-    }
-    call_deferred([ref = ref()] {
-        if (auto* c = ref.get_as<ItemCompare>()) c->set_size({});
-    });
 }
 
 void ItemCompare::place_near(Vector2 pointer, Vector2 screen) {

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "engine/core/math_types.hpp"
-#include "engine/core/signal.hpp"
-#include "engine/ui/panel_container.hpp"
 #include "game/hud/button_spec.hpp"
 #include "game/hud/item_card.hpp"
 
@@ -18,7 +16,7 @@ namespace hud {
 // An item's card beside the card of what is worn in its slot, with the
 // attack and defence the change would give or take; or the item's card
 // alone. Like the card it only reads, and reports a pressed button by `acao`.
-class ItemCompare : public engine::PanelContainer {
+class ItemCompare : public PainelItem {
   public:
     explicit ItemCompare(std::string name = "ItemCompare");
 
@@ -35,14 +33,8 @@ class ItemCompare : public engine::PanelContainer {
 
     void place_near(engine::Vector2 pointer, engine::Vector2 screen);
 
-    engine::Signal<const std::string&> acao;
-
-  protected:
-    void on_enter_tree() override;
-
   private:
     bool comparando_ = false;
-    bool seguindo_ = false;
 };
 
 }  // namespace hud
