@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/render/texture.hpp"
 #include "engine/ui/texture_rect.hpp"
 #include "game/hud/inventory_window.hpp"
+#include "game/world/cidade.hpp"
 #include "inventario_fixture.hpp"
 
 using engine::Vector2;
@@ -234,6 +236,31 @@ TEST_F(CardView, AShownCardFollowsItsContent) {
     h.step();
     EXPECT_LT(card->size().y, alto);
     EXPECT_EQ(card->size(), card->combined_minimum_size());
+}
+
+}  // namespace
+
+namespace {
+
+// Every picture the shipped catalogues name is one the cards can show.
+TEST(ShippedItems, EveryItemAndPotionPictureLoads) {
+    engine::GameData& gd = engine::GameData::instance();
+    if (gd.root().empty()) gd.find_root(std::filesystem::current_path() / "x");
+    sim::Equipment::set_catalog({});
+    size_t vistos = 0;
+    for (const auto& [id, def] : sim::Equipment::catalog()) {
+        const std::string img = def.as_dict().get_string("imagem");
+        if (img.empty()) continue;
+        ++vistos;
+        EXPECT_NE(hud::InventoryWindow::icon_of(id.as_string()), nullptr)
+            << id.as_string() << ": " << img;
+    }
+    EXPECT_GT(vistos, 20u);
+    for (const engine::Variant& p : world::Cidade::pocoes()) {
+        const std::string img = p.as_dict().get_string("imagem");
+        EXPECT_NE(hud::InventoryWindow::imagem(img), nullptr) << img;
+    }
+    EXPECT_FALSE(world::Cidade::pocoes().empty());
 }
 
 }  // namespace
