@@ -239,10 +239,10 @@ std::string InventoryWindow::item_at(const Variant& key, bool is_equip) const {
 }
 
 void InventoryWindow::open_info(const std::string& id, const Variant& key, bool is_equip) {
+    if (!entity) return;
     if (ui::ServicoSom* a = UIKit::_audio(*this)) a->ui("ui_select");
     close_info();
     hide_tip();
-    if (!entity) return;
     std::vector<ButtonSpec> botoes;
     if (is_equip && key.as_string() != "mochila")
         botoes.push_back({"Remover", "desequipar", "ouro"});
@@ -257,7 +257,13 @@ void InventoryWindow::open_info(const std::string& id, const Variant& key, bool 
     carta->set_as_top_level(true);
     carta->setup(id, posto, entity.get(), botoes, is_equip);
     ItemCompare* c = add(std::move(carta));
-    c->set_position(((screen_size() - c->size()) / 2).floor());
+    // Centred again whenever its wrapped lines settle to another size.
+    auto centrar = [this, c] {
+        const Vector2 at = (screen_size() - c->size()) / 2;
+        c->set_position({std::round(at.x), std::round(at.y)});
+    };
+    centrar();
+    c->resized.connect(*c, centrar);
     info_ = c->ref();
     c->acao.connect(
         *this, [this, id, slot_de = is_equip ? key.as_string() : slot](const std::string& codigo) {

@@ -239,11 +239,12 @@ TEST_F(Inventario, InfoCardButtonsDependOnWhereTheItemIs) {
         ASSERT_NE(card, nullptr) << c.slot << c.cell;
         EXPECT_EQ(botoes(), c.want) << c.slot << c.cell;
         EXPECT_EQ(card->comparando(), c.compara) << c.slot << c.cell;
-        // Centred on the screen, at whole pixels.
+        // Centred on the screen at whole pixels, also once its lines settled.
+        h.step();
         Vector2 meio = card->position() + card->size() / 2;
         EXPECT_NEAR(meio.x, 640, 1.0f);
         EXPECT_NEAR(meio.y, 360, 1.0f);
-        EXPECT_EQ(card->position().x, std::floor(card->position().x));
+        EXPECT_EQ(card->position().x, std::round(card->position().x));
         // Over the middle of the window, it takes the clicks there.
         janela->close_info();
     }
