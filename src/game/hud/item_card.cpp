@@ -183,7 +183,7 @@ ItemCard* ItemCard::setup(const std::string& id, const sim::Entity* who,
 
     auto* nomes = cabeca->make_child<engine::VBoxContainer>("Nomes");
     nomes->set_separation(2);
-    nomes->set_size_flags_horizontal(engine::SIZE_EXPAND_FILL);
+    nomes->set_size_flags_horizontal(engine::SIZE_FILL);
     nomes->set_size_flags_vertical(engine::SIZE_SHRINK_CENTER);
     auto titulo = UIKit::titulo(ui::texto_limpo(d.get_string("nome", id)), 24,
                                 UIKit::cor("ouro_brilho"), engine::HorizontalAlignment::Left, 4);

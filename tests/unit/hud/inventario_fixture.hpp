@@ -41,6 +41,8 @@ inline const char* CATALOGO = R"({
   "capacete_alto": {"nome": "Capacete Real", "slot": "capacete", "defesa": 6, "nivel": 30,
                     "imagem": "itens/crown_helmet.png"},
   "tunica": {"nome": "Tunica", "slot": "armadura", "defesa": 0, "imagem": "itens/mage_robe.png"},
+  "manto": {"nome": "Manto Cerimonial do Guardiao das Torres", "slot": "armadura", "defesa": 4,
+            "imagem": "itens/mage_robe.png"},
   "armadura": {"nome": "Armadura", "slot": "armadura", "defesa": 5,
                "imagem": "itens/leather_armor.png"},
   "calca": {"nome": "Calca", "slot": "calca", "defesa": 1, "imagem": "itens/leather_legs.png"},

@@ -171,6 +171,15 @@ TEST_F(CardView, HeadShowsIconNameSlotAndClass) {
     EXPECT_EQ(icone->texture(), hud::InventoryWindow::icon_of("espada_curta"));
     EXPECT_GE(card->size().x, 330.0f);
 
+    // A long name wraps beside the icon.
+    card->setup("manto", nullptr);
+    h.step();
+    auto* titulo = dynamic_cast<engine::Label*>(card->find_child("Titulo", true));
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_GE(titulo->lines().size(), 2u);
+    EXPECT_EQ(titulo->size().x, 330.0f - 110.0f);
+    EXPECT_GE(card->size().y, titulo->size().y + 40);
+
     // Keys the tables lack are shown as they are.
     card->setup("clava_rara", nullptr);
     EXPECT_EQ(textos(card)[1], "Arma - porrete");
