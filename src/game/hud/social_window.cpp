@@ -88,10 +88,11 @@ engine::Label* rotulo(engine::Node* pai, std::string texto, int px = 20,
 }
 
 engine::Label* paragrafo(engine::Node* pai, std::string texto) {
-    auto* l = rotulo(pai, std::move(texto), 19);
+    auto l = UIKit::lbl(std::move(texto), 19, UIKit::TEXTO, HorizontalAlignment::Left, 4);
+    // Wrapping before it joins the window: unwrapped, the line would widen the window for good.
     l->set_autowrap(true);
     l->set_size_flags_horizontal(engine::SIZE_EXPAND_FILL);
-    return l;
+    return pai->add(std::move(l));
 }
 
 engine::Button* botao(engine::Node* pai, const std::string& texto, const char* variante,
@@ -342,9 +343,10 @@ void SocialWindow::corpo_grupo() {
     }
     if (sou_lider && static_cast<int>(membros.size()) < LIMITE_GRUPO)
         campo_de_nome(corpo_, "Convidar jogador", "Convidar", "grupo.convidar");
-    botao(corpo_, "Sair do grupo", "sangue", "MD")->pressed.connect(*this, [this] {
-        pedir("grupo.sair", Dictionary{});
-    });
+    engine::Button* sair = botao(corpo_, "Sair do grupo", "sangue", "MD");
+    sair->set_size_flags_horizontal(engine::SIZE_SHRINK_CENTER);
+    sair->set_custom_minimum_size({300, 0});
+    sair->pressed.connect(*this, [this] { pedir("grupo.sair", Dictionary{}); });
     atualizar_vida();
 }
 
@@ -442,9 +444,9 @@ void SocialWindow::corpo_troca() {
     auto* ouro = linha(corpo_, "Ouro");
     rotulo(ouro, "Ouro:", 20);
     campo_ouro_ = ouro->make_child<engine::LineEdit>("CampoOuro");
-    campo_ouro_->set_custom_minimum_size({160, 0});
     campo_ouro_->set_focus_mode(engine::FocusMode::Click);
     estilo_campo(*campo_ouro_);
+    campo_ouro_->set_custom_minimum_size({160, 44});
     campo_ouro_->set_text(
         std::to_string(std::clamp<int64_t>(contagem(meus, "gold", 0), 0, CONTA_MAX)));
 
