@@ -71,7 +71,9 @@ class SocialRede : public net_test::NetRede {
         EXPECT_TRUE(chegou);
         auto reqs = srv_.requisicoes_de(op);
         EXPECT_EQ(reqs.size(), antes + 1);
-        if (!reqs.empty()) EXPECT_EQ(reqs.back().args, (Dictionary{{"nome", nome}}));
+        if (!reqs.empty()) {
+            EXPECT_EQ(reqs.back().args, (Dictionary{{"nome", nome}}));
+        }
         return janela_->mensagem()->text();
     }
 
