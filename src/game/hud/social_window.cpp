@@ -52,7 +52,7 @@ Variant ordenado(const Variant& v) {
     if (v.is_dict()) {
         const Dictionary d = v.as_dict();
         std::vector<std::pair<std::string, const Dictionary::Item*>> itens;
-        for (const auto& item : d) itens.emplace_back(item.first.as_string(), &item);
+        for (const auto& item : d) itens.emplace_back(item.first.to_string(), &item);
         std::sort(itens.begin(), itens.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         Dictionary out;
@@ -178,9 +178,9 @@ void SocialWindow::setup(ui::ServicoRede* net, std::weak_ptr<const sim::Entity> 
     }
     convites_ = c->make_child<engine::VBoxContainer>("Convites");
     convites_->set_separation(6);
-    rolagem_ = c->make_child<engine::ScrollContainer>("Rolagem");
-    rolagem_->set_size_flags_vertical(engine::SIZE_EXPAND_FILL);
-    corpo_ = rolagem_->make_child<engine::VBoxContainer>("Corpo");
+    auto* rolagem = c->make_child<engine::ScrollContainer>("Rolagem");
+    rolagem->set_size_flags_vertical(engine::SIZE_EXPAND_FILL);
+    corpo_ = rolagem->make_child<engine::VBoxContainer>("Corpo");
     corpo_->set_separation(8);
     corpo_->set_size_flags_horizontal(engine::SIZE_EXPAND_FILL);
     mensagem_ = rotulo(c, "", 18, UIKit::cor("ouro_brilho"));

@@ -18,7 +18,6 @@ namespace engine {
 class Button;
 class Label;
 class LineEdit;
-class ScrollContainer;
 class VBoxContainer;
 }  // namespace engine
 
@@ -135,7 +134,6 @@ class SocialWindow : public ui::MedWindow {
 
     std::map<std::string, engine::Button*> abas_;
     engine::VBoxContainer* convites_ = nullptr;
-    engine::ScrollContainer* rolagem_ = nullptr;
     engine::VBoxContainer* corpo_ = nullptr;
     engine::Label* mensagem_ = nullptr;
 
