@@ -190,8 +190,9 @@ TEST_F(Social, ServerTextsAreCleanedAndBounded) {
     e.set("convites", Array{Dictionary{{"tipo", "grupo"}, {"de", "Eva\x01\x7f\xc2\x85"}}});
     abrir(e);
     Strings t = textos();
-    EXPECT_EQ(contar(t, "* Ana  Lv 1"), 1);
-    EXPECT_EQ(contar(t, std::string(32, 'x') + "  Lv 999999999"), 1);
+    // A line break shows as a blank; a long name is cut with a mark.
+    EXPECT_EQ(contar(t, "* Ana   Lv 1"), 1);
+    EXPECT_EQ(contar(t, std::string(29, 'x') + "...  Lv 999999999"), 1);
     EXPECT_EQ(contar(textos(janela->convites()), "Eva convida voce para o grupo"), 1);
     // The request names the member as the server wrote it.
     clicar(botao("Expulsar"));
@@ -427,7 +428,7 @@ TEST_F(Social, RefusalsShowTheirTextAndAnAcceptedAnswerClearsIt) {
                                                            SocialWindow::ERROS.end());
     casos.emplace_back("nao_existe", "Nao foi possivel (nao_existe).");
     casos.emplace_back("timeout", "Nao foi possivel (timeout).");
-    casos.emplace_back("x\ny", "Nao foi possivel (xy).");
+    casos.emplace_back("x\ny", "Nao foi possivel (x y).");
     for (const auto& [codigo, texto] : casos) {
         SCOPED_TRACE(codigo);
         clicar(botao("Sair do grupo"));
