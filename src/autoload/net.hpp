@@ -154,6 +154,8 @@ class Net : public engine::Node, public ui::ServicoRede {
 
     const RedeSimulada& rede_simulada() const { return rede_; }
     const net::Transporte* transporte() const { return transporte_.get(); }
+    // Requests sent and not yet answered or given up.
+    size_t pedidos_pendentes() const { return pendentes_.size(); }
 
   protected:
     void on_process(double dt) override;
@@ -205,7 +207,8 @@ class Net : public engine::Node, public ui::ServicoRede {
     engine::TaskScope reconexao_;
 
     int64_t contador_req_ = 0;
-    std::map<int64_t, std::shared_ptr<Pendente>> pendentes_;
+    // Held by the waiting request only: an abandoned wait frees its entry.
+    std::map<int64_t, std::weak_ptr<Pendente>> pendentes_;
 
     int64_t seq_ = 0;
     std::vector<sim::Cmd> cmds_;
