@@ -289,6 +289,7 @@ void ShopWindow::montar_npc(engine::Control& corpo) {
     frame->setup(ui::rgb(0x1c1815), UIKit::cor("metal_velho"), UIKit::cor("ouro"), 8, false);
     retrato->set_style_box(frame);
     retrato->set_custom_minimum_size({196, 200});
+    retrato->set_clip_contents(true);
     auto* palco = retrato->make_child<engine::Control>("Palco");
     palco->set_mouse_filter(engine::MouseFilter::Ignore);
     auto* fundo = palco->make_child<engine::ColorRect>("Fundo");
