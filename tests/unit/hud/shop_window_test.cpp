@@ -10,6 +10,7 @@
 #include "engine/input/key_codes.hpp"
 #include "engine/ui/line_edit.hpp"
 #include "engine/ui/v_box_container.hpp"
+#include "game/input/input2.hpp"
 #include "game/world/cidade.hpp"
 #include "shop_fixture.hpp"
 #include "ui/med_slot.hpp"
@@ -420,4 +421,19 @@ TEST_F(ShopTest, Shots) {
     loja->selecionar(2);
     h.step(1.0 / 60, 20);
     salvar(quadro(), "windows_loja_venda.png");
+}
+
+TEST_F(ShopTest, TheQuantityFieldSilencesGameKeysOnlyWhileItHasFocus) {
+    auto* in = add<input::Input2>();
+    abrir(boticaria());
+    apertar(loja->campo_qtd());
+    EXPECT_TRUE(in->typing);
+    key(engine::keys::RETURN);
+    EXPECT_FALSE(in->typing);
+    // A window closed while its field has focus gives the keys back.
+    apertar(loja->campo_qtd());
+    ASSERT_TRUE(in->typing);
+    loja->queue_free();
+    h.step();
+    EXPECT_FALSE(in->typing);
 }
