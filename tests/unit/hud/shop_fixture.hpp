@@ -77,34 +77,29 @@ class ShopTest : public JanelasTest {
         sim::Equipment::set_catalog({});
     }
 
+    static world::NpcRecord npc(const char* id, const char* nome, const char* titulo,
+                                const char* fala, const char* loja, const char* tipo,
+                                const char* outfit, engine::Array cores) {
+        return engine::Dictionary{
+            {"id", id},
+            {"nome", nome},
+            {"titulo", titulo},
+            {"fala", fala},
+            {"loja", loja},
+            {"tipo", tipo},
+            {"look",
+             engine::Dictionary{
+                 {"o", outfit}, {"s", 1}, {"c", std::move(cores)}, {"a", 1}, {"m", ""}, {"r", 0}}}};
+    }
     static world::NpcRecord boticaria() {
-        return engine::Dictionary{{"id", "boticaria"},
-                                  {"nome", "Boticaria Lia"},
-                                  {"titulo", "Pocoes e elixires"},
-                                  {"fala", "Pocoes fresquinhas! Nao saia da vila sem elas."},
-                                  {"loja", "pocoes"},
-                                  {"tipo", "pocoes"},
-                                  {"look", engine::Dictionary{{"o", "mage"},
-                                                              {"s", 1},
-                                                              {"c", engine::Array{94, 86, 79, 114}},
-                                                              {"a", 1},
-                                                              {"m", ""},
-                                                              {"r", 0}}}};
+        return npc("boticaria", "Boticaria Lia", "Pocoes e elixires",
+                   "Pocoes fresquinhas! Nao saia da vila sem elas.", "pocoes", "pocoes", "mage",
+                   engine::Array{94, 86, 79, 114});
     }
     static world::NpcRecord mercador() {
-        return engine::Dictionary{
-            {"id", "mercador"},
-            {"nome", "Mercador Bento"},
-            {"titulo", "Compra e venda"},
-            {"fala", "Trago ouro por qualquer tralha que voce achar la fora."},
-            {"loja", "mercador"},
-            {"tipo", "compra"},
-            {"look", engine::Dictionary{{"o", "hunter"},
-                                        {"s", 0},
-                                        {"c", engine::Array{95, 116, 120, 115}},
-                                        {"a", 0},
-                                        {"m", ""},
-                                        {"r", 0}}}};
+        return npc("mercador", "Mercador Bento", "Compra e venda",
+                   "Trago ouro por qualquer tralha que voce achar la fora.", "mercador", "compra",
+                   "hunter", engine::Array{95, 116, 120, 115});
     }
 
     hud::ShopWindow* abrir(const world::NpcRecord& npc, bool com_rede = true) {
