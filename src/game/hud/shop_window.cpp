@@ -130,12 +130,21 @@ std::shared_ptr<engine::Texture> moeda() {
 engine::TextureRect* coin(engine::Node& pai, float px) {
     auto* c = pai.make_child<engine::TextureRect>("Moeda");
     c->set_texture(moeda());
+    c->set_texture_filter(engine::TextureFilter::NEAREST);
     c->set_expand_mode(engine::TextureRect::ExpandMode::IgnoreSize);
     c->set_stretch_mode(engine::TextureRect::StretchMode::KeepAspectCentered);
     c->set_custom_minimum_size({px, px});
     c->set_size_flags_vertical(engine::SIZE_SHRINK_CENTER);
     c->set_mouse_filter(engine::MouseFilter::Ignore);
     return c;
+}
+
+// An item slot whose pixel-art icon is drawn without smoothing.
+ui::MedSlot* slot_de(engine::Node& pai, const std::string& nome, float lado) {
+    auto* s = pai.make_child<ui::MedSlot>(nome);
+    s->set_custom_minimum_size({lado, lado});
+    s->set_texture_filter(engine::TextureFilter::NEAREST);
+    return s;
 }
 
 engine::Label* lbl(engine::Node& pai, const std::string& nome, std::string texto, int px,
@@ -332,8 +341,7 @@ void ShopWindow::montar_pocoes(engine::VBoxContainer& meio) {
         auto* row = painel->make_child<engine::HBoxContainer>("Linha");
         row->set_separation(10);
         row->set_mouse_filter(engine::MouseFilter::Ignore);
-        auto* slot = row->make_child<ui::MedSlot>("Icone");
-        slot->set_custom_minimum_size({50, 50});
+        auto* slot = slot_de(*row, "Icone", 50);
         slot->set_size_flags_vertical(engine::SIZE_SHRINK_CENTER);
         slot->set_mouse_filter(engine::MouseFilter::Ignore);
         slot->set_icon(icone(p.get_string("imagem")));
@@ -362,8 +370,7 @@ void ShopWindow::montar_pocoes(engine::VBoxContainer& meio) {
 void ShopWindow::montar_detalhe_pocao() {
     auto* topo = detalhe_->make_child<engine::HBoxContainer>("Topo");
     topo->set_separation(10);
-    d_icone_ = topo->make_child<ui::MedSlot>("Icone");
-    d_icone_->set_custom_minimum_size({72, 72});
+    d_icone_ = slot_de(*topo, "Icone", 72);
     d_icone_->set_mouse_filter(engine::MouseFilter::Ignore);
     d_nome_ = titulo_lbl(*topo, "Nome", "", 19, UIKit::cor("texto"), 190);
     d_nome_->set_size_flags_vertical(engine::SIZE_SHRINK_CENTER);
@@ -417,8 +424,7 @@ void ShopWindow::montar_mochila(engine::VBoxContainer& meio) {
     grade->set_v_separation(6);
     grade->set_size_flags_horizontal(engine::SIZE_SHRINK_CENTER);
     for (int i = 0; i < MAX_SLOTS; ++i) {
-        auto* slot = grade->make_child<ui::MedSlot>("Celula" + std::to_string(i));
-        slot->set_custom_minimum_size({SLOT_PX, SLOT_PX});
+        auto* slot = slot_de(*grade, "Celula" + std::to_string(i), SLOT_PX);
         auto* preco = slot->add(
             UIKit::lbl("", 13, UIKit::cor("ouro_brilho"), HorizontalAlignment::Center, 3));
         preco->set_name("Preco");
@@ -544,7 +550,12 @@ void ShopWindow::on_process(double dt) {
 void ShopWindow::atualizar_pocao(bool do_campo) {
     const world::LojaItem p = Cidade::pocao(pocao_sel_);
     const sim::Entity* e = entity();
-    if (p.empty() || !e || !comprar_) return;
+    if (!e || !comprar_) return;
+    if (p.empty()) {
+        // A shop with nothing to sell: nothing to buy either.
+        comprar_->set_disabled(true);
+        return;
+    }
     const int64_t max = Cidade::max_pocoes(*e, pocao_sel_);
     const int64_t preco = p.get_int("compra");
     qtd_ = std::clamp<int64_t>(qtd_, 1, std::max<int64_t>(1, max));
@@ -734,8 +745,7 @@ void ShopWindow::montar_venda() {
         preco = Cidade::preco_venda(id);
         auto* topo = detalhe_->make_child<engine::HBoxContainer>("Topo");
         topo->set_separation(10);
-        auto* slot = topo->make_child<ui::MedSlot>("Icone");
-        slot->set_custom_minimum_size({72, 72});
+        auto* slot = slot_de(*topo, "Icone", 72);
         slot->set_mouse_filter(engine::MouseFilter::Ignore);
         slot->set_icon(icone(d.get_string("imagem")));
         titulo_lbl(*topo, "Nome", nome_item(id), 19, UIKit::cor("ouro_brilho"), 190)

@@ -437,3 +437,15 @@ TEST_F(ShopTest, TheQuantityFieldSilencesGameKeysOnlyWhileItHasFocus) {
     h.step();
     EXPECT_FALSE(in->typing);
 }
+
+TEST_F(ShopTest, AShopWithNothingToSellOffersNothingToBuy) {
+    world::Npcs::set_catalogo(engine::Dictionary{
+        {"lojas", engine::Dictionary{{"pocoes", engine::Dictionary{{"tipo", "pocoes"}}}}}});
+    abrir(boticaria());
+    EXPECT_EQ(loja->pocao_sel(), "");
+    EXPECT_NE(loja->find_child("NadaAVenda", true), nullptr);
+    EXPECT_TRUE(loja->botao_comprar()->is_disabled());
+    loja->comprar();
+    EXPECT_TRUE(rede->pedidos.empty());
+    EXPECT_EQ(ent->gold, 250);
+}
