@@ -5,7 +5,6 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/v_box_container.hpp"
 #include "game/hud/settings_window.hpp"
-#include "ui/fit_to.hpp"
 #include "ui/ui_kit.hpp"
 
 namespace hud {
@@ -43,7 +42,7 @@ void PauseMenu::abrir_som() {
 }
 
 void PauseMenu::fit_to(engine::Vector2 tela) {
-    ui::fit_to(*this, tela, 0.96f, 0.94f);
+    ui::MedWindow::fit_to(tela, {0.96f, 0.94f});
 }
 
 }  // namespace hud

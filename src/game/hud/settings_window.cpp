@@ -15,7 +15,6 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/style_box_flat.hpp"
 #include "engine/ui/v_box_container.hpp"
-#include "ui/fit_to.hpp"
 #include "ui/luz.hpp"
 #include "ui/servico_som.hpp"
 #include "ui/servico_volumes.hpp"
@@ -264,7 +263,7 @@ engine::Button* SettingsWindow::botao_opcao(const std::string& nome) const {
 }
 
 void SettingsWindow::fit_to(engine::Vector2 tela) {
-    ui::fit_to(*this, tela, 0.96f, 0.94f);
+    ui::MedWindow::fit_to(tela, {0.96f, 0.94f});
 }
 
 bool SettingsWindow::on_unhandled_input(const engine::InputEvent& ev) {

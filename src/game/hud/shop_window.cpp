@@ -20,11 +20,12 @@
 #include "engine/ui/style_box_flat.hpp"
 #include "engine/ui/texture_rect.hpp"
 #include "engine/ui/v_box_container.hpp"
+#include "game/hud/inventory_window.hpp"
+#include "game/hud/item_compare.hpp"
 #include "game/input/input2.hpp"
 #include "game/sim/equipment.hpp"
 #include "game/world/cidade.hpp"
 #include "ui/components/outfit_view.hpp"
-#include "ui/fit_to.hpp"
 #include "ui/med_frame.hpp"
 #include "ui/med_slot.hpp"
 #include "ui/pergaminho.hpp"
@@ -102,17 +103,6 @@ engine::Task<void> aguardar(engine::Task<ui::ResultadoReq> pedido, engine::NodeR
     }
     auto* w = janela.get_as<ShopWindow>();
     if (w && w->is_inside_tree()) w->ao_responder(r);
-}
-
-// An image named by game data, looked up under assets/ only.
-std::shared_ptr<engine::Texture> icone(const std::string& imagem) {
-    if (imagem.empty() || imagem.front() == '/' || imagem.find("..") != std::string::npos)
-        return nullptr;
-    for (char c : imagem)
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-              c == '/' || c == '.'))
-            return nullptr;
-    return engine::TextureCache::instance().get("assets/" + imagem);
 }
 
 // The coin cut to its drawn part, made once for every shop window.
@@ -199,14 +189,9 @@ std::string nome_item(const std::string& id) {
     return ui::texto_limpo(d.get_string("nome", id), 48);
 }
 
-// Display names of the equipment slots.
 std::string nome_slot(const std::string& slot) {
-    static const std::map<std::string, std::string, std::less<>> nomes = {
-        {"arma", "Arma"},         {"escudo", "Escudo"},   {"capacete", "Capacete"},
-        {"armadura", "Armadura"}, {"calca", "Calca"},     {"bota", "Bota"},
-        {"anel", "Anel"},         {"amuleto", "Amuleto"}, {"mochila", "Mochila"}};
-    auto it = nomes.find(slot);
-    return it == nomes.end() ? ui::texto_limpo(slot, 24) : it->second;
+    auto it = InventoryWindow::SLOT_NAMES.find(slot);
+    return it == InventoryWindow::SLOT_NAMES.end() ? ui::texto_limpo(slot, 24) : it->second;
 }
 
 }  // namespace
@@ -344,7 +329,7 @@ void ShopWindow::montar_pocoes(engine::VBoxContainer& meio) {
         auto* slot = slot_de(*row, "Icone", 50);
         slot->set_size_flags_vertical(engine::SIZE_SHRINK_CENTER);
         slot->set_mouse_filter(engine::MouseFilter::Ignore);
-        slot->set_icon(icone(p.get_string("imagem")));
+        slot->set_icon(InventoryWindow::imagem(p.get_string("imagem")));
         auto* textos = row->make_child<engine::VBoxContainer>("Textos");
         textos->set_separation(0);
         textos->set_size_flags_horizontal(engine::SIZE_EXPAND_FILL);
@@ -431,11 +416,19 @@ void ShopWindow::montar_mochila(engine::VBoxContainer& meio) {
         preco->set_mouse_filter(engine::MouseFilter::Ignore);
         preco->set_anchors_preset(engine::LayoutPreset::BottomWide);
         preco->set_offset(engine::Side::Top, -18);
-        slot->gui_input.connect(*this, [this, i](const engine::InputEvent& ev) {
-            if (!press_de(ev)) return;
+        slot->gui_input.connect(*this, [this, i, slot](const engine::InputEvent& ev) {
             const int64_t idx = static_cast<int64_t>(page_) * MAX_SLOTS + i;
             const sim::Entity* e = entity();
-            if (e && idx < static_cast<int64_t>(e->inventory.size())) selecionar(idx);
+            if (!e || idx >= static_cast<int64_t>(e->inventory.size())) return;
+            if (press_de(ev)) {
+                selecionar(idx);
+            } else if (const auto* m = std::get_if<engine::MouseMotionEvent>(&ev);
+                       m && !m->from_touch) {
+                mostrar_tip(idx, slot->global_transform().xform(m->position));
+            }
+        });
+        slot->mouse_exited.connect(*this, [this, i] {
+            if (tip_idx_ == static_cast<int64_t>(page_) * MAX_SLOTS + i) esconder_tip();
         });
         celulas_[static_cast<size_t>(i)] = {slot, preco};
     }
@@ -466,7 +459,7 @@ void ShopWindow::_say(const std::string& texto, bool erro) {
 }
 
 void ShopWindow::fit_to(engine::Vector2 tela) {
-    ui::fit_to(*this, tela, 0.96f, 0.94f);
+    ui::MedWindow::fit_to(tela, {0.96f, 0.94f});
 }
 
 int ShopWindow::paginas() const {
@@ -559,7 +552,7 @@ void ShopWindow::atualizar_pocao(bool do_campo) {
     const int64_t max = Cidade::max_pocoes(*e, pocao_sel_);
     const int64_t preco = p.get_int("compra");
     qtd_ = std::clamp<int64_t>(qtd_, 1, std::max<int64_t>(1, max));
-    d_icone_->set_icon(icone(p.get_string("imagem")));
+    d_icone_->set_icon(InventoryWindow::imagem(p.get_string("imagem")));
     d_nome_->set_text(ui::texto_limpo(p.get_string("nome", pocao_sel_), 40));
     d_nome_->set_font_color(cor_pocao(pocao_sel_));
     d_tem_->set_text(fmt::sprintf("Voce tem: %d", Cidade::quantas(*e, pocao_sel_)));
@@ -625,6 +618,7 @@ void ShopWindow::selecionar(int64_t idx) {
 void ShopWindow::mudar_pagina(int delta) {
     page_ = std::clamp(page_ + delta, 0, paginas() - 1);
     sel_ = -1;
+    esconder_tip();
     tudo_armado_ = false;
     refresh();
 }
@@ -643,6 +637,7 @@ void ShopWindow::vender() {
     enviar("loja.vender", Dictionary{{"npc", npc_.get_string("id")}, {"idx", idx}}, antes);
     if (ui::ServicoSom* s = ui::ServicoSom::de(*this)) s->play("sell");
     sel_ = -1;
+    esconder_tip();
     _say(fmt::sprintf("Vendeu %s por %s gp.", nome, _fmt(preco)));
     mudou.emit(fmt::sprintf("Vendeu %s (+%d gp)", nome, preco));
     refresh();
@@ -667,9 +662,37 @@ void ShopWindow::vender_tudo() {
     if (ui::ServicoSom* s = ui::ServicoSom::de(*this)) s->play("sell");
     tudo_armado_ = false;
     sel_ = -1;
+    esconder_tip();
     _say(fmt::sprintf("Vendeu %d itens por %s gp.", n, _fmt(total)));
     mudou.emit(fmt::sprintf("Vendeu %d itens (+%d gp)", n, total));
     refresh();
+}
+
+void ShopWindow::mostrar_tip(int64_t idx, engine::Vector2 at) {
+    const sim::Entity* e = entity();
+    if (!e || idx < 0 || idx >= static_cast<int64_t>(e->inventory.size()) || !tree()) return;
+    if (!(tip() && tip_idx_ == idx)) {
+        esconder_tip();
+        const std::string& id = e->inventory[static_cast<size_t>(idx)];
+        auto it = e->equip.find(sim::Equipment::item(id).get_string("slot"));
+        auto carta = std::make_unique<ItemCompare>("Tip");
+        carta->set_as_top_level(true);
+        carta->setup(id, it == e->equip.end() ? std::string() : it->second, e, {}, false);
+        tip_ = add(std::move(carta))->ref();
+        tip_idx_ = idx;
+    }
+    tip()->place_near(at, engine::Gui::of(*tree()).viewport_size());
+}
+
+void ShopWindow::esconder_tip() {
+    if (engine::Node* n = tip_.get()) n->queue_free();
+    tip_.reset();
+    tip_idx_ = -1;
+}
+
+ItemCompare* ShopWindow::tip() const {
+    auto* t = tip_.get_as<ItemCompare>();
+    return t && !t->is_queued_for_deletion() ? t : nullptr;
 }
 
 // --- Requests ---
@@ -683,6 +706,7 @@ void ShopWindow::ao_responder(const ui::ResultadoReq& r) {
     if (!r.ok) {
         sel_ = -1;
         tudo_armado_ = false;
+        esconder_tip();
         _say(fmt::sprintf("O servidor recusou: %s", ui::texto_limpo(r.erro, 32)), true);
         mudou.emit("Compra/venda recusada");
     }
@@ -719,7 +743,7 @@ void ShopWindow::refresh() {
         Celula& c = celulas_[static_cast<size_t>(i)];
         if (idx < n) {
             const std::string& id = e->inventory[static_cast<size_t>(idx)];
-            c.slot->set_icon(icone(sim::Equipment::item(id).get_string("imagem")));
+            c.slot->set_icon(InventoryWindow::icon_of(id));
             c.preco->set_text(_abrev(Cidade::preco_venda(id)));
         } else {
             c.slot->set_icon(nullptr);
@@ -747,7 +771,7 @@ void ShopWindow::montar_venda() {
         topo->set_separation(10);
         auto* slot = slot_de(*topo, "Icone", 72);
         slot->set_mouse_filter(engine::MouseFilter::Ignore);
-        slot->set_icon(icone(d.get_string("imagem")));
+        slot->set_icon(InventoryWindow::icon_of(id));
         titulo_lbl(*topo, "Nome", nome_item(id), 19, UIKit::cor("ouro_brilho"), 190)
             ->set_size_flags_vertical(engine::SIZE_SHRINK_CENTER);
         lbl(*detalhe_, "Slot",

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/signal.hpp"
+#include "engine/scene/node_ref.hpp"
 #include "game/hud/shop_snapshot.hpp"
 #include "game/sim/entity.hpp"
 #include "game/world/npc_record.hpp"
@@ -30,6 +31,8 @@ class ServicoRede;
 }  // namespace ui
 
 namespace hud {
+
+class ItemCompare;
 
 // The window of an NPC's shop. A potion shop sells potions by the quantity; any
 // other shop buys the items of the bag, one or all. Each change is applied to
@@ -108,6 +111,8 @@ class ShopWindow : public ui::MedWindow {
     // Bag cell i of the shown page, and its short price.
     ui::MedSlot* celula(int i) const;
     engine::Label* preco_celula(int i) const;
+    // The comparison card over a bag cell, while the pointer is on it.
+    ItemCompare* tip() const;
     // The detail panel's content.
     engine::VBoxContainer* detalhe() const { return detalhe_; }
 
@@ -136,6 +141,8 @@ class ShopWindow : public ui::MedWindow {
     void montar_venda();
     void atualizar_pocao(bool do_campo);
     void ao_digitar(const std::string& texto);
+    void mostrar_tip(int64_t idx, engine::Vector2 at);
+    void esconder_tip();
     void ao_foco(bool dentro);
     void enviar(const char* op, engine::Dictionary args, const ShopSnapshot& antes);
     void limpar_detalhe();
@@ -153,6 +160,8 @@ class ShopWindow : public ui::MedWindow {
     double hold_prox_ = 0;
     bool digitando_ = false;
     bool ocupado_visto_ = false;
+    engine::NodeRef tip_;
+    int64_t tip_idx_ = -1;
 
     engine::Control* meio_ = nullptr;
     engine::VBoxContainer* detalhe_ = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/input/key_codes.hpp"
 #include "engine/ui/line_edit.hpp"
 #include "engine/ui/v_box_container.hpp"
+#include "game/hud/item_compare.hpp"
 #include "game/input/input2.hpp"
 #include "game/world/cidade.hpp"
 #include "shop_fixture.hpp"
@@ -417,9 +418,12 @@ TEST_F(ShopTest, Shots) {
     h.step();
 
     ent->inventory = {"espada", "elmo", "anel", "elmo", "espada"};
+    ent->equip["capacete"] = "elmo";
     abrir(mercador());
     loja->selecionar(2);
+    move(meio(*loja->celula(1)));
     h.step(1.0 / 60, 20);
+    ASSERT_NE(loja->tip(), nullptr);
     salvar(quadro(), "windows_loja_venda.png");
 }
 
@@ -448,4 +452,26 @@ TEST_F(ShopTest, AShopWithNothingToSellOffersNothingToBuy) {
     loja->comprar();
     EXPECT_TRUE(rede->pedidos.empty());
     EXPECT_EQ(ent->gold, 250);
+}
+
+TEST_F(ShopTest, PointingAtACellComparesItsItemWithTheWornOne) {
+    ent->inventory = {"espada", "elmo"};
+    ent->equip["capacete"] = "elmo";
+    abrir(mercador());
+    move(meio(*loja->celula(1)));
+    h.step();
+    ASSERT_NE(loja->tip(), nullptr);
+    EXPECT_FALSE(loja->tip()->comparando()) << "the very helmet worn: one card";
+    // An empty cell shows nothing; leaving the item's cell takes the card away.
+    move(meio(*loja->celula(5)));
+    h.step();
+    EXPECT_EQ(loja->tip(), nullptr);
+    move(meio(*loja->celula(0)));
+    h.step();
+    ASSERT_NE(loja->tip(), nullptr);
+    EXPECT_TRUE(loja->tip()->comparando()) << "the sword beside the empty weapon slot";
+    // Selling the item takes its card away.
+    loja->selecionar(0);
+    loja->vender();
+    EXPECT_EQ(loja->tip(), nullptr);
 }

@@ -4,22 +4,30 @@
 
 #include <string>
 
-TEST(TextoLimpo, ControlsGoLineBreaksBecomeSpacesAndTheLengthCountsCodePoints) {
-    struct Caso {
-        std::string entrada;
+namespace {
+
+TEST(TextoLimpo, ControlCharactersGoAndLengthIsBounded) {
+    struct Case {
+        std::string in;
         size_t max;
-        std::string saida;
+        std::string out;
+    } cases[] = {
+        {"Espada", 48, "Espada"},
+        {"Poção de Vida", 48, "Poção de Vida"},
+        // Escapes and bells vanish; line breaks and tabs become blanks.
+        {"a\x1b[31mb\x07", 48, "a[31mb"},
+        {"linha\num\tdois", 48, "linha um dois"},
+        {std::string("a\0b", 3), 48, "ab"},
+        // C1 controls (U+0085, U+009B) and DEL too.
+        {"x\xc2\x85y\xc2\x9bz\x7f", 48, "xyz"},
+        // Broken UTF-8 becomes the replacement mark instead of passing through.
+        {"a\xff", 48, "a\xef\xbf\xbd"},
+        // Longer than allowed: cut, the cut marked.
+        {"abcdefghij", 6, "abc..."},
+        {"ããããããããã", 5, "ãã..."},
+        {"abcdef", 6, "abcdef"},
     };
-    const Caso casos[] = {
-        {"Bento", 64, "Bento"},
-        {"linha\numa\ttab\r", 64, "linha uma tab "},
-        {"\x1b[31mvermelho\x07", 64, "[31mvermelho"},
-        {"del\x7f", 64, "del"},
-        {"c1\xc2\x85x", 64, "c1x"},                      // U+0085, a C1 control
-        {"a\xc3\xa7\xc3\xa3o", 3, "a\xc3\xa7\xc3\xa3"},  // "ação" cut at 3 code points
-        {"\xff\xfe", 64, "\xef\xbf\xbd\xef\xbf\xbd"},    // bad bytes shown as U+FFFD
-        {std::string(100, 'x'), 10, std::string(10, 'x')},
-        {"", 5, ""},
-    };
-    for (const Caso& c : casos) EXPECT_EQ(ui::texto_limpo(c.entrada, c.max), c.saida) << c.entrada;
+    for (const Case& c : cases) EXPECT_EQ(ui::texto_limpo(c.in, c.max), c.out) << c.in;
 }
+
+}  // namespace
