@@ -15,6 +15,7 @@
 #include "game/view/corpos_layer.hpp"
 #include "game/view/damage_numbers.hpp"
 #include "game/view/event_dispatch.hpp"
+#include "game/view/event_sounds.hpp"
 #include "game/view/map_view.hpp"
 #include "game/view/nuvens_view.hpp"
 #include "game/view/portal_view.hpp"
@@ -22,6 +23,7 @@
 #include "game/view/telegraph_view.hpp"
 #include "ui/components/outfit_view.hpp"
 #include "ui/luz.hpp"
+#include "ui/servico_som.hpp"
 
 namespace view {
 
@@ -100,6 +102,17 @@ void GameScene::setup(sim::SimInterface& simulation, const GameSceneOpts& opts) 
         if (id == target_id_) target_id_ = -1;
     };
     ctx.snap_camera = [this](Vector2 p) { camera->snap_to(p); };
+    ctx.sound = [this](const sim::SimEvent& ev) { sounds_->play(ev); };
+    EventSounds::Contexto som;
+    som.audio = [this] { return ui::ServicoSom::de(*this); };
+    som.sem_som = [this] { return sem_som; };
+    som.local_player = [this]() -> const sim::Entity* { return player(); };
+    som.entity = [this](int64_t id) -> const sim::Entity* { return sim_->get_entity(id); };
+    som.cast_context = [this](int64_t src) {
+        const sim::SimEvent* c = dispatch_->cast_context(src);
+        return c ? *c : engine::Dictionary();
+    };
+    sounds_ = std::make_unique<EventSounds>(std::move(som));
     dispatch_ = std::make_unique<EventDispatch>(std::move(ctx));
 
     // The views are made around where the camera will stand.

@@ -32,6 +32,7 @@ class CameraFollow;
 class CorposLayer;
 class DamageNumbers;
 class EventDispatch;
+class EventSounds;
 class MapView;
 class NuvensView;
 class SombraLayer;
@@ -97,6 +98,7 @@ class GameScene : public engine::CanvasItem {
     engine::Rect2 visible_rect(float margem = 0.0f) const;
 
     std::string player_name = "Knight";
+    // Silences every event sound; the visuals stay.
     bool sem_som = false;
     bool mapa_preparado = false;
     // Views inside another screen (skill preview, showcase) leave the
@@ -148,6 +150,7 @@ class GameScene : public engine::CanvasItem {
 
     sim::SimInterface* sim_ = nullptr;
     std::unique_ptr<EventDispatch> dispatch_;
+    std::unique_ptr<EventSounds> sounds_;
     InputProvider provider_;
     int64_t player_id_ = -1;
     double acc_ = 0.0;

@@ -17,8 +17,10 @@
 #include "game/view/actor_view.hpp"
 #include "game/view/aim_view.hpp"
 #include "game/view/camera_follow.hpp"
+#include "game/view/damage_numbers.hpp"
 #include "game/view/map_view.hpp"
 #include "game/view/nuvens_view.hpp"
+#include "support/fake_audio.hpp"
 #include "support/log_capturado.hpp"
 #include "ui/luz.hpp"
 
@@ -320,6 +322,30 @@ TEST_F(GameSceneTest, VisibleRectFollowsTheCameraAtTheMapEdge) {
     EXPECT_FALSE(gs->view_of(e->id)->dormindo) << "on screen, so awake";
 }
 
+TEST_F(GameSceneTest, FarEventsAreCutAroundTheCameraNotThePlayer) {
+    // The camera held at the left edge of a 1920-px screen, the player 100 px
+    // from it: the screen and its 640-px margin reach x = 2560.
+    big_map(80);
+    world.player_start = {100.0f / 64, 40};
+    make();
+    gs->camera->set_viewport_size(Vector2(1920, 1080));
+    h.step(DT);
+    std::vector<std::string> reemitted;
+    gs->event.connect([&](const sim::SimEvent& ev) { reemitted.push_back(ev.get_string("t")); });
+    const struct {
+        float x_px;
+        int shown;
+    } cases[] = {{2500, 1}, {2600, 0}};
+    for (const auto& c : cases) {
+        const int before = gs->numbers->shown();
+        world.script.push_back({sim::SimEvent{
+            {"t", "cura"}, {"alvo", 999}, {"valor", 7}, {"pos", Vector2(c.x_px / 64, 40)}}});
+        ticks(1);
+        EXPECT_EQ(gs->numbers->shown() - before, c.shown) << c.x_px;
+    }
+    EXPECT_EQ(reemitted, (std::vector<std::string>{"cura", "cura"})) << "dropped ones too";
+}
+
 TEST_F(GameSceneTest, AutomaticLightModeOnlyForASlowMachine) {
     ui::Luz& luz = ui::Luz::get();
     struct Caso {
@@ -553,8 +579,10 @@ TEST_F(GameSceneTest, PlayerIsAnnouncedAtSetupAndAfterEveryTick) {
         {sim::SimEvent{{"t", "xp"}, {"alvo", 1}, {"valor", 3}}, sim::SimEvent{{"t", "nada"}}});
     std::vector<std::string> got;
     gs->event.connect([&](const sim::SimEvent& ev) { got.push_back(ev.get_string("t")); });
+    support::LogCapturado log;  // the unknown kind is reported
     ticks(1);
     EXPECT_EQ(got, (std::vector<std::string>{"xp", "nada"}));
+    EXPECT_EQ(log.linhas.size(), 1u);
 }
 
 TEST_F(GameSceneTest, PreparedMapIsKeptOnlyWhenItWasBuilt) {
@@ -593,5 +621,27 @@ TEST_F(GameSceneTest, PreparedMapIsKeptOnlyWhenItWasBuilt) {
         }
         // A missing map says so.
         EXPECT_EQ(log.linhas.empty(), std::string(c.prepared) != "nao_existe") << c.prepared;
+    }
+}
+
+TEST_F(GameSceneTest, EventSoundsPlayUnlessSilenced) {
+    auto* audio = h.root()->make_child<support::FakeAudio>();
+    make();
+    const int64_t me = gs->player_id();
+    const Vector2 at = world.plist[0]->pos;
+    for (bool mudo : {false, true}) {
+        gs->sem_som = mudo;
+        audio->played.clear();
+        const int before = gs->fx->taken();
+        world.script.push_back({sim::SimEvent{{"t", "cast"},
+                                              {"src", me},
+                                              {"skill", 1},
+                                              {"kind", "spin"},
+                                              {"pos", at},
+                                              {"dir", Vector2(1, 0)},
+                                              {"radius", 2.0}}});
+        ticks(1);
+        EXPECT_EQ(audio->played.empty(), mudo) << mudo;
+        EXPECT_GT(gs->fx->taken(), before) << "the visuals stay";
     }
 }
