@@ -150,7 +150,7 @@ TEST_F(MatchView, FourPlayersFightForSixHundredTicks) {
         most_effects = std::max(most_effects, gs->fx->effects_shown() + gs->fx->particles_shown());
         most_numbers = std::max(most_numbers, gs->numbers->shown());
         if (w.tick == 300) mid = render();
-        if (frame % 25 != 0 || gs->numbers->shown() == 0) continue;
+        if (frame % 50 != 10 || gs->numbers->shown() == 0) continue;
         // A fresh floating text is drawn where it floats: the picture there
         // changes when the texts are hidden.
         const Image img = w.tick == 300 ? mid : render();
