@@ -27,6 +27,7 @@
 #include "game/world/map_loader.hpp"
 #include "game/world/mapa_fonte.hpp"
 #include "support/partida_roteirizada.hpp"
+#include "support/pixels.hpp"
 #include "support/scene_harness.hpp"
 #include "support/shipped_data.hpp"
 #include "support/shots.hpp"
@@ -39,23 +40,10 @@ using engine::Vector2;
 
 namespace {
 
-constexpr int W = 1280, H = 720;
+using support::is;
+using support::luma;
 
-int channel(uint32_t rgba, int i) {
-    return int((rgba >> (24 - 8 * i)) & 0xFF);
-}
-int luma(const Image& img, int x, int y) {
-    const uint32_t v = img.get_rgba(x, y);
-    return channel(v, 0) + channel(v, 1) + channel(v, 2);
-}
-bool is(const Image& img, int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return false;
-    const uint32_t v = img.get_rgba(x, y);
-    const float want[3] = {c.r, c.g, c.b};
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(channel(v, i) - int(want[i] * 255.0f + 0.5f)) > 3) return false;
-    return true;
-}
+constexpr int W = 1280, H = 720;
 
 class MatchView : public ::testing::Test {
   protected:
