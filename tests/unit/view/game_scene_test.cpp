@@ -65,6 +65,14 @@ class GameSceneTest : public view_test::ActorTest {
         o.nuvens = true;
         return o;
     }
+    // A 1920-px screen with the player 100 px from the map's left edge.
+    void edge_of_wide_screen() {
+        big_map(80);
+        world.player_start = {100.0f / 64, 40};
+        make();
+        gs->camera->set_viewport_size(Vector2(1920, 1080));
+        h.step(DT);
+    }
     // Exactly one tick each.
     void ticks(int n) {
         for (int i = 0; i < n; ++i) gs->advance(DT);
@@ -309,11 +317,7 @@ TEST_F(GameSceneTest, EntityDeadOnArrivalIsShownDying) {
 TEST_F(GameSceneTest, VisibleRectFollowsTheCameraAtTheMapEdge) {
     // A 1920-px screen with the player 100 px from the left edge: the camera
     // stops at the edge, and so does what counts as on screen.
-    big_map(80);
-    world.player_start = {100.0f / 64, 40};
-    make();
-    gs->camera->set_viewport_size(Vector2(1920, 1080));
-    h.step(DT);
+    edge_of_wide_screen();
     EXPECT_EQ(gs->camera->screen_center().x, 960.0f);
     EXPECT_EQ(gs->visible_rect().position.x, 0.0f);
     sim::Entity* e = entity("monster", "orc", {1700.0f / 64, 40});
@@ -325,11 +329,7 @@ TEST_F(GameSceneTest, VisibleRectFollowsTheCameraAtTheMapEdge) {
 TEST_F(GameSceneTest, FarEventsAreCutAroundTheCameraNotThePlayer) {
     // The camera held at the left edge of a 1920-px screen, the player 100 px
     // from it: the screen and its 640-px margin reach x = 2560.
-    big_map(80);
-    world.player_start = {100.0f / 64, 40};
-    make();
-    gs->camera->set_viewport_size(Vector2(1920, 1080));
-    h.step(DT);
+    edge_of_wide_screen();
     std::vector<std::string> reemitted;
     gs->event.connect([&](const sim::SimEvent& ev) { reemitted.push_back(ev.get_string("t")); });
     const struct {
