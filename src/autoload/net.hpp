@@ -116,7 +116,7 @@ class Net : public engine::Node, public ui::ServicoRede {
 
     // Slots the screens keep here so that they outlive a screen; Net never
     // touches them.
-    engine::Array chat_historico;
+    engine::Variant chat_historico;
     engine::Dictionary andares_vistos;
     std::shared_ptr<engine::Trackable> espelho_pendente;
 
@@ -145,7 +145,7 @@ class Net : public engine::Node, public ui::ServicoRede {
     int ping() const override { return ping_ms; }
     const engine::Dictionary& estado_social() const override { return social_estado; }
     const std::string& aviso_mapa() const override { return mapa_aviso; }
-    engine::Array& historico_chat() override { return chat_historico; }
+    engine::Variant& historico_chat() override { return chat_historico; }
     engine::Signal<const engine::Dictionary&>& sinal_social() override { return social; }
     engine::Signal<const std::string&, const std::string&, int64_t, const std::string&>&
     sinal_chat() override {

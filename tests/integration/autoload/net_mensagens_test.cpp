@@ -454,10 +454,10 @@ TEST_F(NetMensagens, ZonaProntoRecusadoMantemTransitoSalvoAoDesistir) {
 }
 
 TEST_F(NetMensagens, SlotsSobrevivemADesconexao) {
-    net_->chat_historico.push_back("linha");
+    net_->chat_historico = Dictionary{{"Global", Array{"linha"}}};
     net_->andares_vistos.set("cidade", Array{0, 1});
     net_->desconectar();
-    EXPECT_EQ(net_->chat_historico.size(), 1u);
+    EXPECT_EQ(net_->chat_historico.as_dict().get_array("Global").size(), 1u);
     EXPECT_EQ(net_->andares_vistos.get_array("cidade").size(), 2u);
 }
 
