@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "engine/render/shadow_bake_cache.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "fx/fx_layer.hpp"
 #include "game/sim/world_sim.hpp"
@@ -85,6 +86,9 @@ void run(benchmark::State& state, bool actor_shadows) {
     state.counters["alive_in_view"] = in_view;
     state.counters["effects"] = gs->fx->taken();
     state.counters["texts"] = gs->numbers->shown();
+    // The shadows' baked pictures kept at the end, against the cache's byte bound.
+    state.counters["shadow_bakes"] = double(engine::ShadowBakeCache::instance().size());
+    state.counters["shadow_bake_kb"] = double(engine::ShadowBakeCache::instance().bytes()) / 1024.0;
 }
 
 void BM_MatchViewFrame(benchmark::State& state) {
