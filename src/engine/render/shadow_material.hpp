@@ -23,6 +23,8 @@ class ShadowMaterial {
     // Draws the shadow of the `source` cell of `sheet` placed at `rect`
     // (local coordinates of the list). `cell_w`/`cell_h` are the frame grid of
     // the sheet, so the soft edge never takes pixels of a neighbouring frame.
+    // The sheared shape comes baked (see ShadowBakeCache) and lands on whole
+    // pixels; one too large to bake is drawn as the sheared quad.
     void draw(DrawList& list, const std::shared_ptr<Texture>& sheet, Rect2 rect, Rect2 source,
               float foot_y, bool flip_h = false, int cell_w = 0, int cell_h = 0) const;
 };
