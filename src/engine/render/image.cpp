@@ -123,6 +123,18 @@ Rect2i Image::get_used_rect(Rect2i region) const {
     return Rect2i{{minx, miny}, {maxx - minx + 1, maxy - miny + 1}};
 }
 
+std::vector<uint64_t> Image::coverage() const {
+    const int words = coverage_words();
+    std::vector<uint64_t> bits(static_cast<size_t>(words) * height_, 0);
+    const uint8_t* p = pixels_.data();
+    for (int y = 0; y < height_; ++y) {
+        uint64_t* row = &bits[static_cast<size_t>(y) * words];
+        for (int x = 0; x < width_; ++x, p += 4)
+            if (p[3] != 0) row[x >> 6] |= uint64_t{1} << (x & 63);
+    }
+    return bits;
+}
+
 Image Image::get_region(Rect2i region) const {
     Image out(std::max(0, region.size.x), std::max(0, region.size.y));
     for (int y = 0; y < out.height_; ++y) {

@@ -331,6 +331,11 @@ bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, Bl
         copy.dest = dest;
         copy.flip_h = r->flip_h;
         copy.blend = blend;
+        const std::vector<uint64_t>& coverage = texture->coverage();
+        if (!coverage.empty()) {
+            copy.coverage = coverage.data();
+            copy.coverage_words = pixels->coverage_words();
+        }
         std::copy(std::begin(mod), std::end(mod), copy.modulate);
         blitter_.draw(static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, clip, copy);
         return true;

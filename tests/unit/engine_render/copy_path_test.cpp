@@ -33,6 +33,25 @@ std::shared_ptr<engine::Texture> test_sheet() {
     return engine::Texture::from_image(std::move(img));
 }
 
+// Two 16 x 16 cells of a sprite sheet: figures with empty rows above and
+// below, empty margins of odd widths, opaque and translucent texels, and a
+// lone texel against each figure's edge; the third cell is empty.
+std::shared_ptr<engine::Texture> sprite_sheet() {
+    engine::Image img(48, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const int cx = x % 16, cell = x / 16;
+            const int lo = cell ? 5 + y % 3 : 3, hi = cell ? 12 : 9 + y % 4;
+            const bool body = y >= 3 && y < 13 && cx >= lo && cx < hi;
+            const bool lone = (y == 2 && cx == 15) || (y == 13 && cx == 0);
+            if (!body && !lone) continue;
+            const float a = (cx + y) % 4 ? 1.0f : 0.5f;
+            img.set_pixel(x, y, Color(cx / 15.0f, y / 15.0f, cell ? 0.2f : 0.9f, a));
+        }
+    }
+    return engine::Texture::from_image(std::move(img));
+}
+
 // Largest difference of any channel between two pictures of one size.
 int max_difference(const engine::Image& a, const engine::Image& b) {
     int worst = 0;
@@ -133,6 +152,51 @@ TEST_F(CopyPath, SoftwareCopiesMatchSdlsOwn) {
         // the blend a step or two differently.
         EXPECT_LE(max_difference(ours, sdl), c.blend == ADD ? 0 : 2) << c.name;
     }
+}
+
+// A copy leaves out the empty texels of a sheet's rows (and rows with none
+// but empty ones): what it draws is still SDL's picture of the whole cell.
+TEST_F(CopyPath, SheetCellsWithEmptyMarginsMatchSdlsOwn) {
+    auto tex = sprite_sheet();
+    const Color white(1, 1, 1, 1), tint(1, 0.5f, 0.25f, 0.6f);
+    constexpr engine::BlendMode ADD = engine::BlendMode::ADD;
+    const CopyCase cases[] = {
+        {"cell unscaled", {{8, 8}, {16, 16}}, {{0, 0}, {16, 16}}, false, white},
+        {"second cell unscaled", {{9, 7}, {16, 16}}, {{16, 0}, {16, 16}}, false, white},
+        {"cell doubled", {{4, 4}, {32, 32}}, {{0, 0}, {16, 16}}, false, white},
+        {"second cell doubled", {{5, 3}, {32, 32}}, {{16, 0}, {16, 16}}, false, white},
+        {"doubled cell tinted", {{4, 4}, {32, 32}}, {{16, 0}, {16, 16}}, false, tint},
+        {"doubled cell added", {{4, 4}, {32, 32}}, {{16, 0}, {16, 16}}, false, white, ADD},
+        {"doubled cell past the right", {{45, 20}, {32, 32}}, {{16, 0}, {16, 16}}, false, white},
+        {"cell mirrored", {{4, 4}, {32, 32}}, {{16, 0}, {16, 16}}, true, white},
+        {"cell tripled", {{2, 2}, {48, 48}}, {{0, 0}, {16, 16}}, false, white},
+        {"both cells doubled", {{0, 10}, {64, 32}}, {{0, 0}, {32, 16}}, false, white},
+        {"empty cell", {{4, 4}, {32, 32}}, {{32, 0}, {16, 16}}, false, white},
+    };
+    const Color background(0.2f, 0.4f, 0.6f, 0.5f);
+    for (const CopyCase& c : cases) {
+        DrawList list;
+        list.set_blend_mode(c.blend);
+        list.draw_texture_rect_region(tex, c.dest, c.source, c.modulate, c.flip_h);
+        engine::Image ours = frame(list, background);
+        engine::Image sdl = sdl_copy(tex, c, background);
+        std::string shot = std::string("sheet_") + c.name;
+        std::replace(shot.begin(), shot.end(), ' ', '_');
+        keep(ours, shot);
+        // A missing or misplaced texel differs by far more than the step or
+        // two by which SDL's unscaled, cut and mirrored blits round a
+        // translucent blend.
+        EXPECT_LE(max_difference(ours, sdl), c.blend == ADD ? 0 : 2) << c.name;
+    }
+    // Cut by the left edge at an odd column, a doubled copy starts on the
+    // second half of a texel: the rest is the uncut copy moved.
+    DrawList whole, cut;
+    whole.draw_texture_rect_region(tex, {{10, 10}, {32, 32}}, {{16, 0}, {16, 16}});
+    cut.draw_texture_rect_region(tex, {{-9, 10}, {32, 32}}, {{16, 0}, {16, 16}});
+    engine::Image a = frame(whole), b = frame(cut);
+    for (int y = 10; y < 42; ++y)
+        for (int x = 0; x < 23; ++x)
+            ASSERT_EQ(b.get_rgba(x, y), a.get_rgba(x + 19, y)) << "at " << x << ", " << y;
 }
 
 // Starting left of or above the target, SDL's clipping moves the texels of a
