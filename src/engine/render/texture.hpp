@@ -45,6 +45,9 @@ class Texture {
     // and kept until the pixels change: copies skip what would draw nothing.
     // Empty for render targets.
     const std::vector<uint64_t>& coverage() const;
+    // Whether every pixel of `region` is fully opaque, found once per region
+    // and kept. False for render targets.
+    bool is_opaque(Rect2i region) const;
 
     // The SDL texture for `renderer`, made or remade when needed; null on failure.
     SDL_Texture* gpu(Renderer& renderer);
@@ -56,6 +59,7 @@ class Texture {
 
     Image image_;
     mutable std::map<std::tuple<int, int, int, int>, Rect2i> used_;
+    mutable std::map<std::tuple<int, int, int, int>, bool> opaque_;
     mutable std::vector<uint64_t> coverage_;
     mutable bool covered_ = false;  // coverage_ is found
     int width_ = 0;

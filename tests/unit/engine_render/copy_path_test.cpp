@@ -199,6 +199,89 @@ TEST_F(CopyPath, SheetCellsWithEmptyMarginsMatchSdlsOwn) {
             ASSERT_EQ(b.get_rgba(x, y), a.get_rgba(x + 19, y)) << "at " << x << ", " << y;
 }
 
+// The clear of the software surface waits for the first drawing and is left
+// out only when an opaque copy covers every pixel; otherwise what is drawn
+// lies over the clear colour as before.
+TEST_F(CopyPath, AClearIsLeftOutOnlyUnderAnOpaqueCopyOfTheWholeSurface) {
+    engine::Image opaque(32, 32, Color(0, 0, 1, 1));
+    engine::Image holed = opaque;
+    holed.set_pixel(31, 31, Color(0, 0, 1, 0));
+    auto full = engine::Texture::from_image(opaque), hole = engine::Texture::from_image(holed);
+    // One texel wider than the surface on each side, the rim clear: drawn
+    // unscaled one texel up and left, only its opaque middle is on the surface.
+    engine::Image rimmed(W + 2, H + 2, Color(0, 0, 0, 0));
+    for (int y = 1; y <= H; ++y)
+        for (int x = 1; x <= W; ++x) rimmed.set_pixel(x, y, Color(0, 0, 1, 1));
+    auto rim = engine::Texture::from_image(rimmed);
+    rimmed.set_pixel(W, H, Color(0, 0, 1, 0));
+    auto rim_hole = engine::Texture::from_image(rimmed);
+    const Rect2 rim_at{{-1, -1}, {W + 2, H + 2}};
+    const Rect2 all{{0, 0}, {W, H}}, cells{{0, 0}, {32, 32}};
+    const uint32_t RED = 0xFF0000FFu, BLUE = 0x0000FFFFu;
+    struct Case {
+        const char* name;
+        std::function<void(DrawList&)> draw;
+        uint32_t corner, last;  // pixels (0, 0) and (W - 1, H - 1)
+    };
+    const Case cases[] = {
+        {"nothing drawn", [](DrawList&) {}, RED, RED},
+        {"opaque over all", [&](DrawList& l) { l.draw_texture_rect_region(full, all, cells); },
+         BLUE, BLUE},
+        {"one clear texel", [&](DrawList& l) { l.draw_texture_rect_region(hole, all, cells); },
+         BLUE, RED},
+        {"unscaled, clear texels off the surface",
+         [&](DrawList& l) { l.draw_texture_rect(rim, rim_at); }, BLUE, BLUE},
+        {"unscaled, a clear texel on it",
+         [&](DrawList& l) { l.draw_texture_rect(rim_hole, rim_at); }, BLUE, RED},
+        {"half covered",
+         [&](DrawList& l) {
+             l.draw_texture_rect_region(full, {{0, 0}, {W, H / 2}}, cells);
+         },
+         BLUE, RED},
+        {"translucent tint",
+         [&](DrawList& l) { l.draw_texture_rect_region(full, all, cells, Color(1, 1, 1, 0)); }, RED,
+         RED},
+        {"added",
+         [&](DrawList& l) {
+             l.set_blend_mode(engine::BlendMode::ADD);
+             l.draw_texture_rect_region(full, all, cells);
+         },
+         0xFF00FFFFu, 0xFF00FFFFu},
+        {"clipped",
+         [&](DrawList& l) {
+             l.push_clip({{0, 0}, {W / 2, H}});
+             l.draw_texture_rect_region(full, all, cells);
+             l.pop_clip();
+         },
+         BLUE, RED},
+        {"a fill first",
+         [&](DrawList& l) {
+             l.draw_rect({{W - 4, H - 4}, {4, 4}}, Color(0, 1, 0, 0.5f));
+             l.draw_texture_rect_region(full, {{0, 0}, {W - 8, H - 8}}, cells);
+         },
+         BLUE, 0x7F8000FFu},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        c.draw(list);
+        engine::Image got = frame(list, Color(1, 0, 0, 1));
+        EXPECT_EQ(got.get_rgba(0, 0), c.corner) << c.name;
+        EXPECT_EQ(got.get_rgba(W - 1, H - 1), c.last) << c.name;
+    }
+    // A picture baked into a render target between the clear and the first
+    // drawing leaves the owed clear to the surface.
+    renderer->clear(Color(1, 0, 0, 1));
+    auto baked = engine::RenderTarget::bake(*renderer, 8, 8, [&](engine::Renderer& r) {
+        DrawList l;
+        l.draw_texture_rect_region(full, {{0, 0}, {8, 8}}, cells);
+        engine::Canvas::replay(l, engine::Transform2D(), Color(1, 1, 1, 1),
+                               engine::TextureFilter::NEAREST, r);
+    });
+    ASSERT_NE(baked, nullptr);
+    EXPECT_EQ(baked->image()->get_rgba(0, 0), BLUE);
+    EXPECT_EQ(renderer->read_pixels().get_rgba(5, 5), RED);
+}
+
 // Starting left of or above the target, SDL's clipping moves the texels of a
 // scaled copy by up to one pixel; ours keeps every texel where the whole copy
 // puts it, so a part off screen looks like the same part of a copy on screen.
