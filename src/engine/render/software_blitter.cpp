@@ -16,7 +16,7 @@ namespace {
 constexpr int ROWS_AHEAD = 4;
 // How much of each such row it asks for: the hardware follows a long row on
 // its own once it has begun, and asking for all of it stalls the copy.
-constexpr int ASKED_BYTES = 512;
+constexpr int ASKED_BYTES = 1024;
 
 // Exact floor(x / 255) for x up to 255 * 255.
 inline uint32_t div255(uint32_t x) {
