@@ -92,6 +92,29 @@ class CopyPath : public render_test::SoftwareFrame {
                           c.flip_h ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         return ref->read_pixels();
     }
+
+    // Each case drawn over a translucent background (which checks the alpha
+    // channel's blend too) is SDL's picture: exactly where SDL scales, tints
+    // or adds; its unscaled, cut and mirrored blits round a translucent blend
+    // a step or two differently (a missing or misplaced texel differs by far
+    // more).
+    template <size_t N>
+    void expect_as_sdl(const std::shared_ptr<engine::Texture>& tex, const CopyCase (&cases)[N],
+                       const std::string& prefix) {
+        const Color background(0.2f, 0.4f, 0.6f, 0.5f);
+        for (const CopyCase& c : cases) {
+            DrawList list;
+            list.set_blend_mode(c.blend);
+            list.draw_texture_rect_region(tex, c.dest, c.source, c.modulate, c.flip_h);
+            engine::Image ours = frame(list, background);
+            engine::Image sdl = sdl_copy(tex, c, background);
+            std::string shot = prefix + c.name;
+            std::replace(shot.begin(), shot.end(), ' ', '_');
+            keep(ours, shot);
+            EXPECT_LE(max_difference(ours, sdl), c.blend == engine::BlendMode::ADD ? 0 : 2)
+                << c.name;
+        }
+    }
 };
 
 // Our blitter stands in for SDL's software copies: the same texels land on the
@@ -137,21 +160,7 @@ TEST_F(CopyPath, SoftwareCopiesMatchSdlsOwn) {
          white,
          ADD},
     };
-    // A translucent background checks the alpha channel's blend too.
-    const Color background(0.2f, 0.4f, 0.6f, 0.5f);
-    for (const CopyCase& c : cases) {
-        DrawList list;
-        list.set_blend_mode(c.blend);
-        list.draw_texture_rect_region(tex, c.dest, c.source, c.modulate, c.flip_h);
-        engine::Image ours = frame(list, background);
-        engine::Image sdl = sdl_copy(tex, c, background);
-        std::string shot = std::string("copy_") + c.name;
-        std::replace(shot.begin(), shot.end(), ' ', '_');
-        keep(ours, shot);
-        // Exact where SDL scales, tints or adds; its unscaled blitter rounds
-        // the blend a step or two differently.
-        EXPECT_LE(max_difference(ours, sdl), c.blend == ADD ? 0 : 2) << c.name;
-    }
+    expect_as_sdl(tex, cases, "copy_");
 }
 
 // A copy leaves out the empty texels of a sheet's rows (and rows with none
@@ -173,21 +182,7 @@ TEST_F(CopyPath, SheetCellsWithEmptyMarginsMatchSdlsOwn) {
         {"both cells doubled", {{0, 10}, {64, 32}}, {{0, 0}, {32, 16}}, false, white},
         {"empty cell", {{4, 4}, {32, 32}}, {{32, 0}, {16, 16}}, false, white},
     };
-    const Color background(0.2f, 0.4f, 0.6f, 0.5f);
-    for (const CopyCase& c : cases) {
-        DrawList list;
-        list.set_blend_mode(c.blend);
-        list.draw_texture_rect_region(tex, c.dest, c.source, c.modulate, c.flip_h);
-        engine::Image ours = frame(list, background);
-        engine::Image sdl = sdl_copy(tex, c, background);
-        std::string shot = std::string("sheet_") + c.name;
-        std::replace(shot.begin(), shot.end(), ' ', '_');
-        keep(ours, shot);
-        // A missing or misplaced texel differs by far more than the step or
-        // two by which SDL's unscaled, cut and mirrored blits round a
-        // translucent blend.
-        EXPECT_LE(max_difference(ours, sdl), c.blend == ADD ? 0 : 2) << c.name;
-    }
+    expect_as_sdl(tex, cases, "sheet_");
     // Cut by the left edge at an odd column, a doubled copy starts on the
     // second half of a texel: the rest is the uncut copy moved.
     DrawList whole, cut;
