@@ -123,6 +123,29 @@ Rect2i Image::get_used_rect(Rect2i region) const {
     return Rect2i{{minx, miny}, {maxx - minx + 1, maxy - miny + 1}};
 }
 
+bool Image::is_opaque(Rect2i region) const {
+    const Rect2i inside = region.intersection(Rect2i{{0, 0}, {width_, height_}});
+    if (region.size.x <= 0 || region.size.y <= 0 || inside != region) return false;
+    for (int y = region.position.y; y < region.position.y + region.size.y; ++y) {
+        const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + region.position.x) * 4];
+        for (int x = 0; x < region.size.x; ++x, p += 4)
+            if (p[3] != 255) return false;
+    }
+    return true;
+}
+
+std::vector<uint64_t> Image::coverage() const {
+    const int words = coverage_words();
+    std::vector<uint64_t> bits(static_cast<size_t>(words) * height_, 0);
+    const uint8_t* p = pixels_.data();
+    for (int y = 0; y < height_; ++y) {
+        uint64_t* row = &bits[static_cast<size_t>(y) * words];
+        for (int x = 0; x < width_; ++x, p += 4)
+            if (p[3] != 0) row[x >> 6] |= uint64_t{1} << (x & 63);
+    }
+    return bits;
+}
+
 Image Image::get_region(Rect2i region) const {
     Image out(std::max(0, region.size.x), std::max(0, region.size.y));
     for (int y = 0; y < out.height_; ++y) {

@@ -46,6 +46,14 @@ class Image {
     Rect2i get_used_rect() const;
     Rect2i get_used_rect(Rect2i region) const;
 
+    // Whether `region` lies inside the image and every pixel of it has alpha
+    // 255 (an empty region is not).
+    bool is_opaque(Rect2i region) const;
+    // One bit per pixel, set where its alpha is above zero: rows of
+    // coverage_words() 64-bit words, pixel x at bit x % 64 of word x / 64.
+    std::vector<uint64_t> coverage() const;
+    int coverage_words() const { return (width_ + 63) / 64; }
+
     Image get_region(Rect2i region) const;
     // Sets the alpha of every pixel of `area` (what lies inside the image) to 255.
     void make_opaque(Rect2i area);

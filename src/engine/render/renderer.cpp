@@ -174,16 +174,23 @@ bool Renderer::set_vsync(bool on) {
 void Renderer::clear(Color c) {
     SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
     if (draws_own_surface()) {
-        // SDL fills with stores that bypass the cache, so every copy of the
-        // frame would then wait for memory; plain stores leave the frame warm.
         SDL_RenderFlush(renderer_);
-        Uint32 v = SDL_MapRGBA(surface_->format, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-        auto* row = static_cast<uint32_t*>(surface_->pixels);
-        for (int y = 0; y < surface_->h; ++y, row += surface_->pitch / 4)
-            std::fill(row, row + surface_->w, v);
+        owed_clear_ = SDL_MapRGBA(surface_->format, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
         return;
     }
+    settle();
     SDL_RenderClear(renderer_);
+}
+
+void Renderer::settle() {
+    if (!owed_clear_) return;
+    // SDL fills with stores that bypass the cache, so every copy of the
+    // frame would then wait for memory; plain stores leave the frame warm.
+    const uint32_t v = *owed_clear_;
+    owed_clear_.reset();
+    auto* row = static_cast<uint32_t*>(surface_->pixels);
+    for (int y = 0; y < surface_->h; ++y, row += surface_->pitch / 4)
+        std::fill(row, row + surface_->w, v);
 }
 
 bool Renderer::draws_own_surface() const {
@@ -192,6 +199,7 @@ bool Renderer::draws_own_surface() const {
 }
 
 void Renderer::present() {
+    settle();
     SDL_RenderPresent(renderer_);
 }
 
@@ -199,6 +207,7 @@ Image Renderer::read_pixels() {
     Vector2i size = output_size();
     Image img(size.x, size.y);
     if (img.empty()) return img;
+    settle();
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.data(), size.x * 4) !=
         0) {
         log_error("Render", "leitura de pixels recusada: {}", SDL_GetError());
@@ -222,7 +231,9 @@ void Renderer::notify_device_reset() {
 void Renderer::draw_triangles(const DrawCommand& source, Texture* texture, const Vertex* vertices,
                               int count, BlendMode blend, TextureFilter filter) {
     if (count < 3) return;
+    // A copy settles the clear it owes itself (or finds it needs none).
     if (texture && copy_rect(texture, vertices, count, blend, filter)) return;
+    settle();
     if (!texture && fill_rect(source, vertices, count, blend)) return;
     if (!texture && fill_triangles(source, vertices, count, blend)) return;
     SDL_Texture* t = texture ? texture->gpu(*this) : nullptr;
@@ -324,6 +335,16 @@ bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, Bl
         // Whatever SDL still holds queued lands first.
         SDL_RenderFlush(renderer_);
         Rect2i clip = surface_clip();
+        // An opaque copy over the whole surface leaves nothing of a clear (of
+        // an unscaled one, only the texels on the surface count).
+        const Rect2i all{{0, 0}, {surface_->w, surface_->h}};
+        if (owed_clear_ && blend == BlendMode::ALPHA && mod[3] == 255 && clip == all &&
+            dest.intersection(all) == all) {
+            Rect2i seen = r->texels;
+            if (!scaled && !r->flip_h) seen = {r->texels.position - dest.position, all.size};
+            if (texture->is_opaque(seen)) owed_clear_.reset();
+        }
+        settle();
         SoftwareBlitter::Copy copy;
         copy.pixels = pixels->data();
         copy.stride = pixels->width() * 4;
@@ -331,10 +352,16 @@ bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, Bl
         copy.dest = dest;
         copy.flip_h = r->flip_h;
         copy.blend = blend;
+        const std::vector<uint64_t>& coverage = texture->coverage();
+        if (!coverage.empty()) {
+            copy.coverage = coverage.data();
+            copy.coverage_words = pixels->coverage_words();
+        }
         std::copy(std::begin(mod), std::end(mod), copy.modulate);
         blitter_.draw(static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, clip, copy);
         return true;
     }
+    settle();
     SDL_Texture* t = texture->gpu(*this);
     if (!t) return true;
     SDL_SetTextureBlendMode(t, blend == BlendMode::ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);

@@ -25,9 +25,16 @@ class Renderer : public RenderBackend {
     static std::unique_ptr<Renderer> create_software(int width, int height);
     static std::unique_ptr<Renderer> create_for_window(SDL_Window* window, bool vsync);
 
-    SDL_Renderer* sdl() const { return renderer_; }
+    // For drawing past this class: a clear still owed lands first.
+    SDL_Renderer* sdl() {
+        settle();
+        return renderer_;
+    }
     // The software target; null over a window.
-    SDL_Surface* surface() const { return surface_; }
+    SDL_Surface* surface() {
+        settle();
+        return surface_;
+    }
     bool is_software() const { return software_; }
     uint64_t id() const { return id_; }
     // Bumped on a device reset: every texture made before is made again.
@@ -39,6 +46,8 @@ class Renderer : public RenderBackend {
     int max_texture_size() const { return max_texture_size_; }
     bool set_vsync(bool on);
 
+    // On the software surface the clear waits for the next drawing, which
+    // skips it when it covers the whole surface with opaque texels.
     void clear(Color c);
     void present();
     // Pixels of the current target.
@@ -63,6 +72,8 @@ class Renderer : public RenderBackend {
     bool draws_own_surface() const;
     // The software surface's clip rectangle (set_clip's, inside the surface).
     Rect2i surface_clip() const;
+    // Fills the software surface with the clear colour it still owes.
+    void settle();
     // An upright flat rectangle drawn into the software surface is filled by
     // our own code. False when it is no such thing or goes elsewhere.
     bool fill_rect(const DrawCommand& source, const Vertex* vertices, int count, BlendMode blend);
@@ -82,6 +93,7 @@ class Renderer : public RenderBackend {
     uint64_t id_ = 0;
     uint64_t generation_ = 1;
     int max_texture_size_ = 0;
+    std::optional<uint32_t> owed_clear_;  // a clear of the software surface not yet done
     std::vector<SDL_Vertex> scratch_;
     std::vector<TriangleFiller::Corner> corners_;
     TriangleFiller triangles_;

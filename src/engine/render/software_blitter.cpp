@@ -1,6 +1,7 @@
 #include "engine/render/software_blitter.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -13,6 +14,9 @@ namespace {
 
 // How many target rows ahead a copy asks the memory for.
 constexpr int ROWS_AHEAD = 4;
+// How much of each such row it asks for: the hardware follows a long row on
+// its own once it has begun, and asking for all of it stalls the copy.
+constexpr int ASKED_BYTES = 1024;
 
 // Exact floor(x / 255) for x up to 255 * 255.
 inline uint32_t div255(uint32_t x) {
@@ -24,6 +28,27 @@ inline uint32_t word(const uint32_t* p) {
     uint32_t v;
     std::memcpy(&v, p, sizeof v);
     return v;
+}
+
+// The first and one past the last set bit of `bits` in [lo, hi); false when
+// there is none.
+bool set_range(const uint64_t* bits, int lo, int hi, int& first, int& end) {
+    if (lo >= hi) return false;
+    const int wl = lo >> 6, wh = (hi - 1) >> 6;
+    auto masked = [&](int w) {
+        uint64_t v = bits[w];
+        if (w == wl) v &= ~uint64_t{0} << (lo & 63);
+        if (w == wh) v &= ~uint64_t{0} >> (63 - ((hi - 1) & 63));
+        return v;
+    };
+    int w = wl;
+    while (w <= wh && !masked(w)) ++w;
+    if (w > wh) return false;
+    first = w * 64 + std::countr_zero(masked(w));
+    w = wh;
+    while (!masked(w)) --w;
+    end = w * 64 + 64 - std::countl_zero(masked(w));
+    return true;
 }
 
 // RGBA bytes read as a little-endian word are ABGR: swap red and blue.
@@ -336,74 +361,100 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
     Shape shape = Shape::GATHERED;
     if (!c.flip_h && src.size.x == dst.size.x) shape = Shape::STRAIGHT;
     if (!c.flip_h && 2 * src.size.x == dst.size.x) shape = Shape::DOUBLED;
-    int skip = x0 - dst.position.x;  // target columns clipped away on the left
+    const int repeat = shape == Shape::DOUBLED ? 2 : 1;
     if (shape == Shape::GATHERED) {
         columns_.resize(n);
         row_.resize(n);
-        NearestStep col(skip, src.size.x, dst.size.x);
+        NearestStep col(x0 - dst.position.x, src.size.x, dst.size.x);
         for (int i = 0; i < n; ++i, col.next()) {
             int k = col.index();
             columns_[i] = src.position.x + (c.flip_h ? src.size.x - 1 - k : k);
         }
     }
+    // The source columns the visible target columns read.
+    const int col_lo = shape == Shape::GATHERED ? std::min(columns_.front(), columns_.back())
+                                                : src.position.x + (x0 - dst.position.x) / repeat;
+    const int col_hi = shape == Shape::GATHERED
+                           ? std::max(columns_.front(), columns_.back()) + 1
+                           : src.position.x + (x1 - 1 - dst.position.x) / repeat + 1;
 
-    int last_row = -1;
+    // Each visible target row: its source row and the target columns that
+    // can change anything, all of them or (knowing the transparent texels)
+    // those under the row's first to last visible texel, none for an empty
+    // row. Gathered rows are taken whole.
+    const int half = repeat - 1;  // columns to texels: a shift
+    rows_.resize(y1 - y0);
     NearestStep row(y0 - dst.position.y, src.size.y, dst.size.y);
-#if defined(__SSE2__)
-    // The source rows a few target rows ahead, asked for like the target's:
-    // sheets are large and each copy reads a cell of its own.
-    NearestStep row_ahead(y0 - dst.position.y + ROWS_AHEAD, src.size.y, dst.size.y);
-    const int src_x0 = shape == Shape::GATHERED
-                           ? src.position.x
-                           : src.position.x + skip / (shape == Shape::DOUBLED ? 2 : 1);
-    const int src_bytes =
-        (shape == Shape::GATHERED ? src.size.x : n / (shape == Shape::DOUBLED ? 2 : 1) + 1) * 4;
-    for (int k = 0; k < ROWS_AHEAD && y0 + k < y1; ++k) {
-        NearestStep first(y0 - dst.position.y + k, src.size.y, dst.size.y);
-        const char* from = reinterpret_cast<const char*>(c.pixels) +
-                           static_cast<size_t>(src.position.y + first.index()) * c.stride +
-                           src_x0 * 4;
-        for (int b = 0; b < src_bytes; b += 64) _mm_prefetch(from + b, _MM_HINT_T0);
-    }
-#endif
-    for (int y = y0; y < y1; ++y, row.next()) {
-#if defined(__SSE2__)
-        if (y + ROWS_AHEAD < y1) {
-            const char* from = reinterpret_cast<const char*>(c.pixels) +
-                               static_cast<size_t>(src.position.y + row_ahead.index()) * c.stride +
-                               src_x0 * 4;
-            for (int b = 0; b < src_bytes; b += 64) _mm_prefetch(from + b, _MM_HINT_T0);
+    for (Row& r : rows_) {
+        r.source = src.position.y + row.index();
+        row.next();
+        r.lo = x0;
+        r.hi = x1;
+        if (!c.coverage) continue;
+        int first = 0, end = 0;
+        const uint64_t* bits = c.coverage + static_cast<size_t>(r.source) * c.coverage_words;
+        if (!set_range(bits, col_lo, col_hi, first, end)) {
+            r.hi = x0;
+        } else if (shape != Shape::GATHERED) {
+            r.lo = std::max(x0, dst.position.x + ((first - src.position.x) << half));
+            r.hi = std::min(x1, dst.position.x + ((end - src.position.x) << half));
         }
-        row_ahead.next();
+    }
+
+#if defined(__SSE2__)
+    // The source and target of rows a few ahead are asked for now: sheets are
+    // large, each copy reads a cell of its own, and target rows lie a pitch
+    // apart, beyond what the hardware guesses. (Inlined by force: the
+    // compiler drops a call that only asks the memory as doing nothing.)
+    auto ask_ahead = [&](int y) __attribute__((always_inline)) {
+        const Row& r = rows_[y - y0];
+        if (r.lo >= r.hi) return;
+        const int from_col =
+            shape == Shape::GATHERED ? col_lo : src.position.x + ((r.lo - dst.position.x) >> half);
+        const int to_col = shape == Shape::GATHERED
+                               ? col_hi
+                               : src.position.x + ((r.hi - 1 - dst.position.x) >> half) + 1;
+        const char* from = reinterpret_cast<const char*>(c.pixels) +
+                           static_cast<size_t>(r.source) * c.stride +
+                           static_cast<size_t>(from_col) * 4;
+        const int from_bytes = std::min((to_col - from_col) * 4, ASKED_BYTES);
+        for (int b = 0; b < from_bytes; b += 64) _mm_prefetch(from + b, _MM_HINT_T0);
+        const char* to =
+            reinterpret_cast<const char*>(target + static_cast<size_t>(y) * pitch_pixels + r.lo);
+        const int to_bytes = std::min((r.hi - r.lo) * 4, ASKED_BYTES);
+        for (int b = 0; b < to_bytes; b += 64) _mm_prefetch(to + b, _MM_HINT_T0);
+    };
+    for (int y = y0; y < y0 + ROWS_AHEAD && y < y1; ++y) ask_ahead(y);
 #endif
-        int sy = src.position.y + row.index();
+    int last_row = -1;
+    for (int y = y0; y < y1; ++y) {
+#if defined(__SSE2__)
+        if (y + ROWS_AHEAD < y1) ask_ahead(y + ROWS_AHEAD);
+#endif
+        const Row& s = rows_[y - y0];
+        const int sy = s.source;
+        if (s.lo >= s.hi) continue;
+        const int m = s.hi - s.lo;
+        const int skip = s.lo - dst.position.x;  // target columns left of the span
         const uint32_t* line =
             reinterpret_cast<const uint32_t*>(c.pixels + static_cast<size_t>(sy) * c.stride);
-        uint32_t* out = target + static_cast<size_t>(y) * pitch_pixels + x0;
-#if defined(__SSE2__)
-        // Target rows lie a pitch apart, beyond what the hardware guesses:
-        // the rows a few ahead are asked for now (the first ones at once).
-        for (int k = y == y0 ? 1 : ROWS_AHEAD; k <= ROWS_AHEAD && y + k < y1; ++k) {
-            const char* ahead = reinterpret_cast<const char*>(out + k * pitch_pixels);
-            for (int b = 0; b < n * 4; b += 64) _mm_prefetch(ahead + b, _MM_HINT_T0);
-        }
-#endif
+        uint32_t* out = target + static_cast<size_t>(y) * pitch_pixels + s.lo;
         switch (shape) {
             case Shape::STRAIGHT:
-                put_row<1>(add, out, line + src.position.x + skip, n, mod);
+                put_row<1>(add, out, line + src.position.x + skip, m, mod);
                 break;
             case Shape::DOUBLED: {
                 const uint32_t* from = line + src.position.x + skip / 2;
-                int m = n;
+                int left = m;
                 // An odd cut on the left leaves the second half of a texel first.
                 if (skip % 2) {
                     *out = add ? add_one(to_argb(word(from)), *out, mod)
                                : blend_one(to_argb(word(from)), *out, mod);
                     ++out;
                     ++from;
-                    --m;
+                    --left;
                 }
-                put_row<2>(add, out, from, m, mod);
+                put_row<2>(add, out, from, left, mod);
                 break;
             }
             case Shape::GATHERED:

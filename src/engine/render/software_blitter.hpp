@@ -26,6 +26,10 @@ class SoftwareBlitter {
         bool flip_h = false;
         uint8_t modulate[4] = {255, 255, 255, 255};  // r, g, b, a
         BlendMode blend = BlendMode::ALPHA;
+        // Which source pixels are not transparent (Image::coverage), or null:
+        // the parts of rows that would draw nothing are skipped.
+        const uint64_t* coverage = nullptr;
+        int coverage_words = 0;  // words per source row
     };
 
     // `clip` limits what is written (already inside the target).
@@ -73,6 +77,11 @@ class SoftwareBlitter {
                                const Corner* corners, int count, BlendMode blend);
 
   private:
+    struct Row {
+        int source = 0;      // source row
+        int lo = 0, hi = 0;  // target columns worth drawing
+    };
+    std::vector<Row> rows_;      // each visible target row of a copy
     std::vector<int> columns_;   // source column of each visible target column
     std::vector<uint32_t> row_;  // the source row, gathered and in the target's byte order
 };

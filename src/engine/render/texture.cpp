@@ -29,6 +29,9 @@ void Texture::set_image(Image image) {
     height_ = image_.height();
     dirty_ = true;
     used_.clear();
+    opaque_.clear();
+    coverage_.clear();
+    covered_ = false;
 }
 
 Rect2i Texture::used_rect(Rect2i region) const {
@@ -36,6 +39,21 @@ Rect2i Texture::used_rect(Rect2i region) const {
     auto key = std::make_tuple(region.position.x, region.position.y, region.size.x, region.size.y);
     if (auto it = used_.find(key); it != used_.end()) return it->second;
     return used_[key] = image_.get_used_rect(region);
+}
+
+bool Texture::is_opaque(Rect2i region) const {
+    if (target_) return false;
+    auto key = std::make_tuple(region.position.x, region.position.y, region.size.x, region.size.y);
+    if (auto it = opaque_.find(key); it != opaque_.end()) return it->second;
+    return opaque_[key] = image_.is_opaque(region);
+}
+
+const std::vector<uint64_t>& Texture::coverage() const {
+    if (!covered_ && !target_) {
+        coverage_ = image_.coverage();
+        covered_ = true;
+    }
+    return coverage_;
 }
 
 void Texture::release() {

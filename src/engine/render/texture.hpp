@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "engine/render/draw_types.hpp"
 #include "engine/render/image.hpp"
@@ -40,6 +41,13 @@ class Texture {
     // kept (drawing only it spares blending transparent pixels); empty when all
     // of it is transparent. Render targets give the region itself.
     Rect2i used_rect(Rect2i region) const;
+    // Which pixels are not transparent (Image::coverage), found on first use
+    // and kept until the pixels change: copies skip what would draw nothing.
+    // Empty for render targets.
+    const std::vector<uint64_t>& coverage() const;
+    // Whether every pixel of `region` is fully opaque, found once per region
+    // and kept. False for render targets.
+    bool is_opaque(Rect2i region) const;
 
     // The SDL texture for `renderer`, made or remade when needed; null on failure.
     SDL_Texture* gpu(Renderer& renderer);
@@ -51,6 +59,9 @@ class Texture {
 
     Image image_;
     mutable std::map<std::tuple<int, int, int, int>, Rect2i> used_;
+    mutable std::map<std::tuple<int, int, int, int>, bool> opaque_;
+    mutable std::vector<uint64_t> coverage_;
+    mutable bool covered_ = false;  // coverage_ is found
     int width_ = 0;
     int height_ = 0;
     bool target_ = false;

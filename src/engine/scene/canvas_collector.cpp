@@ -69,7 +69,7 @@ struct Walker {
     void each_item(Node* n, const Inherited& in, const F& fn) {
         for (int i = 0; i < n->child_count(); ++i) {
             Node* c = n->child(i);
-            if (dynamic_cast<CanvasLayer*>(c)) continue;
+            // Most children are items: they are asked for first.
             if (auto* ci = dynamic_cast<CanvasItem*>(c)) {
                 if (!ci->is_visible()) continue;
                 if (ci->is_set_as_top_level()) {
@@ -77,7 +77,7 @@ struct Walker {
                     continue;
                 }
                 fn(ci);
-            } else {
+            } else if (!dynamic_cast<CanvasLayer*>(c)) {
                 each_item(c, in, fn);
             }
         }
@@ -168,6 +168,7 @@ std::vector<CanvasDraw> CanvasCollector::collect(SceneTree& tree) {
 void CanvasCollector::draw(SceneTree& tree, RenderBackend& backend) {
     std::optional<Rect2i> clip;
     backend.set_clip(clip);
+    auto* renderer = dynamic_cast<Renderer*>(&backend);
     for (const CanvasDraw& d : collect(tree)) {
         if (d.item->draw_list().empty()) continue;
         if (d.clip != clip) {
@@ -175,8 +176,8 @@ void CanvasCollector::draw(SceneTree& tree, RenderBackend& backend) {
             backend.set_clip(clip);
         }
         if (ItemPicture* pic = d.item->picture()) {
-            if (auto* r = dynamic_cast<Renderer*>(&backend);
-                r && pic->draw(*r, d, d.item->draw_list(), d.item->draw_generation())) {
+            if (renderer &&
+                pic->draw(*renderer, d, d.item->draw_list(), d.item->draw_generation())) {
                 backend.set_clip(clip);  // a bake may have moved it
                 continue;
             }

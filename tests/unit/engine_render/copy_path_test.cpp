@@ -33,6 +33,25 @@ std::shared_ptr<engine::Texture> test_sheet() {
     return engine::Texture::from_image(std::move(img));
 }
 
+// Two 16 x 16 cells of a sprite sheet: figures with empty rows above and
+// below, empty margins of odd widths, opaque and translucent texels, and a
+// lone texel against each figure's edge; the third cell is empty.
+std::shared_ptr<engine::Texture> sprite_sheet() {
+    engine::Image img(48, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const int cx = x % 16, cell = x / 16;
+            const int lo = cell ? 5 + y % 3 : 3, hi = cell ? 12 : 9 + y % 4;
+            const bool body = y >= 3 && y < 13 && cx >= lo && cx < hi;
+            const bool lone = (y == 2 && cx == 15) || (y == 13 && cx == 0);
+            if (!body && !lone) continue;
+            const float a = (cx + y) % 4 ? 1.0f : 0.5f;
+            img.set_pixel(x, y, Color(cx / 15.0f, y / 15.0f, cell ? 0.2f : 0.9f, a));
+        }
+    }
+    return engine::Texture::from_image(std::move(img));
+}
+
 // Largest difference of any channel between two pictures of one size.
 int max_difference(const engine::Image& a, const engine::Image& b) {
     int worst = 0;
@@ -72,6 +91,29 @@ class CopyPath : public render_test::SoftwareFrame {
         SDL_RenderCopyExF(ref->sdl(), t, &s, &d, 0.0, nullptr,
                           c.flip_h ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         return ref->read_pixels();
+    }
+
+    // Each case drawn over a translucent background (which checks the alpha
+    // channel's blend too) is SDL's picture: exactly where SDL scales, tints
+    // or adds; its unscaled, cut and mirrored blits round a translucent blend
+    // a step or two differently (a missing or misplaced texel differs by far
+    // more).
+    template <size_t N>
+    void expect_as_sdl(const std::shared_ptr<engine::Texture>& tex, const CopyCase (&cases)[N],
+                       const std::string& prefix) {
+        const Color background(0.2f, 0.4f, 0.6f, 0.5f);
+        for (const CopyCase& c : cases) {
+            DrawList list;
+            list.set_blend_mode(c.blend);
+            list.draw_texture_rect_region(tex, c.dest, c.source, c.modulate, c.flip_h);
+            engine::Image ours = frame(list, background);
+            engine::Image sdl = sdl_copy(tex, c, background);
+            std::string shot = prefix + c.name;
+            std::replace(shot.begin(), shot.end(), ' ', '_');
+            keep(ours, shot);
+            EXPECT_LE(max_difference(ours, sdl), c.blend == engine::BlendMode::ADD ? 0 : 2)
+                << c.name;
+        }
     }
 };
 
@@ -118,21 +160,121 @@ TEST_F(CopyPath, SoftwareCopiesMatchSdlsOwn) {
          white,
          ADD},
     };
-    // A translucent background checks the alpha channel's blend too.
-    const Color background(0.2f, 0.4f, 0.6f, 0.5f);
-    for (const CopyCase& c : cases) {
+    expect_as_sdl(tex, cases, "copy_");
+}
+
+// A copy leaves out the empty texels of a sheet's rows (and rows with none
+// but empty ones): what it draws is still SDL's picture of the whole cell.
+TEST_F(CopyPath, SheetCellsWithEmptyMarginsMatchSdlsOwn) {
+    auto tex = sprite_sheet();
+    const Color white(1, 1, 1, 1), tint(1, 0.5f, 0.25f, 0.6f);
+    constexpr engine::BlendMode ADD = engine::BlendMode::ADD;
+    const CopyCase cases[] = {
+        {"cell unscaled", {{8, 8}, {16, 16}}, {{0, 0}, {16, 16}}, false, white},
+        {"second cell unscaled", {{9, 7}, {16, 16}}, {{16, 0}, {16, 16}}, false, white},
+        {"cell doubled", {{4, 4}, {32, 32}}, {{0, 0}, {16, 16}}, false, white},
+        {"second cell doubled", {{5, 3}, {32, 32}}, {{16, 0}, {16, 16}}, false, white},
+        {"doubled cell tinted", {{4, 4}, {32, 32}}, {{16, 0}, {16, 16}}, false, tint},
+        {"doubled cell added", {{4, 4}, {32, 32}}, {{16, 0}, {16, 16}}, false, white, ADD},
+        {"doubled cell past the right", {{45, 20}, {32, 32}}, {{16, 0}, {16, 16}}, false, white},
+        {"cell mirrored", {{4, 4}, {32, 32}}, {{16, 0}, {16, 16}}, true, white},
+        {"cell tripled", {{2, 2}, {48, 48}}, {{0, 0}, {16, 16}}, false, white},
+        {"both cells doubled", {{0, 10}, {64, 32}}, {{0, 0}, {32, 16}}, false, white},
+        {"empty cell", {{4, 4}, {32, 32}}, {{32, 0}, {16, 16}}, false, white},
+    };
+    expect_as_sdl(tex, cases, "sheet_");
+    // Cut by the left edge at an odd column, a doubled copy starts on the
+    // second half of a texel: the rest is the uncut copy moved.
+    DrawList whole, cut;
+    whole.draw_texture_rect_region(tex, {{10, 10}, {32, 32}}, {{16, 0}, {16, 16}});
+    cut.draw_texture_rect_region(tex, {{-9, 10}, {32, 32}}, {{16, 0}, {16, 16}});
+    engine::Image a = frame(whole), b = frame(cut);
+    for (int y = 10; y < 42; ++y)
+        for (int x = 0; x < 23; ++x)
+            ASSERT_EQ(b.get_rgba(x, y), a.get_rgba(x + 19, y)) << "at " << x << ", " << y;
+}
+
+// The clear of the software surface waits for the first drawing and is left
+// out only when an opaque copy covers every pixel; otherwise what is drawn
+// lies over the clear colour as before.
+TEST_F(CopyPath, AClearIsLeftOutOnlyUnderAnOpaqueCopyOfTheWholeSurface) {
+    engine::Image opaque(32, 32, Color(0, 0, 1, 1));
+    engine::Image holed = opaque;
+    holed.set_pixel(31, 31, Color(0, 0, 1, 0));
+    auto full = engine::Texture::from_image(opaque), hole = engine::Texture::from_image(holed);
+    // One texel wider than the surface on each side, the rim clear: drawn
+    // unscaled one texel up and left, only its opaque middle is on the surface.
+    engine::Image rimmed(W + 2, H + 2, Color(0, 0, 0, 0));
+    for (int y = 1; y <= H; ++y)
+        for (int x = 1; x <= W; ++x) rimmed.set_pixel(x, y, Color(0, 0, 1, 1));
+    auto rim = engine::Texture::from_image(rimmed);
+    rimmed.set_pixel(W, H, Color(0, 0, 1, 0));
+    auto rim_hole = engine::Texture::from_image(rimmed);
+    const Rect2 rim_at{{-1, -1}, {W + 2, H + 2}};
+    const Rect2 all{{0, 0}, {W, H}}, cells{{0, 0}, {32, 32}};
+    const uint32_t RED = 0xFF0000FFu, BLUE = 0x0000FFFFu;
+    struct Case {
+        const char* name;
+        std::function<void(DrawList&)> draw;
+        uint32_t corner, last;  // pixels (0, 0) and (W - 1, H - 1)
+    };
+    const Case cases[] = {
+        {"nothing drawn", [](DrawList&) {}, RED, RED},
+        {"opaque over all", [&](DrawList& l) { l.draw_texture_rect_region(full, all, cells); },
+         BLUE, BLUE},
+        {"one clear texel", [&](DrawList& l) { l.draw_texture_rect_region(hole, all, cells); },
+         BLUE, RED},
+        {"unscaled, clear texels off the surface",
+         [&](DrawList& l) { l.draw_texture_rect(rim, rim_at); }, BLUE, BLUE},
+        {"unscaled, a clear texel on it",
+         [&](DrawList& l) { l.draw_texture_rect(rim_hole, rim_at); }, BLUE, RED},
+        {"half covered",
+         [&](DrawList& l) {
+             l.draw_texture_rect_region(full, {{0, 0}, {W, H / 2}}, cells);
+         },
+         BLUE, RED},
+        {"translucent tint",
+         [&](DrawList& l) { l.draw_texture_rect_region(full, all, cells, Color(1, 1, 1, 0)); }, RED,
+         RED},
+        {"added",
+         [&](DrawList& l) {
+             l.set_blend_mode(engine::BlendMode::ADD);
+             l.draw_texture_rect_region(full, all, cells);
+         },
+         0xFF00FFFFu, 0xFF00FFFFu},
+        {"clipped",
+         [&](DrawList& l) {
+             l.push_clip({{0, 0}, {W / 2, H}});
+             l.draw_texture_rect_region(full, all, cells);
+             l.pop_clip();
+         },
+         BLUE, RED},
+        {"a fill first",
+         [&](DrawList& l) {
+             l.draw_rect({{W - 4, H - 4}, {4, 4}}, Color(0, 1, 0, 0.5f));
+             l.draw_texture_rect_region(full, {{0, 0}, {W - 8, H - 8}}, cells);
+         },
+         BLUE, 0x7F8000FFu},
+    };
+    for (const Case& c : cases) {
         DrawList list;
-        list.set_blend_mode(c.blend);
-        list.draw_texture_rect_region(tex, c.dest, c.source, c.modulate, c.flip_h);
-        engine::Image ours = frame(list, background);
-        engine::Image sdl = sdl_copy(tex, c, background);
-        std::string shot = std::string("copy_") + c.name;
-        std::replace(shot.begin(), shot.end(), ' ', '_');
-        keep(ours, shot);
-        // Exact where SDL scales, tints or adds; its unscaled blitter rounds
-        // the blend a step or two differently.
-        EXPECT_LE(max_difference(ours, sdl), c.blend == ADD ? 0 : 2) << c.name;
+        c.draw(list);
+        engine::Image got = frame(list, Color(1, 0, 0, 1));
+        EXPECT_EQ(got.get_rgba(0, 0), c.corner) << c.name;
+        EXPECT_EQ(got.get_rgba(W - 1, H - 1), c.last) << c.name;
     }
+    // A picture baked into a render target between the clear and the first
+    // drawing leaves the owed clear to the surface.
+    renderer->clear(Color(1, 0, 0, 1));
+    auto baked = engine::RenderTarget::bake(*renderer, 8, 8, [&](engine::Renderer& r) {
+        DrawList l;
+        l.draw_texture_rect_region(full, {{0, 0}, {8, 8}}, cells);
+        engine::Canvas::replay(l, engine::Transform2D(), Color(1, 1, 1, 1),
+                               engine::TextureFilter::NEAREST, r);
+    });
+    ASSERT_NE(baked, nullptr);
+    EXPECT_EQ(baked->image()->get_rgba(0, 0), BLUE);
+    EXPECT_EQ(renderer->read_pixels().get_rgba(5, 5), RED);
 }
 
 // Starting left of or above the target, SDL's clipping moves the texels of a

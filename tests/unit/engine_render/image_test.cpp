@@ -173,6 +173,25 @@ TEST(TextureUsedRect, TheVisiblePartOfARegionFoundOnceAndForgottenWithNewPixels)
     EXPECT_EQ(t->used_rect(right).size, engine::Vector2i(0, 0));
 }
 
+// One bit per pixel with any alpha, rows padded to whole words: pixels on
+// both sides of a word's edge and a faint one count, a clear one does not.
+TEST(TextureCoverage, MarksEveryPixelWithAlphaAndFollowsNewPixels) {
+    Image img(70, 3);
+    img.set_pixel(0, 0, Color(1, 0, 0, 1));
+    img.set_pixel(63, 1, Color(0, 1, 0, 0.5f));
+    img.set_pixel(64, 1, Color(0, 0, 1, 1.0f / 255));
+    img.set_pixel(69, 2, Color(1, 1, 1, 1));
+    img.set_pixel(5, 2, Color(1, 1, 1, 0));
+    auto t = engine::Texture::from_image(img);
+    ASSERT_EQ(img.coverage_words(), 2);
+    const std::vector<uint64_t> want = {1, 0, uint64_t{1} << 63, 1, 0, uint64_t{1} << 5};
+    EXPECT_EQ(t->coverage(), want);
+    Image other(70, 3);
+    other.set_pixel(1, 0, Color(1, 0, 0, 1));
+    t->set_image(other);
+    EXPECT_EQ(t->coverage(), (std::vector<uint64_t>{2, 0, 0, 0, 0, 0}));
+}
+
 TEST(TextureCacheTest, LoadsThroughGameDataAndRemembersMisses) {
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / "render_texture_cache_test";
