@@ -214,15 +214,19 @@ class Dictionary {
     Array get_array(const Variant& key) const;
 
   private:
-    // Past a few items, positions of items by key hash (see the source file).
+    // Past a few items, positions of items by key hash; for text keys at every
+    // size, a mask that rules most absent ones out without a search (see the
+    // source file).
     struct Index {
         std::vector<uint32_t> slots;
+        uint64_t text_keys = 0;
     };
     template <class K>
     Variant& slot(K&& key);
     template <class K>
     void put(K&& key, Variant&& value);
     Variant& append(Item&& item);
+    Variant& index_last(Item& added, uint64_t bit);
     size_t find_pos(const Variant& key) const;
     size_t find_text(std::string_view text) const;
     void reindex();

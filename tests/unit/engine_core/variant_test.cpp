@@ -130,6 +130,40 @@ TEST(Variant, DictionaryLookupsHoldAtEverySize) {
     EXPECT_EQ(z.get_string(0.0), "zero");  // -0.0 and 0.0 are one key
 }
 
+// Absent text keys are mostly told by a mask of their length and outer
+// letters: keys alike in those must still be told apart, through every edit.
+TEST(Variant, DictionaryTellsApartTextKeysThatLookAlike) {
+    for (int n : {3, 8, 40}) {
+        SCOPED_TRACE(n);
+        auto key = [](int i) { return "a" + std::to_string(100 + i) + "z"; };
+        Dictionary d;
+        for (int i = 0; i < n; i += 2) d.text_slot(key(i)) = i;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(d.has(key(i)), i % 2 == 0) << key(i);
+            EXPECT_EQ(d.has(StringName(key(i))), i % 2 == 0) << key(i);
+        }
+        EXPECT_FALSE(d.has(""));
+        d[""] = "empty";
+        EXPECT_EQ(d.get_string(""), "empty");
+
+        Dictionary before = d;
+        EXPECT_TRUE(d.erase(key(0)));
+        EXPECT_FALSE(d.has(key(0)));
+        EXPECT_TRUE(before.has(key(0)));
+        EXPECT_EQ(d.get_int(key(2), -1), 2);
+        d.text_slot(key(1)) = 1;
+        EXPECT_EQ(d.get_int(key(1), -1), 1);
+        EXPECT_FALSE(before.has(key(1)));
+
+        d.clear();
+        EXPECT_FALSE(d.has(key(2)));
+        EXPECT_FALSE(d.has(""));
+        d.text_slot(key(2)) = 7;
+        EXPECT_EQ(d.size(), 1u);
+        EXPECT_EQ(d.get_int(key(2)), 7);
+    }
+}
+
 TEST(Variant, CopiesAreIndependent) {
     Array a{1, 2, 3};
     Array b = a;
