@@ -322,6 +322,19 @@ class Reader {
     // Text keys, the usual ones, are read as characters: the same checks as
     // value() makes, without building a Variant to look the key up with.
     Key text_key(std::string_view& s, int depth) {
+        // A short plain key with all its bytes there passes every check at once.
+        if (left() >= 8 && values_ < limits_.max_values && depth <= limits_.max_depth) {
+            const uint8_t* p = in_.data() + pos_;
+            size_t n = load_u32(p + 4);
+            if (load_u32(p) == uint32_t(WireKind::STRING) && 8 + padded(n) <= left()) {
+                s = std::string_view(reinterpret_cast<const char*>(p + 8), n);
+                if (short_ascii(s)) {
+                    ++values_;
+                    pos_ += 8 + padded(n);
+                    return Key::TEXT;
+                }
+            }
+        }
         if (left() < 4) return Key::OTHER;
         if (load_u32(in_.data() + pos_) != uint32_t(WireKind::STRING)) return Key::OTHER;
         if (++values_ > limits_.max_values) {
