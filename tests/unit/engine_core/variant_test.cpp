@@ -292,6 +292,20 @@ TEST(Variant, AssigningFromInsideItselfKeepsTheValue) {
     a.push_back(3);
     EXPECT_EQ(kept, (Array{1, 2}));
     EXPECT_EQ(a, (Array{1, 2, 3}));
+
+    // A text made in place from characters the value itself holds (long
+    // enough to live on the heap).
+    const std::string long_text = "um texto longo demais para caber dentro da variante";
+    Variant t = long_text;
+    t.emplace<std::string>(std::string_view(*t.get_if<std::string>()).substr(3));
+    EXPECT_EQ(t, Variant(long_text.substr(3)));
+    Variant holder = Dictionary{{"k", long_text}};
+    holder.emplace<std::string>(
+        std::string_view(*holder.get_if<Dictionary>()->get("k").get_if<std::string>()));
+    EXPECT_EQ(holder, Variant(long_text));
+    Variant plain = 5;
+    plain.emplace<std::string>(std::string_view(long_text));
+    EXPECT_EQ(plain, Variant(long_text));
 }
 
 TEST(Variant, DeepEquality) {
