@@ -62,6 +62,9 @@ class SharedItems {
         unshare(size());
         return p_->extra;
     }
+    // Without the copy check, for a caller that has just written an item (so
+    // the block exists and is its own).
+    Extra& owned_extra() { return p_->extra; }
 
     void reserve(size_t n) { unshare(std::max(n, size())); }
 
@@ -167,9 +170,13 @@ class SharedItems {
     }
 
     // Leaves this the only holder of a block with room for at least
-    // `capacity` items.
+    // `capacity` items. The check is inline; the copy, rarely needed, is not.
     void unshare(size_t capacity) {
         if (p_ && p_->holders == 1 && p_->capacity >= capacity) return;
+        move_to_new_block(capacity);
+    }
+
+    [[gnu::noinline]] void move_to_new_block(size_t capacity) {
         Block* b = allocate(capacity);
         if (p_) {
             T* from = p_->items();

@@ -29,6 +29,15 @@ size_t text_hash(std::string_view s) {
     return std::hash<std::string_view>()(s);
 }
 
+// One bit of 64 for a text key, from its length and its outer characters, where
+// the keys of one record mostly differ: a clear bit in a record's mask tells an
+// absent key without a search, which is what every insert of a reader asks.
+uint64_t text_bit(std::string_view s) {
+    uint64_t h = s.size();
+    if (!s.empty()) h ^= uint64_t(uint8_t(s.front())) << 8 ^ uint64_t(uint8_t(s.back())) << 16;
+    return uint64_t(1) << (h * 0x9E3779B97F4A7C15ULL >> 58);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- Array
@@ -166,9 +175,10 @@ size_t Dictionary::find_pos(const Variant& key) const {
 // Text keys are the common case: their characters are compared without going
 // through the general equality each time.
 size_t Dictionary::find_text(std::string_view text) const {
-    auto items = data_.items();
     const Index* index = data_.extra();
-    if (!index || index->slots.empty()) {
+    if (!index || !(index->text_keys & text_bit(text))) return NPOS;
+    auto items = data_.items();
+    if (index->slots.empty()) {
         for (size_t i = 0; i < items.size(); ++i) {
             const Variant& k = items[i].first;
             if (k.is_string() && same_text(text_of(k), text)) return i;
@@ -196,28 +206,39 @@ void place(std::vector<uint32_t>& slots, const Variant& key, size_t i) {
 }  // namespace
 
 void Dictionary::reindex() {
-    auto& slots = data_.mut_extra().slots;
-    slots.clear();
+    Index& index = data_.mut_extra();
+    index.slots.clear();
+    index.text_keys = 0;
     auto items = data_.items();
+    for (const auto& it : items) {
+        if (it.first.is_string()) index.text_keys |= text_bit(text_of(it.first));
+    }
     if (items.size() <= INDEX_FROM) return;
-    slots.assign(std::bit_ceil(4 * items.size()), EMPTY);
-    for (size_t i = 0; i < items.size(); ++i) place(slots, items[i].first, i);
+    index.slots.assign(std::bit_ceil(4 * items.size()), EMPTY);
+    for (size_t i = 0; i < items.size(); ++i) place(index.slots, items[i].first, i);
+}
+
+// The caller has appended the item after checking that its key was absent;
+// `bit` is the key's text bit, 0 for a key that is not text.
+Variant& Dictionary::index_last(Item& added, uint64_t bit) {
+    size_t n = size();
+    Index& index = data_.owned_extra();
+    index.text_keys |= bit;
+    if (n > INDEX_FROM) {
+        // At most half full, so probes stay short.
+        if (index.slots.size() < 2 * n) {
+            reindex();
+        } else {
+            place(index.slots, added.first, n - 1);
+        }
+    }
+    return added.second;
 }
 
 // The caller has checked that the key is absent.
 Variant& Dictionary::append(Item&& item) {
-    Item& added = data_.emplace_back(std::move(item));
-    size_t n = size();
-    if (n > INDEX_FROM) {
-        auto& slots = data_.mut_extra().slots;
-        // At most half full, so probes stay short.
-        if (slots.size() < 2 * n) {
-            reindex();
-        } else {
-            place(slots, added.first, n - 1);
-        }
-    }
-    return data_.mut_items()[n - 1].second;
+    uint64_t bit = item.first.is_string() ? text_bit(text_of(item.first)) : 0;
+    return index_last(data_.emplace_back(std::move(item)), bit);
 }
 
 Dictionary::Dictionary() noexcept = default;
@@ -272,14 +293,16 @@ Variant& Dictionary::operator[](Variant&& key) {
 }
 
 Variant& Dictionary::text_slot(std::string_view key) {
-    size_t i = find_text(key);
-    if (i != NPOS) return data_.mut_items()[i].second;
-    if (size() >= INDEX_FROM) {
-        return append(Item(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>()));
+    uint64_t bit = text_bit(key);
+    const Index* index = data_.extra();
+    if (index && (index->text_keys & bit)) {
+        size_t i = find_text(key);
+        if (i != NPOS) return data_.mut_items()[i].second;
     }
-    // A small record, the usual case: the key's text is made in its place.
-    return data_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>())
-        .second;
+    // The key's text is made in its place.
+    return index_last(
+        data_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>()),
+        bit);
 }
 
 template <class K>

@@ -214,15 +214,19 @@ class Dictionary {
     Array get_array(const Variant& key) const;
 
   private:
-    // Past a few items, positions of items by key hash (see the source file).
+    // Past a few items, positions of items by key hash; for text keys at every
+    // size, a mask that rules most absent ones out without a search (see the
+    // source file).
     struct Index {
         std::vector<uint32_t> slots;
+        uint64_t text_keys = 0;
     };
     template <class K>
     Variant& slot(K&& key);
     template <class K>
     void put(K&& key, Variant&& value);
     Variant& append(Item&& item);
+    Variant& index_last(Item& added, uint64_t bit);
     size_t find_pos(const Variant& key) const;
     size_t find_text(std::string_view text) const;
     void reindex();
@@ -291,6 +295,18 @@ class Variant {
     T& emplace(A&&... args) {
         if constexpr (std::is_nothrow_constructible_v<T, A...>) {
             return v_.template emplace<T>(std::forward<A>(args)...);
+        } else if constexpr (std::is_same_v<T, std::string> &&
+                             std::is_constructible_v<std::string_view, A...>) {
+            // A text is made empty in its place and then filled, with no
+            // temporary to copy the characters from, unless the characters
+            // may live in what the value holds now.
+            if (!holds_memory()) {
+                std::string& s = v_.template emplace<std::string>();
+                s.assign(std::string_view(std::forward<A>(args)...));
+                return s;
+            }
+            std::string made(std::forward<A>(args)...);
+            return v_.template emplace<std::string>(std::move(made));
         } else {
             // Made first, then moved in: the standard emplace would otherwise go
             // through a whole temporary Variant and a move assignment.
@@ -348,6 +364,9 @@ class Variant {
 
   private:
     friend struct VariantHash;
+    // Texts, containers and packed arrays own memory; the other kinds are
+    // plain bytes (interned names included: they are never freed).
+    bool holds_memory() const { return type() == Type::STRING || type() >= Type::DICTIONARY; }
     void append_text(std::string& out, bool quoted) const;
 
     std::variant<std::monostate, bool, int64_t, double, std::string, StringName, Vector2, Vector2i,

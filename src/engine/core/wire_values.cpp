@@ -15,6 +15,40 @@ namespace {
 constexpr uint32_t KIND_MASK = 0xFFu;
 constexpr uint32_t COUNT_MASK = 0x7FFFFFFFu;  // bit 31 of container counts is ignored
 
+// The wire is little-endian.
+inline uint32_t load_u32(const uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    } else {
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    }
+}
+
+// Keys and names are short and plain: those are told valid here, a word at a
+// time, without the call that checks any text.
+inline bool short_ascii(std::string_view s) {
+    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+    size_t n = s.size();
+    uint64_t bits = 0;
+    if (n >= 8) {
+        if (n > 16) return false;
+        uint64_t a, b;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + n - 8, 8);
+        bits = a | b;
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        bits = a | b;
+    } else {
+        for (size_t i = 0; i < n; ++i) bits |= p[i];
+    }
+    return (bits & 0x8080808080808080ULL) == 0;
+}
+
 class Writer {
   public:
     explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
@@ -243,9 +277,9 @@ class Reader {
 
     // The caller has checked that enough bytes are left.
     uint32_t u32() {
-        const uint8_t* p = in_.data() + pos_;
+        uint32_t v = load_u32(in_.data() + pos_);
         pos_ += 4;
-        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        return v;
     }
     uint64_t u64() {
         uint64_t lo = u32();
@@ -262,7 +296,7 @@ class Reader {
         return {x, int32_t(u32())};
     }
 
-    static size_t padded(size_t n) { return n + (4 - n % 4) % 4; }
+    static size_t padded(size_t n) { return (n + 3) & ~size_t(3); }
 
     // Reads a u32 count and checks that `item_bytes` per item fit in what is left.
     bool count(uint32_t& n, size_t item_bytes, int depth, uint32_t mask = 0xFFFFFFFFu) {
@@ -279,7 +313,7 @@ class Reader {
         if (padded(n) > left()) return fail(WireError::TRUNCATED, depth);
         s = std::string_view(reinterpret_cast<const char*>(in_.data() + pos_), n);
         pos_ += padded(n);
-        if (!utf8_valid(s)) return fail(WireError::INVALID_UTF8, depth);
+        if (!short_ascii(s) && !utf8_valid(s)) return fail(WireError::INVALID_UTF8, depth);
         return true;
     }
 
@@ -288,9 +322,21 @@ class Reader {
     // Text keys, the usual ones, are read as characters: the same checks as
     // value() makes, without building a Variant to look the key up with.
     Key text_key(std::string_view& s, int depth) {
+        // A short plain key with all its bytes there passes every check at once.
+        if (left() >= 8 && values_ < limits_.max_values && depth <= limits_.max_depth) {
+            const uint8_t* p = in_.data() + pos_;
+            size_t n = load_u32(p + 4);
+            if (load_u32(p) == uint32_t(WireKind::STRING) && 8 + padded(n) <= left()) {
+                s = std::string_view(reinterpret_cast<const char*>(p + 8), n);
+                if (short_ascii(s)) {
+                    ++values_;
+                    pos_ += 8 + padded(n);
+                    return Key::TEXT;
+                }
+            }
+        }
         if (left() < 4) return Key::OTHER;
-        const uint8_t* p = in_.data() + pos_;
-        if (p[0] != uint8_t(WireKind::STRING) || p[1] || p[2] || p[3]) return Key::OTHER;
+        if (load_u32(in_.data() + pos_) != uint32_t(WireKind::STRING)) return Key::OTHER;
         if (++values_ > limits_.max_values) {
             fail(WireError::TOO_MANY_VALUES, depth);
             return Key::FAILED;
@@ -311,6 +357,47 @@ class Reader {
         items.reserve(n);
         for (uint32_t i = 0; i < n; ++i) items.push_back(read_item());
         out.emplace<PackedArray<T>>(std::move(items));
+        return true;
+    }
+
+    // The plain kinds records are made of, read without the call to the
+    // general reader; anything else, or anything short or odd, goes through
+    // value(), which reads it again from its start and words the error.
+    bool item(Variant& out, int depth) {
+        if (values_ >= limits_.max_values || depth > limits_.max_depth || left() < 8) {
+            return value(out, depth);
+        }
+        const uint8_t* p = in_.data() + pos_;
+        uint32_t word = load_u32(p + 4);
+        switch (load_u32(p)) {
+            case uint32_t(WireKind::INT):
+                out.emplace<int64_t>(int32_t(word));
+                break;
+            case uint32_t(WireKind::FLOAT):
+                out.emplace<double>(double(std::bit_cast<float>(word)));
+                break;
+            case uint32_t(WireKind::BOOL):
+                if (word > 1) return value(out, depth);
+                out.emplace<bool>(word == 1);
+                break;
+            case uint32_t(WireKind::VECTOR2):
+                if (left() < 12) return value(out, depth);
+                out.emplace<Vector2>(std::bit_cast<float>(word),
+                                     std::bit_cast<float>(load_u32(p + 8)));
+                pos_ += 4;
+                break;
+            case uint32_t(WireKind::STRING): {
+                std::string_view s(reinterpret_cast<const char*>(p + 8), word);
+                if (padded(word) > left() - 8 || !short_ascii(s)) return value(out, depth);
+                out.emplace<std::string>(s);
+                pos_ += padded(word);
+                break;
+            }
+            default:
+                return value(out, depth);
+        }
+        ++values_;
+        pos_ += 8;
         return true;
     }
 
@@ -425,21 +512,21 @@ class Reader {
                 d.reserve(n);
                 for (uint32_t i = 0; i < n; ++i) {
                     std::string_view text;
-                    Variant* item = nullptr;
+                    Variant* slot = nullptr;
                     switch (text_key(text, depth + 1)) {
                         case Key::FAILED:
                             return false;
                         case Key::TEXT:
-                            item = &d.text_slot(text);
+                            slot = &d.text_slot(text);
                             break;
                         case Key::OTHER: {
                             Variant key;
                             if (!value(key, depth + 1)) return false;
-                            item = &d[std::move(key)];
+                            slot = &d[std::move(key)];
                             break;
                         }
                     }
-                    if (!value(*item, depth + 1)) return false;
+                    if (!item(*slot, depth + 1)) return false;
                 }
                 return true;
             }
@@ -450,7 +537,7 @@ class Reader {
                 auto& items = out.emplace<Array>();
                 items.reserve(n);
                 for (uint32_t i = 0; i < n; ++i) {
-                    if (!value(items.emplace_back(), depth + 1)) return false;
+                    if (!item(items.emplace_back(), depth + 1)) return false;
                 }
                 return true;
             }

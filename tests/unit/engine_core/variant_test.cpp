@@ -130,6 +130,40 @@ TEST(Variant, DictionaryLookupsHoldAtEverySize) {
     EXPECT_EQ(z.get_string(0.0), "zero");  // -0.0 and 0.0 are one key
 }
 
+// Absent text keys are mostly told by a mask of their length and outer
+// letters: keys alike in those must still be told apart, through every edit.
+TEST(Variant, DictionaryTellsApartTextKeysThatLookAlike) {
+    for (int n : {3, 8, 40}) {
+        SCOPED_TRACE(n);
+        auto key = [](int i) { return "a" + std::to_string(100 + i) + "z"; };
+        Dictionary d;
+        for (int i = 0; i < n; i += 2) d.text_slot(key(i)) = i;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(d.has(key(i)), i % 2 == 0) << key(i);
+            EXPECT_EQ(d.has(StringName(key(i))), i % 2 == 0) << key(i);
+        }
+        EXPECT_FALSE(d.has(""));
+        d[""] = "empty";
+        EXPECT_EQ(d.get_string(""), "empty");
+
+        Dictionary before = d;
+        EXPECT_TRUE(d.erase(key(0)));
+        EXPECT_FALSE(d.has(key(0)));
+        EXPECT_TRUE(before.has(key(0)));
+        EXPECT_EQ(d.get_int(key(2), -1), 2);
+        d.text_slot(key(1)) = 1;
+        EXPECT_EQ(d.get_int(key(1), -1), 1);
+        EXPECT_FALSE(before.has(key(1)));
+
+        d.clear();
+        EXPECT_FALSE(d.has(key(2)));
+        EXPECT_FALSE(d.has(""));
+        d.text_slot(key(2)) = 7;
+        EXPECT_EQ(d.size(), 1u);
+        EXPECT_EQ(d.get_int(key(2)), 7);
+    }
+}
+
 TEST(Variant, CopiesAreIndependent) {
     Array a{1, 2, 3};
     Array b = a;
@@ -258,6 +292,20 @@ TEST(Variant, AssigningFromInsideItselfKeepsTheValue) {
     a.push_back(3);
     EXPECT_EQ(kept, (Array{1, 2}));
     EXPECT_EQ(a, (Array{1, 2, 3}));
+
+    // A text made in place from characters the value itself holds (long
+    // enough to live on the heap).
+    const std::string long_text = "um texto longo demais para caber dentro da variante";
+    Variant t = long_text;
+    t.emplace<std::string>(std::string_view(*t.get_if<std::string>()).substr(3));
+    EXPECT_EQ(t, Variant(long_text.substr(3)));
+    Variant holder = Dictionary{{"k", long_text}};
+    holder.emplace<std::string>(
+        std::string_view(*holder.get_if<Dictionary>()->get("k").get_if<std::string>()));
+    EXPECT_EQ(holder, Variant(long_text));
+    Variant plain = 5;
+    plain.emplace<std::string>(std::string_view(long_text));
+    EXPECT_EQ(plain, Variant(long_text));
 }
 
 TEST(Variant, DeepEquality) {

@@ -110,6 +110,7 @@ Variant every_kind() {
         {"textos", PackedStringArray{"", "abc", "abcd"}},
         {"v2s", PackedVector2Array{Vector2(1, 2), Vector2(-3, 4)}},
         {Vector2(1, 1), "chave vetor"},
+        {"uma_chave_de_mais_de_dezesseis_letras", "um texto longo, também com acentos"},
     };
 }
 
@@ -244,7 +245,42 @@ TEST(WireValues, MalformedInputIsRefused) {
         EXPECT_FALSE(d.ok) << c.name;
         EXPECT_EQ(d.error, c.error) << c.name << ": " << wire_error_name(d.error);
         EXPECT_TRUE(d.value.is_nil()) << c.name;
+        // Items of records are read by a quicker path: the same bytes as an
+        // item of a list, or as the value of a key, fail the same way.
+        Bytes as_item = cat({header(WireKind::ARRAY), u32s({2}), wire_encode(Variant(1)), c.bytes});
+        Bytes as_value = cat({header(WireKind::DICTIONARY), u32s({2}), wire_encode(Variant("a")),
+                              wire_encode(Variant(1.5)), wire_encode(Variant("b")), c.bytes});
+        for (const Bytes& b : {as_item, as_value}) {
+            auto inner = wire_decode(b);
+            EXPECT_FALSE(inner.ok) << c.name;
+            EXPECT_EQ(inner.error, c.error) << c.name << ": " << wire_error_name(inner.error);
+            EXPECT_EQ(inner.error_depth, d.error_depth + 1) << c.name;
+            EXPECT_TRUE(inner.value.is_nil()) << c.name;
+        }
     }
+}
+
+// A record may repeat a key: the later value wins and keeps the first place,
+// whether the key comes as a text or as a name.
+TEST(WireValues, RepeatedKeysKeepTheirFirstPlaceAndTheLastValue) {
+    auto text = [](const char* s) { return wire_encode(Variant(s)); };
+    Bytes b = cat({header(WireKind::DICTIONARY), u32s({5}), text("alvo"), wire_encode(Variant(1)),
+                   text("valor"), wire_encode(Variant(2)), text("alvo"), wire_encode(Variant(3)),
+                   wire_encode(Variant(StringName("valor"))), text("x"), text("pos"),
+                   wire_encode(Variant(Vector2(1, 2)))});
+    auto d = wire_decode(b);
+    ASSERT_TRUE(d.ok) << wire_error_name(d.error);
+    const auto& rec = *d.value.get_if<Dictionary>();
+    ASSERT_EQ(rec.size(), 3u);
+    EXPECT_EQ(rec.items()[0].first, Variant("alvo"));
+    EXPECT_EQ(rec.items()[0].second, Variant(3));
+    EXPECT_EQ(rec.items()[1].first, Variant("valor"));
+    EXPECT_EQ(rec.items()[1].second, Variant("x"));
+    EXPECT_EQ(rec.items()[2].second, Variant(Vector2(1, 2)));
+    EXPECT_FALSE(rec.has("alvos"));
+    // The record reads back as the canonical encoding of what it holds.
+    EXPECT_EQ(wire_encode(d.value),
+              wire_encode(Dictionary{{"alvo", 3}, {"valor", "x"}, {"pos", Vector2(1, 2)}}));
 }
 
 void append(Bytes& b, const Bytes& more) {
@@ -288,6 +324,23 @@ TEST(WireValues, LimitsAreEnforcedWhileDecoding) {
     EXPECT_EQ(wire_decode(many, lim).error, WireError::TOO_MANY_VALUES);
     lim.max_values = 100026;
     EXPECT_TRUE(wire_decode(many, lim).ok);
+
+    // The same limits hold for the plain items of records.
+    Array ints;
+    for (int i = 0; i < 9; ++i) ints.push_back(i);
+    Bytes ten = wire_encode(ints);  // the list and its nine items
+    lim.max_values = 9;
+    auto over = wire_decode(ten, lim);
+    EXPECT_EQ(over.error, WireError::TOO_MANY_VALUES);
+    EXPECT_EQ(over.error_depth, 1);
+    lim.max_values = 10;
+    EXPECT_TRUE(wire_decode(ten, lim).ok);
+    Bytes deep_int = nested_arrays(8);
+    deep_int.resize(deep_int.size() - 4);
+    append(deep_int, wire_encode(Variant(5)));
+    EXPECT_TRUE(wire_decode(deep_int, lim = WireLimits{8, 4096, 100}).ok);
+    lim.max_depth = 7;
+    EXPECT_EQ(wire_decode(deep_int, lim).error, WireError::TOO_DEEP);
 
     // The default depth limit keeps the stack safe even when a caller sets none.
     EXPECT_EQ(wire_decode(nested_arrays(100000)).error, WireError::TOO_DEEP);
