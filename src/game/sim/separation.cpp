@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "game/sim/sim_const.hpp"
 #include "game/sim/world_sim.hpp"
@@ -35,6 +36,16 @@ void ask_for(const Entity* e) {
     __builtin_prefetch(&e->radius);
 }
 
+// A squared distance past which no body is within `reach` (at least 0): most
+// bodies around are clear of an entity, which their squared distance tells
+// without the root. The room above the square covers the root's rounding.
+float clear_beyond(double reach) {
+    const double t = reach * reach * (1.0 + 1e-6);
+    float f = static_cast<float>(t);
+    if (static_cast<double>(f) < t) f = std::nextafter(f, std::numeric_limits<float>::infinity());
+    return f;
+}
+
 // Which of the nine cells around an entity's own (an inner one, bit k for
 // row k / 3 and column k % 3) may hold a body within `reach` of it. Inside
 // the map a cell spans [2 (c - 1), 2 c) on each axis and the border cells
@@ -46,12 +57,8 @@ uint32_t within_reach(Vector2 p, int32_t cx, int32_t cy, double reach) {
     const double fx = static_cast<double>(p.x) - 2.0 * static_cast<double>(cx - 1);
     const double fy = static_cast<double>(p.y) - 2.0 * static_cast<double>(cy - 1);
     const uint32_t cols = 2u | (fx > limit ? 0u : 1u) | (2.0 - fx > limit ? 0u : 4u);
-    const uint32_t rows = (fy > limit ? 0u : 1u) | 2u | (2.0 - fy > limit ? 0u : 4u);
-    uint32_t mask = 0;
-    for (uint32_t r = 0; r < 3; ++r) {
-        if (rows & (1u << r)) mask |= cols << (3 * r);
-    }
-    return mask;
+    const uint32_t rows = 070u | (fy > limit ? 0u : 07u) | (2.0 - fy > limit ? 0u : 0700u);
+    return cols * 0111u & rows;  // the columns' bits repeated in each row
 }
 
 }  // namespace
@@ -76,7 +83,7 @@ void Separation::run(WorldSim& w) {
     if (s.cell.size() != n) {
         for (auto* v : {&s.pos, &s.slot_pos, &s.push}) v->resize(n);
         for (auto* v : {&s.radius, &s.factor, &s.slot_radius, &s.slot_factor}) v->resize(n);
-        for (auto* v : {&s.cell, &s.slot, &s.index}) v->resize(n);
+        for (auto* v : {&s.cell, &s.cx, &s.cy, &s.slot, &s.index, &s.near}) v->resize(n);
         s.used.reserve(n);
     }
     // The buffers as plain pointers: the bitmap's byte stores could otherwise
@@ -89,7 +96,10 @@ void Separation::run(WorldSim& w) {
     double* const factor = s.factor.data();
     int32_t* const cell_of = s.cell.data();
     int32_t* const slot_of = s.slot.data();
+    int32_t* const pcx = s.cx.data();
+    int32_t* const pcy = s.cy.data();
     int32_t* const index = s.index.data();
+    int32_t* const near = s.near.data();
     Vector2* const slot_pos = s.slot_pos.data();
     Vector2* const push = s.push.data();
     double* const slot_radius = s.slot_radius.data();
@@ -116,6 +126,8 @@ void Separation::run(WorldSim& w) {
         const int32_t cx = cell_index(e.pos.x, gw), cy = cell_index(e.pos.y, gh);
         const size_t c = static_cast<size_t>(cy) * g + static_cast<size_t>(cx);
         cell_of[i] = static_cast<int32_t>(c);
+        pcx[i] = cx;
+        pcy[i] = cy;
         if (end[c]++ == 0) {
             s.used.push_back(static_cast<int32_t>(c));
             occupied[c / 8] |= static_cast<uint8_t>(1u << (c % 8));
@@ -155,7 +167,7 @@ void Separation::run(WorldSim& w) {
         const int32_t ci = cell_of[i];
         if (ci < 0) continue;
         end[static_cast<size_t>(ci)] -= 1;
-        const int32_t cx = ci % gw, cy = ci / gw;
+        const int32_t cx = pcx[i], cy = pcy[i];
         // Which of the nine cells around hold an entity, then those cells in
         // row order. The grid's margin keeps every entity on the map off its
         // border, where each row's three cells are one read of the bitmap.
@@ -183,23 +195,28 @@ void Separation::run(WorldSim& w) {
         const Vector2 pi = slot_pos[si];
         const double ri = slot_radius[si];
         const double fi = slot_factor[si];
+        const float clear =
+            odd_radius ? std::numeric_limits<float>::infinity() : clear_beyond(ri + widest);
         Vector2 own = push[si];
+        // The entries near enough, in visiting order, found without a branch
+        // per entry; then the contacts among them.
+        size_t m = 0;
         for (; full != 0; full &= full - 1) {
             const size_t c = corner + cell_at[static_cast<size_t>(std::countr_zero(full))];
             const size_t stop = static_cast<size_t>(end[c]);
             for (size_t k = static_cast<size_t>(first[c]); k < stop; ++k) {
-                // Most bodies around are clear of this one, which their squared
-                // distance tells without the root (with room for its rounding).
-                const Vector2 d = pi - slot_pos[k];
-                const double sum = ri + slot_radius[k];
-                if (static_cast<double>(d.length_squared()) > sum * sum * (1.0 + 1e-6)) continue;
-                Vector2 dir;
-                double amount = 0.0;
-                if (!contact(d, sum, strength, i, dir, amount)) continue;
-                own += dir * amount * fi;
-                push[k] -= dir * amount * slot_factor[k];
-                any = true;
+                near[m] = static_cast<int32_t>(k);
+                m += (pi - slot_pos[k]).length_squared() > clear ? 0 : 1;
             }
+        }
+        for (size_t q = 0; q < m; ++q) {
+            const size_t k = static_cast<size_t>(near[q]);
+            Vector2 dir;
+            double amount = 0.0;
+            if (!contact(pi - slot_pos[k], ri + slot_radius[k], strength, i, dir, amount)) continue;
+            own += dir * amount * fi;
+            push[k] -= dir * amount * slot_factor[k];
+            any = true;
         }
         push[si] = own;
     }

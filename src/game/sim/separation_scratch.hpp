@@ -23,7 +23,8 @@ struct SeparationScratch {
     // Per entity index.
     std::vector<engine::Vector2> pos;
     std::vector<double> radius, factor;
-    std::vector<int32_t> cell;  // grid cell, -1 for the dead
+    std::vector<int32_t> cell;    // grid cell, -1 for the dead
+    std::vector<int32_t> cx, cy;  // its column and row
     std::vector<int32_t> slot;
 
     // Per slot: the living entities cell by cell, each cell's from the
@@ -31,6 +32,7 @@ struct SeparationScratch {
     std::vector<int32_t> index;
     std::vector<engine::Vector2> slot_pos, push;
     std::vector<double> slot_radius, slot_factor;
+    std::vector<int32_t> near;  // the slots near the entity at hand
 };
 
 }  // namespace sim
