@@ -38,12 +38,10 @@ void ask_for(const Entity* e) {
 
 // A squared distance past which no body is within `reach` (at least 0): most
 // bodies around are clear of an entity, which their squared distance tells
-// without the root. The room above the square covers the root's rounding.
+// without the root. The room above the square covers the root's rounding
+// and the narrowing to single precision.
 float clear_beyond(double reach) {
-    const double t = reach * reach * (1.0 + 1e-6);
-    float f = static_cast<float>(t);
-    if (static_cast<double>(f) < t) f = std::nextafter(f, std::numeric_limits<float>::infinity());
-    return f;
+    return static_cast<float>(reach * reach * (1.0 + 4e-6));
 }
 
 // Which of the nine cells around an entity's own (an inner one, bit k for
@@ -75,9 +73,8 @@ void Separation::run(WorldSim& w) {
     const int32_t gh = static_cast<int32_t>(w.col.rows / 2 + 3);
     const size_t g = static_cast<size_t>(gw);
     const size_t cells = g * static_cast<size_t>(gh);
-    if (s.end.size() != cells) {
-        s.first.assign(cells, 0);
-        s.end.assign(cells, 0);
+    if (s.run.size() != cells) {
+        s.run.assign(cells, SeparationScratch::Run{});
         s.occupied.assign(cells / 8 + 2, 0);
     }
     if (s.cell.size() != n) {
@@ -88,8 +85,7 @@ void Separation::run(WorldSim& w) {
     }
     // The buffers as plain pointers: the bitmap's byte stores could otherwise
     // alias every vector's bookkeeping and have it reloaded after each.
-    int32_t* const first = s.first.data();
-    int32_t* const end = s.end.data();
+    SeparationScratch::Run* const run = s.run.data();
     uint8_t* const occupied = s.occupied.data();
     Vector2* const pos = s.pos.data();
     double* const radius = s.radius.data();
@@ -107,7 +103,7 @@ void Separation::run(WorldSim& w) {
     const EntityPtr* const entities = w.entities.data();
     s.used.clear();
 
-    // Each cell counts its living entities (in `end`); the dead stay out of
+    // Each cell counts its living entities (in its run's end); the dead stay out of
     // the grid. The entities lie apart in memory: each is asked for well
     // before it is read.
     constexpr size_t AHEAD = 16;
@@ -128,7 +124,7 @@ void Separation::run(WorldSim& w) {
         cell_of[i] = static_cast<int32_t>(c);
         pcx[i] = cx;
         pcy[i] = cy;
-        if (end[c]++ == 0) {
+        if (run[c].end++ == 0) {
             s.used.push_back(static_cast<int32_t>(c));
             occupied[c / 8] |= static_cast<uint8_t>(1u << (c % 8));
         }
@@ -138,13 +134,13 @@ void Separation::run(WorldSim& w) {
     int32_t next_slot = 0;
     for (int32_t c : s.used) {
         const size_t uc = static_cast<size_t>(c);
-        first[uc] = next_slot;
-        next_slot += end[uc];
-        end[uc] = first[uc];
+        run[uc].first = next_slot;
+        next_slot += run[uc].end;
+        run[uc].end = run[uc].first;
     }
     for (size_t i = n; i-- > 0;) {
         if (cell_of[i] < 0) continue;
-        const size_t k = static_cast<size_t>(end[static_cast<size_t>(cell_of[i])]++);
+        const size_t k = static_cast<size_t>(run[static_cast<size_t>(cell_of[i])].end++);
         slot_of[i] = static_cast<int32_t>(k);
         index[k] = static_cast<int32_t>(i);
         slot_pos[k] = pos[i];
@@ -166,7 +162,7 @@ void Separation::run(WorldSim& w) {
     for (size_t i = 0; i < n; ++i) {
         const int32_t ci = cell_of[i];
         if (ci < 0) continue;
-        end[static_cast<size_t>(ci)] -= 1;
+        run[static_cast<size_t>(ci)].end -= 1;
         const int32_t cx = pcx[i], cy = pcy[i];
         // Which of the nine cells around hold an entity, then those cells in
         // row order. The grid's margin keeps every entity on the map off its
@@ -192,9 +188,9 @@ void Separation::run(WorldSim& w) {
             }
         }
         const size_t si = static_cast<size_t>(slot_of[i]);
-        const Vector2 pi = slot_pos[si];
-        const double ri = slot_radius[si];
-        const double fi = slot_factor[si];
+        const Vector2 pi = pos[i];
+        const double ri = radius[i];
+        const double fi = factor[i];
         const float clear =
             odd_radius ? std::numeric_limits<float>::infinity() : clear_beyond(ri + widest);
         Vector2 own = push[si];
@@ -203,8 +199,8 @@ void Separation::run(WorldSim& w) {
         size_t m = 0;
         for (; full != 0; full &= full - 1) {
             const size_t c = corner + cell_at[static_cast<size_t>(std::countr_zero(full))];
-            const size_t stop = static_cast<size_t>(end[c]);
-            for (size_t k = static_cast<size_t>(first[c]); k < stop; ++k) {
+            const size_t stop = static_cast<size_t>(run[c].end);
+            for (size_t k = static_cast<size_t>(run[c].first); k < stop; ++k) {
                 near[m] = static_cast<int32_t>(k);
                 m += (pi - slot_pos[k]).length_squared() > clear ? 0 : 1;
             }
@@ -223,7 +219,7 @@ void Separation::run(WorldSim& w) {
 
     // The grid is left empty for the next pass.
     for (int32_t c : s.used) {
-        end[static_cast<size_t>(c)] = 0;
+        run[static_cast<size_t>(c)].end = 0;
         occupied[static_cast<size_t>(c) / 8] = 0;
     }
     if (!any) return;

@@ -13,10 +13,13 @@ namespace sim {
 // for the whole grid.
 struct SeparationScratch {
     // Per grid cell: where its entries start in the slot buffers and where
-    // they end (0 between passes), and one bit for whether it holds any, with
-    // a byte of margin so that the bits of three neighbouring cells are read
-    // from two bytes.
-    std::vector<int32_t> first, end;
+    // they end (0 between passes), side by side as they are read together,
+    // and one bit for whether it holds any, with a byte of margin so that the
+    // bits of three neighbouring cells are read from two bytes.
+    struct Run {
+        int32_t first = 0, end = 0;
+    };
+    std::vector<Run> run;
     std::vector<uint8_t> occupied;
     std::vector<int32_t> used;  // the cells filled in this pass
 
