@@ -73,39 +73,34 @@ void Separation::run(WorldSim& w) {
     const int32_t gh = static_cast<int32_t>(w.col.rows / 2 + 3);
     const size_t g = static_cast<size_t>(gw);
     const size_t cells = g * static_cast<size_t>(gh);
-    if (s.run.size() != cells) {
-        s.run.assign(cells, SeparationScratch::Run{});
+    if (s.head.size() != cells) {
+        s.head.assign(cells, -1);
         s.occupied.assign(cells / 8 + 2, 0);
     }
-    if (s.cell.size() != n) {
-        for (auto* v : {&s.pos, &s.slot_pos, &s.push}) v->resize(n);
-        for (auto* v : {&s.radius, &s.factor, &s.slot_radius, &s.slot_factor}) v->resize(n);
-        for (auto* v : {&s.cell, &s.cx, &s.cy, &s.slot, &s.index, &s.near}) v->resize(n);
-        s.used.reserve(n);
+    if (s.next.size() != n) {
+        for (auto* v : {&s.pos, &s.push}) v->resize(n);
+        for (auto* v : {&s.radius, &s.factor}) v->resize(n);
+        for (auto* v : {&s.cx, &s.cy, &s.next, &s.near}) v->resize(n);
     }
     // The buffers as plain pointers: the bitmap's byte stores could otherwise
     // alias every vector's bookkeeping and have it reloaded after each.
-    SeparationScratch::Run* const run = s.run.data();
+    int32_t* const head = s.head.data();
     uint8_t* const occupied = s.occupied.data();
     Vector2* const pos = s.pos.data();
+    Vector2* const push = s.push.data();
     double* const radius = s.radius.data();
     double* const factor = s.factor.data();
-    int32_t* const cell_of = s.cell.data();
-    int32_t* const slot_of = s.slot.data();
     int32_t* const pcx = s.cx.data();
     int32_t* const pcy = s.cy.data();
-    int32_t* const index = s.index.data();
+    int32_t* const next = s.next.data();
     int32_t* const near = s.near.data();
-    Vector2* const slot_pos = s.slot_pos.data();
-    Vector2* const push = s.push.data();
-    double* const slot_radius = s.slot_radius.data();
-    double* const slot_factor = s.slot_factor.data();
     const EntityPtr* const entities = w.entities.data();
-    s.used.clear();
 
-    // Each cell counts its living entities (in its run's end); the dead stay out of
-    // the grid. The entities lie apart in memory: each is asked for well
-    // before it is read.
+    // Each entity goes to the front of its cell's list, so a list runs from the
+    // highest index down. The dead stay out of the grid, marked by a column of -1.
+    // The entities lie apart in memory: each is asked for well before it is read.
+    // The widest body bounds how far a contact reaches; radii that are not
+    // plain lengths turn the bounds off.
     constexpr size_t AHEAD = 16;
     double widest = 0.0;
     bool odd_radius = false;
@@ -115,68 +110,46 @@ void Separation::run(WorldSim& w) {
         pos[i] = e.pos;
         radius[i] = e.radius;
         factor[i] = e.is_player() ? player_factor : e.is_boss() ? boss_factor : 1.0;
-        cell_of[i] = -1;
+        push[i] = Vector2();
+        pcx[i] = -1;
         if (!e.alive) continue;
         if (e.radius > widest) widest = e.radius;
         if (!(e.radius >= 0.0 && e.radius < 1e6)) odd_radius = true;
         const int32_t cx = cell_index(e.pos.x, gw), cy = cell_index(e.pos.y, gh);
-        const size_t c = static_cast<size_t>(cy) * g + static_cast<size_t>(cx);
-        cell_of[i] = static_cast<int32_t>(c);
         pcx[i] = cx;
         pcy[i] = cy;
-        if (run[c].end++ == 0) {
-            s.used.push_back(static_cast<int32_t>(c));
-            occupied[c / 8] |= static_cast<uint8_t>(1u << (c % 8));
-        }
-    }
-    // The cells' runs of slots, then the entities into them from the highest
-    // index down, so that each run is its cell's list in that order.
-    int32_t next_slot = 0;
-    for (int32_t c : s.used) {
-        const size_t uc = static_cast<size_t>(c);
-        run[uc].first = next_slot;
-        next_slot += run[uc].end;
-        run[uc].end = run[uc].first;
-    }
-    for (size_t i = n; i-- > 0;) {
-        if (cell_of[i] < 0) continue;
-        const size_t k = static_cast<size_t>(run[static_cast<size_t>(cell_of[i])].end++);
-        slot_of[i] = static_cast<int32_t>(k);
-        index[k] = static_cast<int32_t>(i);
-        slot_pos[k] = pos[i];
-        slot_radius[k] = radius[i];
-        slot_factor[k] = factor[i];
-        push[k] = Vector2();
+        const size_t c = static_cast<size_t>(cy) * g + static_cast<size_t>(cx);
+        next[i] = head[c];
+        head[c] = static_cast<int32_t>(i);
+        occupied[c / 8] |= static_cast<uint8_t>(1u << (c % 8));
     }
 
     // Where the nine cells around one lie from the first, in row order.
     const std::array<size_t, 9> step = {0, 1, 2, g, g + 1, g + 2, 2 * g, 2 * g + 1, 2 * g + 2};
 
-    // Each pair once, from its lower index: in index order, an entity leaves
-    // its cell's run as it is reached (it is the run's last, the lower ones
-    // having left before it), so that every run holds only entries above it.
-    // The order of the pushes' sums is the one of visiting every entry of the
-    // nine cells in row order, each cell from the highest index down, and
-    // skipping those not above the entity.
+    // Each pair once, from its lower index: a list is left at the first entry
+    // not above i. The order of the pushes' sums is the one of visiting every
+    // entry and skipping those.
     bool any = false;
     for (size_t i = 0; i < n; ++i) {
-        const int32_t ci = cell_of[i];
-        if (ci < 0) continue;
-        run[static_cast<size_t>(ci)].end -= 1;
         const int32_t cx = pcx[i], cy = pcy[i];
+        if (cx < 0) continue;
+        const int32_t si = static_cast<int32_t>(i);
+        const Vector2 pi = pos[i];
+        const double ri = radius[i];
         // Which of the nine cells around hold an entity, then those cells in
         // row order. The grid's margin keeps every entity on the map off its
         // border, where each row's three cells are one read of the bitmap.
         std::array<size_t, 9> around;
         const size_t* cell_at = around.data();
-        size_t corner = 0;
+        size_t first = 0;
         uint32_t full = 0;
         if (cx >= 1 && cy >= 1 && cx <= gw - 2 && cy <= gh - 2) {
-            corner = static_cast<size_t>(cy - 1) * g + static_cast<size_t>(cx - 1);
+            first = static_cast<size_t>(cy - 1) * g + static_cast<size_t>(cx - 1);
             cell_at = step.data();
-            full = three_bits(occupied, corner) | three_bits(occupied, corner + g) << 3 |
-                   three_bits(occupied, corner + 2 * g) << 6;
-            if (!odd_radius) full &= within_reach(pos[i], cx, cy, radius[i] + widest);
+            full = three_bits(occupied, first) | three_bits(occupied, first + g) << 3 |
+                   three_bits(occupied, first + 2 * g) << 6;
+            if (full != 020u && !odd_radius) full &= within_reach(pos[i], cx, cy, ri + widest);
         } else {
             unsigned k = 0;
             for (int32_t y = std::max(cy - 1, 0); y <= std::min(cy + 1, gh - 1); ++y) {
@@ -187,51 +160,43 @@ void Separation::run(WorldSim& w) {
                 }
             }
         }
-        const size_t si = static_cast<size_t>(slot_of[i]);
-        const Vector2 pi = pos[i];
-        const double ri = radius[i];
-        const double fi = factor[i];
-        const float clear =
-            odd_radius ? std::numeric_limits<float>::infinity() : clear_beyond(ri + widest);
-        Vector2 own = push[si];
         // The entries near enough, in visiting order, found without a branch
         // per entry; then the contacts among them.
+        const float clear =
+            odd_radius ? std::numeric_limits<float>::infinity() : clear_beyond(ri + widest);
         size_t m = 0;
         for (; full != 0; full &= full - 1) {
-            const size_t c = corner + cell_at[static_cast<size_t>(std::countr_zero(full))];
-            const size_t stop = static_cast<size_t>(run[c].end);
-            for (size_t k = static_cast<size_t>(run[c].first); k < stop; ++k) {
-                near[m] = static_cast<int32_t>(k);
-                m += (pi - slot_pos[k]).length_squared() > clear ? 0 : 1;
+            const size_t cell = first + cell_at[static_cast<size_t>(std::countr_zero(full))];
+            for (int32_t j = head[cell]; j > si; j = next[static_cast<size_t>(j)]) {
+                near[m] = j;
+                m += (pi - pos[static_cast<size_t>(j)]).length_squared() > clear ? 0 : 1;
             }
         }
         for (size_t q = 0; q < m; ++q) {
-            const size_t k = static_cast<size_t>(near[q]);
+            const size_t uj = static_cast<size_t>(near[q]);
             Vector2 dir;
             double amount = 0.0;
-            if (!contact(pi - slot_pos[k], ri + slot_radius[k], strength, i, dir, amount)) continue;
-            own += dir * amount * fi;
-            push[k] -= dir * amount * slot_factor[k];
+            if (!contact(pi - pos[uj], ri + radius[uj], strength, i, dir, amount)) continue;
+            push[i] += dir * amount * factor[i];
+            push[uj] -= dir * amount * factor[uj];
             any = true;
         }
-        push[si] = own;
     }
 
     // The grid is left empty for the next pass.
-    for (int32_t c : s.used) {
-        run[static_cast<size_t>(c)].end = 0;
-        occupied[static_cast<size_t>(c) / 8] = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (pcx[i] < 0) continue;
+        const size_t c = static_cast<size_t>(pcy[i]) * g + static_cast<size_t>(pcx[i]);
+        head[c] = -1;
+        occupied[c / 8] = 0;
     }
     if (!any) return;
 
-    // The moves, from what was read of each entity: those that stay clear of
-    // walls only write it.
     for (size_t i = 0; i < n; ++i) {
-        if (cell_of[i] < 0) continue;
-        const Vector2 p = push[static_cast<size_t>(slot_of[i])];
-        if (p.length_squared() <= 1e-7f) continue;
+        if (push[i].length_squared() <= 1e-7f) continue;
+        // From what was read of the entity: a move clear of walls only writes it.
         Entity& e = *entities[i];
-        Vector2 delta = p.limit_length(static_cast<float>(max_push));
+        Vector2 delta = push[i].limit_length(static_cast<float>(max_push));
         Vector2 np = pos[i] + delta;
         e.pos = w.col.is_free(np, radius[i]) ? np : w.move_entity(e, delta);
     }

@@ -12,30 +12,18 @@ namespace sim {
 // (only the cells that were filled are emptied again), so that no pass pays
 // for the whole grid.
 struct SeparationScratch {
-    // Per grid cell: where its entries start in the slot buffers and where
-    // they end (0 between passes), side by side as they are read together,
-    // and one bit for whether it holds any, with a byte of margin so that the
-    // bits of three neighbouring cells are read from two bytes.
-    struct Run {
-        int32_t first = 0, end = 0;
-    };
-    std::vector<Run> run;
+    // Per grid cell: the highest entity index in it (-1 when empty), and one
+    // bit for whether it holds any, with a byte of margin so that the bits of
+    // three neighbouring cells are read from two bytes.
+    std::vector<int32_t> head;
     std::vector<uint8_t> occupied;
-    std::vector<int32_t> used;  // the cells filled in this pass
 
     // Per entity index.
-    std::vector<engine::Vector2> pos;
+    std::vector<engine::Vector2> pos, push;
     std::vector<double> radius, factor;
-    std::vector<int32_t> cell;    // grid cell, -1 for the dead
-    std::vector<int32_t> cx, cy;  // its column and row
-    std::vector<int32_t> slot;
-
-    // Per slot: the living entities cell by cell, each cell's from the
-    // highest index down, with what the pair tests read of them side by side.
-    std::vector<int32_t> index;
-    std::vector<engine::Vector2> slot_pos, push;
-    std::vector<double> slot_radius, slot_factor;
-    std::vector<int32_t> near;  // the slots near the entity at hand
+    std::vector<int32_t> cx, cy;  // grid cell; cx is -1 for the dead
+    std::vector<int32_t> next;    // next lower index in the same cell, or -1
+    std::vector<int32_t> near;    // the entities near the one at hand
 };
 
 }  // namespace sim
