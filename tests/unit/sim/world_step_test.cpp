@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "game/sim/death.hpp"
@@ -622,6 +624,50 @@ TEST_F(WorldStepTest, ACrowdIsSeparatedExactlyAsByAPlainSearchOverEveryPair) {
         for (size_t i = 0; i < w->entities.size(); ++i) {
             ASSERT_EQ(grid->entities[i]->pos, w->entities[i]->pos)
                 << "entity " << i << " after round " << round;
+        }
+    }
+}
+
+TEST_F(WorldStepTest, BodiesOfEverySizeAreSeparatedAsByAPlainSearch) {
+    // The pass bounds how far a contact reaches by the widest body: a few wide
+    // ones among small ones must still meet bodies two cells away, bodies
+    // wider than the cells around reach no further, and radii that are not
+    // plain lengths must not lose a contact.
+    struct Case {
+        const char* name;
+        double odd;  // the radius of every 29th body
+    };
+    const Case cases[] = {
+        {"wide bodies", 1.6},
+        {"wider than the cells around", 3.5},
+        {"a radius that is not a number", std::nan("")},
+        {"a negative radius", -0.5},
+        {"an endless radius", std::numeric_limits<double>::infinity()},
+    };
+    for (const Case& c : cases) {
+        auto fill = [&c](sim::WorldSim& world) {
+            for (int k = 0; k < 200; ++k) {
+                const float x = 3.1f + static_cast<float>((k * 41) % 67) * 0.33f;
+                const float y = 2.7f + static_cast<float>((k * 59) % 43) * 0.37f;
+                Entity* e = world.add_monster("orc", {x, y});
+                e->radius = k % 29 == 0 ? c.odd : 0.25 + 0.03 * static_cast<double>(k % 5);
+                if (k % 31 == 0) e->kind = "player";
+            }
+        };
+        make(open_map(30, 30));
+        fill(*w);
+        std::unique_ptr<sim::WorldSim> grid = std::move(w);
+        make(open_map(30, 30));
+        fill(*w);
+        for (int round = 0; round < 4; ++round) {
+            sim::Separation::run(*grid);
+            separate_by_every_pair(*w);
+            for (size_t i = 0; i < w->entities.size(); ++i) {
+                const Vector2 a = grid->entities[i]->pos, b = w->entities[i]->pos;
+                // Bitwise, so that two NaN positions count as equal.
+                ASSERT_TRUE(std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b))
+                    << c.name << ": entity " << i << " after round " << round;
+            }
         }
     }
 }
