@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string>
 
 #include "game/sim/death.hpp"
 #include "game/sim/separation.hpp"
@@ -593,6 +594,23 @@ void separate_by_every_pair(sim::WorldSim& w) {
     }
 }
 
+// Separates two worlds built alike, one by the grid pass and one by the plain
+// search, for some rounds: where their bodies first part ("" if never). The
+// positions are compared bit for bit, so that two NaN count as the same.
+std::string first_parting(sim::WorldSim& grid, sim::WorldSim& plain, int rounds) {
+    if (grid.entities.size() != plain.entities.size()) return "entity counts";
+    for (int round = 0; round < rounds; ++round) {
+        sim::Separation::run(grid);
+        separate_by_every_pair(plain);
+        for (size_t i = 0; i < plain.entities.size(); ++i) {
+            if (std::bit_cast<uint64_t>(grid.entities[i]->pos) !=
+                std::bit_cast<uint64_t>(plain.entities[i]->pos))
+                return "entity " + std::to_string(i) + " after round " + std::to_string(round);
+        }
+    }
+    return "";
+}
+
 TEST_F(WorldStepTest, ACrowdIsSeparatedExactlyAsByAPlainSearchOverEveryPair) {
     // A tight crowd of mixed kinds and sizes that spans cell edges and
     // touches a wall, coincident bodies, the dead, and bodies off the map,
@@ -612,20 +630,12 @@ TEST_F(WorldStepTest, ACrowdIsSeparatedExactlyAsByAPlainSearchOverEveryPair) {
                             Vector2{4.3f, -2.4f}, Vector2{80.0f, 80.0f}, Vector2{80.1f, 80.2f}})
             world.add_monster("orc", off)->radius = 0.5;
     };
-    make(open_map(30, 30));
-    fill(*w);
-    std::unique_ptr<sim::WorldSim> grid = std::move(w);
-    make(open_map(30, 30));
-    fill(*w);
-    for (int round = 0; round < 6; ++round) {
-        sim::Separation::run(*grid);
-        separate_by_every_pair(*w);
-        ASSERT_EQ(grid->entities.size(), w->entities.size());
-        for (size_t i = 0; i < w->entities.size(); ++i) {
-            ASSERT_EQ(grid->entities[i]->pos, w->entities[i]->pos)
-                << "entity " << i << " after round " << round;
-        }
-    }
+    auto world = [&] {
+        make(open_map(30, 30));
+        fill(*w);
+        return std::move(w);
+    };
+    EXPECT_EQ(first_parting(*world(), *world(), 6), "");
 }
 
 TEST_F(WorldStepTest, BodiesOfEverySizeAreSeparatedAsByAPlainSearch) {
@@ -654,21 +664,12 @@ TEST_F(WorldStepTest, BodiesOfEverySizeAreSeparatedAsByAPlainSearch) {
                 if (k % 31 == 0) e->kind = "player";
             }
         };
-        make(open_map(30, 30));
-        fill(*w);
-        std::unique_ptr<sim::WorldSim> grid = std::move(w);
-        make(open_map(30, 30));
-        fill(*w);
-        for (int round = 0; round < 4; ++round) {
-            sim::Separation::run(*grid);
-            separate_by_every_pair(*w);
-            for (size_t i = 0; i < w->entities.size(); ++i) {
-                const Vector2 a = grid->entities[i]->pos, b = w->entities[i]->pos;
-                // Bitwise, so that two NaN positions count as equal.
-                ASSERT_TRUE(std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b))
-                    << c.name << ": entity " << i << " after round " << round;
-            }
-        }
+        auto world = [&] {
+            make(open_map(30, 30));
+            fill(*w);
+            return std::move(w);
+        };
+        EXPECT_EQ(first_parting(*world(), *world(), 4), "") << c.name;
     }
 }
 
