@@ -1,8 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/variant.hpp"
+#include "game/sim/separation.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/spells.hpp"
 #include "game/sim/world_sim.hpp"
@@ -70,25 +74,37 @@ void add_monsters(sim::WorldSim& w, int64_t count) {
     }
 }
 
+// Four players walking circles, each of them nigh unkillable.
+std::vector<int64_t> add_players(sim::WorldSim& w, const std::array<engine::Vector2, 4>& at) {
+    std::vector<int64_t> players;
+    for (engine::Vector2 p : at) {
+        sim::Entity* e = w.add_player(p);
+        e->hp = e->hp_max = 1e9;
+        players.push_back(e->id);
+    }
+    return players;
+}
+
+sim::CmdMap walking(const std::vector<int64_t>& players, int64_t t) {
+    sim::CmdMap cmds;
+    for (size_t i = 0; i < players.size(); ++i) {
+        float a = static_cast<float>(t + static_cast<int64_t>(i) * 40) * 0.02f;
+        cmds[players[i]] = sim::make_cmd(t, engine::Vector2::from_angle(a));
+    }
+    return cmds;
+}
+
 // Ticks of a world with 4 players walking circles and the given number of
 // monsters spread over the map, one in ten of them ranged.
 void BM_WorldStep(benchmark::State& state) {
     sim::set_balance(table());
     sim::WorldSim w(3, map());
-    std::vector<int64_t> players;
-    for (int i = 0; i < 4; ++i) {
-        players.push_back(w.add_player({40.0f + 50.0f * static_cast<float>(i), 128.0f})->id);
-        w.get_entity(players.back())->hp = w.get_entity(players.back())->hp_max = 1e9;
-    }
+    std::vector<int64_t> players = add_players(
+        w, {engine::Vector2{40.0f, 128.0f}, {90.0f, 128.0f}, {140.0f, 128.0f}, {190.0f, 128.0f}});
     add_monsters(w, state.range(0));
     int64_t t = 0;
     for (auto _ : state) {
-        sim::CmdMap cmds;
-        for (size_t i = 0; i < players.size(); ++i) {
-            float a = static_cast<float>(t + static_cast<int64_t>(i) * 40) * 0.02f;
-            cmds[players[i]] = sim::make_cmd(t, engine::Vector2::from_angle(a));
-        }
-        sim::EventList ev = w.step(cmds);
+        sim::EventList ev = w.step(walking(players, t));
         benchmark::DoNotOptimize(ev);
         ++t;
     }
@@ -97,6 +113,76 @@ void BM_WorldStep(benchmark::State& state) {
     sim::set_balance({});
 }
 BENCHMARK(BM_WorldStep)->Arg(200)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// A horde: `count` monsters one tile apart in a square block about the
+// map's centre (off the wall columns), so the density is the same whatever
+// the count, with the four players inside it, each with its own crowd.
+std::array<engine::Vector2, 4> add_horde(sim::WorldSim& w, int64_t count) {
+    const int64_t side = static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(count))));
+    const float x0 = 128.0f - static_cast<float>(side) / 2.0f;
+    const float y0 = 128.0f - static_cast<float>(side) / 2.0f;
+    int64_t placed = 0;
+    for (int64_t col = 0; placed < count; ++col) {
+        const float x = x0 + static_cast<float>(col) + 0.5f;
+        if (static_cast<int64_t>(x) % 32 == 16) continue;
+        for (int64_t row = 0; row < side && placed < count; ++row, ++placed) {
+            const float y = y0 + static_cast<float>(row) + 0.5f;
+            w.add_monster(placed % 10 == 0 ? "orc-shaman" : "orc", {x, y});
+        }
+    }
+    const float q = static_cast<float>(side) / 4.0f;
+    return {engine::Vector2{128.0f - q, 128.0f - q},
+            {128.0f + q, 128.0f - q},
+            {128.0f - q, 128.0f + q},
+            {128.0f + q, 128.0f + q}};
+}
+
+// Ticks of the horde after it has had 200 ticks to close on the players, a
+// fixed number of them so that every run measures the same ticks. The time
+// is the tick's; "separation" is the share of it that the separation pass
+// takes when run again on each tick's outcome (the bodies are put back
+// after it, so the world goes on as if it had not).
+void BM_WorldStepCrowded(benchmark::State& state) {
+    sim::set_balance(table());
+    sim::WorldSim w(3, map());
+    const int64_t count = state.range(0);
+    std::array<engine::Vector2, 4> at = add_horde(w, count);
+    // The players join after the horde, as in a match where they walk into one.
+    std::vector<int64_t> players = add_players(w, at);
+    int64_t t = 0;
+    for (; t < 200; ++t) w.step(walking(players, t));
+    using Clock = std::chrono::steady_clock;
+    double tick_s = 0.0, separation_s = 0.0;
+    std::vector<engine::Vector2> kept;
+    for (auto _ : state) {
+        const sim::CmdMap cmds = walking(players, t);
+        Clock::time_point a = Clock::now();
+        sim::EventList ev = w.step(cmds);
+        Clock::time_point b = Clock::now();
+        benchmark::DoNotOptimize(ev);
+        kept.clear();
+        for (const sim::EntityPtr& e : w.entities) kept.push_back(e->pos);
+        Clock::time_point c = Clock::now();
+        sim::Separation::run(w);
+        Clock::time_point d = Clock::now();
+        for (size_t i = 0; i < kept.size(); ++i) w.entities[i]->pos = kept[i];
+        const double step = std::chrono::duration<double>(b - a).count();
+        tick_s += step;
+        separation_s += std::chrono::duration<double>(d - c).count();
+        state.SetIterationTime(step);
+        ++t;
+    }
+    state.counters["separation"] = tick_s > 0.0 ? separation_s / tick_s : 0.0;
+    sim::set_balance({});
+}
+BENCHMARK(BM_WorldStepCrowded)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Six spells of the travelling and lasting forms and one aura, cast in turn.
 engine::Dictionary casting_spells() {

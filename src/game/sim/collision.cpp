@@ -47,6 +47,20 @@ bool Collision::circle_hits(Vector2 p, double r) const {
     int64_t y0 = static_cast<int64_t>(std::max(std::floor(py - r), lo));
     int64_t y1 = static_cast<int64_t>(std::min(std::floor(py + r), hi_y));
     double rr = r * r;
+    // Inside the grid the tiles are read without the bounds test of each.
+    if (x0 >= 0 && y0 >= 0 && x1 < cols && y1 < rows) {
+        for (int64_t ty = y0; ty <= y1; ++ty) {
+            const uint8_t* row = solid.data() + ty * cols;
+            for (int64_t tx = x0; tx <= x1; ++tx) {
+                if (row[tx] == 0) continue;
+                double nx = std::clamp(px, static_cast<double>(tx), static_cast<double>(tx + 1));
+                double ny = std::clamp(py, static_cast<double>(ty), static_cast<double>(ty + 1));
+                double dx = px - nx, dy = py - ny;
+                if (dx * dx + dy * dy < rr) return true;
+            }
+        }
+        return false;
+    }
     for (int64_t ty = y0; ty <= y1; ++ty) {
         for (int64_t tx = x0; tx <= x1; ++tx) {
             if (!is_solid(tx, ty)) continue;

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "game/sim/sim_const.hpp"
 #include "game/sim/world_sim.hpp"
@@ -28,6 +29,36 @@ uint32_t three_bits(const uint8_t* bitmap, size_t c) {
     return (uint32_t(p[0]) | uint32_t(p[1]) << 8) >> (c % 8) & 7u;
 }
 
+// Asks for the part of an entity that the pass reads (kind, life, position
+// and radius), which may straddle two cache lines.
+void ask_for(const Entity* e) {
+    __builtin_prefetch(&e->alive);
+    __builtin_prefetch(&e->radius);
+}
+
+// A squared distance past which no body is within `reach` (at least 0): most
+// bodies around are clear of an entity, which their squared distance tells
+// without the root. The room above the square covers the root's rounding
+// and the narrowing to single precision.
+float clear_beyond(double reach) {
+    return static_cast<float>(reach * reach * (1.0 + 4e-6));
+}
+
+// Which of the nine cells around an entity's own (an inner one, bit k for
+// row k / 3 and column k % 3) may hold a body within `reach` of it. Inside
+// the map a cell spans [2 (c - 1), 2 c) on each axis and the border cells
+// hold what lies beyond, so a neighbouring column is at least the gap to the
+// own cell's edge away. The margin stays above what the rounding of a
+// distance in single precision can take off it.
+uint32_t within_reach(Vector2 p, int32_t cx, int32_t cy, double reach) {
+    const double limit = reach * 1.0001 + 1e-4;
+    const double fx = static_cast<double>(p.x) - 2.0 * static_cast<double>(cx - 1);
+    const double fy = static_cast<double>(p.y) - 2.0 * static_cast<double>(cy - 1);
+    const uint32_t cols = 2u | (fx > limit ? 0u : 1u) | (2.0 - fx > limit ? 0u : 4u);
+    const uint32_t rows = 070u | (fy > limit ? 0u : 07u) | (2.0 - fy > limit ? 0u : 0700u);
+    return cols * 0111u & rows;  // the columns' bits repeated in each row
+}
+
 }  // namespace
 
 void Separation::run(WorldSim& w) {
@@ -49,7 +80,7 @@ void Separation::run(WorldSim& w) {
     if (s.next.size() != n) {
         for (auto* v : {&s.pos, &s.push}) v->resize(n);
         for (auto* v : {&s.radius, &s.factor}) v->resize(n);
-        for (auto* v : {&s.cx, &s.cy, &s.next}) v->resize(n);
+        for (auto* v : {&s.cx, &s.cy, &s.next, &s.near}) v->resize(n);
     }
     // The buffers as plain pointers: the bitmap's byte stores could otherwise
     // alias every vector's bookkeeping and have it reloaded after each.
@@ -62,14 +93,19 @@ void Separation::run(WorldSim& w) {
     int32_t* const pcx = s.cx.data();
     int32_t* const pcy = s.cy.data();
     int32_t* const next = s.next.data();
+    int32_t* const near = s.near.data();
     const EntityPtr* const entities = w.entities.data();
 
     // Each entity goes to the front of its cell's list, so a list runs from the
     // highest index down. The dead stay out of the grid, marked by a column of -1.
     // The entities lie apart in memory: each is asked for well before it is read.
+    // The widest body bounds how far a contact reaches; radii that are not
+    // plain lengths turn the bounds off.
     constexpr size_t AHEAD = 16;
+    double widest = 0.0;
+    bool odd_radius = false;
     for (size_t i = 0; i < n; ++i) {
-        if (i + AHEAD < n) __builtin_prefetch(entities[i + AHEAD].get());
+        if (i + AHEAD < n) ask_for(entities[i + AHEAD].get());
         const Entity& e = *entities[i];
         pos[i] = e.pos;
         radius[i] = e.radius;
@@ -77,6 +113,8 @@ void Separation::run(WorldSim& w) {
         push[i] = Vector2();
         pcx[i] = -1;
         if (!e.alive) continue;
+        if (e.radius > widest) widest = e.radius;
+        if (!(e.radius >= 0.0 && e.radius < 1e6)) odd_radius = true;
         const int32_t cx = cell_index(e.pos.x, gw), cy = cell_index(e.pos.y, gh);
         pcx[i] = cx;
         pcy[i] = cy;
@@ -97,6 +135,8 @@ void Separation::run(WorldSim& w) {
         const int32_t cx = pcx[i], cy = pcy[i];
         if (cx < 0) continue;
         const int32_t si = static_cast<int32_t>(i);
+        const Vector2 pi = pos[i];
+        const double ri = radius[i];
         // Which of the nine cells around hold an entity, then those cells in
         // row order. The grid's margin keeps every entity on the map off its
         // border, where each row's three cells are one read of the bitmap.
@@ -109,6 +149,7 @@ void Separation::run(WorldSim& w) {
             cell_at = step.data();
             full = three_bits(occupied, first) | three_bits(occupied, first + g) << 3 |
                    three_bits(occupied, first + 2 * g) << 6;
+            if (full != 020u && !odd_radius) full &= within_reach(pos[i], cx, cy, ri + widest);
         } else {
             unsigned k = 0;
             for (int32_t y = std::max(cy - 1, 0); y <= std::min(cy + 1, gh - 1); ++y) {
@@ -119,19 +160,26 @@ void Separation::run(WorldSim& w) {
                 }
             }
         }
-        const Vector2 pi = pos[i];
-        const double ri = radius[i];
+        // The entries near enough, in visiting order, found without a branch
+        // per entry; then the contacts among them.
+        const float clear =
+            odd_radius ? std::numeric_limits<float>::infinity() : clear_beyond(ri + widest);
+        size_t m = 0;
         for (; full != 0; full &= full - 1) {
             const size_t cell = first + cell_at[static_cast<size_t>(std::countr_zero(full))];
             for (int32_t j = head[cell]; j > si; j = next[static_cast<size_t>(j)]) {
-                const size_t uj = static_cast<size_t>(j);
-                Vector2 dir;
-                double amount = 0.0;
-                if (!contact(pi - pos[uj], ri + radius[uj], strength, i, dir, amount)) continue;
-                push[i] += dir * amount * factor[i];
-                push[uj] -= dir * amount * factor[uj];
-                any = true;
+                near[m] = j;
+                m += (pi - pos[static_cast<size_t>(j)]).length_squared() > clear ? 0 : 1;
             }
+        }
+        for (size_t q = 0; q < m; ++q) {
+            const size_t uj = static_cast<size_t>(near[q]);
+            Vector2 dir;
+            double amount = 0.0;
+            if (!contact(pi - pos[uj], ri + radius[uj], strength, i, dir, amount)) continue;
+            push[i] += dir * amount * factor[i];
+            push[uj] -= dir * amount * factor[uj];
+            any = true;
         }
     }
 
@@ -146,10 +194,11 @@ void Separation::run(WorldSim& w) {
 
     for (size_t i = 0; i < n; ++i) {
         if (push[i].length_squared() <= 1e-7f) continue;
+        // From what was read of the entity: a move clear of walls only writes it.
         Entity& e = *entities[i];
         Vector2 delta = push[i].limit_length(static_cast<float>(max_push));
-        Vector2 np = e.pos + delta;
-        e.pos = w.col.is_free(np, e.radius) ? np : w.move_entity(e, delta);
+        Vector2 np = pos[i] + delta;
+        e.pos = w.col.is_free(np, radius[i]) ? np : w.move_entity(e, delta);
     }
 }
 

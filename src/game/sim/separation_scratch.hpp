@@ -23,6 +23,7 @@ struct SeparationScratch {
     std::vector<double> radius, factor;
     std::vector<int32_t> cx, cy;  // grid cell; cx is -1 for the dead
     std::vector<int32_t> next;    // next lower index in the same cell, or -1
+    std::vector<int32_t> near;    // the entities near the one at hand
 };
 
 }  // namespace sim

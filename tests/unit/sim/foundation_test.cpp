@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -126,6 +127,39 @@ TEST_F(CollisionTest, CircleAgainstTiles) {
     EXPECT_TRUE(c.circle_hits({1.5f, 1e30f}, 0.3));
     EXPECT_TRUE(c.circle_hits({std::nanf(""), 1.5f}, 0.3));
     EXPECT_FALSE(c.circle_hits({1.5f, 1.5f}, 0.0));
+}
+
+TEST_F(CollisionTest, CircleHitsWhatAPlainScanOfTheTilesHits) {
+    // Centres over the room, its edges and the ring of outside tiles: a body
+    // hits a solid tile (every tile off the grid is one) nearer than its radius.
+    Collision c = room();
+    auto plain = [&c](double px, double py, double r) {
+        for (int64_t ty = static_cast<int64_t>(std::floor(py - r));
+             ty <= static_cast<int64_t>(std::floor(py + r)); ++ty) {
+            for (int64_t tx = static_cast<int64_t>(std::floor(px - r));
+                 tx <= static_cast<int64_t>(std::floor(px + r)); ++tx) {
+                if (!c.is_solid(tx, ty)) continue;
+                double dx = px - std::clamp(px, static_cast<double>(tx), tx + 1.0);
+                double dy = py - std::clamp(py, static_cast<double>(ty), ty + 1.0);
+                if (dx * dx + dy * dy < r * r) return true;
+            }
+        }
+        return false;
+    };
+    int hits = 0, misses = 0;
+    for (double r : {0.2, 0.45, 0.9, 1.7}) {
+        for (int iy = -8; iy <= 68; ++iy) {
+            for (int ix = -8; ix <= 68; ++ix) {
+                const float x = static_cast<float>(ix) * 0.1f + 0.03f;
+                const float y = static_cast<float>(iy) * 0.1f - 0.02f;
+                const bool want = plain(x, y, r);
+                ASSERT_EQ(c.circle_hits({x, y}, r), want) << x << ", " << y << " radius " << r;
+                (want ? hits : misses) += 1;
+            }
+        }
+    }
+    EXPECT_GT(hits, 0);
+    EXPECT_GT(misses, 0);
 }
 
 TEST_F(CollisionTest, SetupCutsOrPads) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <string>
 
 #include "game/sim/death.hpp"
 #include "game/sim/separation.hpp"
@@ -591,6 +594,23 @@ void separate_by_every_pair(sim::WorldSim& w) {
     }
 }
 
+// Separates two worlds built alike, one by the grid pass and one by the plain
+// search, for some rounds: where their bodies first part ("" if never). The
+// positions are compared bit for bit, so that two NaN count as the same.
+std::string first_parting(sim::WorldSim& grid, sim::WorldSim& plain, int rounds) {
+    if (grid.entities.size() != plain.entities.size()) return "entity counts";
+    for (int round = 0; round < rounds; ++round) {
+        sim::Separation::run(grid);
+        separate_by_every_pair(plain);
+        for (size_t i = 0; i < plain.entities.size(); ++i) {
+            if (std::bit_cast<uint64_t>(grid.entities[i]->pos) !=
+                std::bit_cast<uint64_t>(plain.entities[i]->pos))
+                return "entity " + std::to_string(i) + " after round " + std::to_string(round);
+        }
+    }
+    return "";
+}
+
 TEST_F(WorldStepTest, ACrowdIsSeparatedExactlyAsByAPlainSearchOverEveryPair) {
     // A tight crowd of mixed kinds and sizes that spans cell edges and
     // touches a wall, coincident bodies, the dead, and bodies off the map,
@@ -610,19 +630,46 @@ TEST_F(WorldStepTest, ACrowdIsSeparatedExactlyAsByAPlainSearchOverEveryPair) {
                             Vector2{4.3f, -2.4f}, Vector2{80.0f, 80.0f}, Vector2{80.1f, 80.2f}})
             world.add_monster("orc", off)->radius = 0.5;
     };
-    make(open_map(30, 30));
-    fill(*w);
-    std::unique_ptr<sim::WorldSim> grid = std::move(w);
-    make(open_map(30, 30));
-    fill(*w);
-    for (int round = 0; round < 6; ++round) {
-        sim::Separation::run(*grid);
-        separate_by_every_pair(*w);
-        ASSERT_EQ(grid->entities.size(), w->entities.size());
-        for (size_t i = 0; i < w->entities.size(); ++i) {
-            ASSERT_EQ(grid->entities[i]->pos, w->entities[i]->pos)
-                << "entity " << i << " after round " << round;
-        }
+    auto world = [&] {
+        make(open_map(30, 30));
+        fill(*w);
+        return std::move(w);
+    };
+    EXPECT_EQ(first_parting(*world(), *world(), 6), "");
+}
+
+TEST_F(WorldStepTest, BodiesOfEverySizeAreSeparatedAsByAPlainSearch) {
+    // The pass bounds how far a contact reaches by the widest body: a few wide
+    // ones among small ones must still meet bodies two cells away, bodies
+    // wider than the cells around reach no further, and radii that are not
+    // plain lengths must not lose a contact.
+    struct Case {
+        const char* name;
+        double odd;  // the radius of every 29th body
+    };
+    const Case cases[] = {
+        {"wide bodies", 1.6},
+        {"wider than the cells around", 3.5},
+        {"a radius that is not a number", std::nan("")},
+        {"a negative radius", -0.5},
+        {"an endless radius", std::numeric_limits<double>::infinity()},
+    };
+    for (const Case& c : cases) {
+        auto fill = [&c](sim::WorldSim& world) {
+            for (int k = 0; k < 200; ++k) {
+                const float x = 3.1f + static_cast<float>((k * 41) % 67) * 0.33f;
+                const float y = 2.7f + static_cast<float>((k * 59) % 43) * 0.37f;
+                Entity* e = world.add_monster("orc", {x, y});
+                e->radius = k % 29 == 0 ? c.odd : 0.25 + 0.03 * static_cast<double>(k % 5);
+                if (k % 31 == 0) e->kind = "player";
+            }
+        };
+        auto world = [&] {
+            make(open_map(30, 30));
+            fill(*w);
+            return std::move(w);
+        };
+        EXPECT_EQ(first_parting(*world(), *world(), 4), "") << c.name;
     }
 }
 
