@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -150,7 +151,7 @@ Bytes deflate(const Bytes& in, int window_bits) {
     zs.next_out = out.data();
     zs.avail_out = uInt(out.size());
     deflate(&zs, Z_FINISH);
-    out.resize(out.size() - zs.avail_out);
+    out.resize(std::min<size_t>(zs.total_out, out.size()));
     deflateEnd(&zs);
     return out;
 }
