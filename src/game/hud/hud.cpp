@@ -28,6 +28,7 @@
 #include "ui/components/spell_icons.hpp"
 #include "ui/luz.hpp"
 #include "ui/med_bar.hpp"
+#include "ui/med_frame.hpp"
 #include "ui/med_panel.hpp"
 #include "ui/pergaminho.hpp"
 #include "ui/round_skill_button.hpp"
@@ -123,6 +124,10 @@ void Hud::build() {
     quest_list_->set_separation(2);
 
     party_ = make_child<ui::MedPanel>("Party");
+    // Tighter than the usual panel: rows of 48 px under a margin of 8.
+    auto skin = std::make_shared<ui::MedFrame>();
+    skin->setup(UIKit::cor("pedra_escura"), UIKit::cor("metal_velho"), UIKit::cor("ouro"), 8, true);
+    party_->set_style_box(UIKit::margins(skin, 10, 8, 10, 8));
     party_list_ = party_->make_child<engine::VBoxContainer>("Membros");
     party_list_->set_separation(4);
     party_->hide();
@@ -224,6 +229,7 @@ void Hud::build() {
     update_quests({});
     update_party({});
     update_target(nullptr);
+    refresh_slots();
 }
 
 void Hud::build_menu_button(const std::string& id, const std::string& glyph,
@@ -578,8 +584,9 @@ void Hud::update_party(const Array& members) {
         row->set_separation(8);
         row->make_child<PartyFace>(static_cast<int>(d.get_int("avatar", -1)), nome);
         auto* col = row->make_child<engine::VBoxContainer>("Dados");
-        col->set_separation(2);
-        auto nl = UIKit::lbl(nome, 16, UIKit::TEXTO, engine::HorizontalAlignment::Left, 4);
+        col->set_separation(0);
+        col->set_alignment(engine::BoxContainer::Alignment::Center);
+        auto nl = UIKit::lbl(nome, 16, UIKit::TEXTO, engine::HorizontalAlignment::Left, 3);
         nl->set_name("Nome");
         col->add(std::move(nl));
         auto* bar = col->make_child<ui::MedBar>("Vida");
