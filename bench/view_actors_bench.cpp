@@ -131,7 +131,12 @@ void run(benchmark::State& state, int actors, bool effects, bool texts) {
         scene.tree.draw(*renderer);
     }
     state.counters["actors"] = actors;
-    if (scene.fxl) state.counters["effects"] = scene.fxl->taken();
+    if (scene.fxl) {
+        state.counters["effects"] = scene.fxl->taken();
+        state.counters["sprites"] = scene.fxl->effects_shown();
+        state.counters["missiles"] = scene.fxl->missiles_shown();
+        state.counters["particles"] = scene.fxl->particles_shown();
+    }
     if (scene.nums) state.counters["texts"] = scene.nums->shown();
 }
 

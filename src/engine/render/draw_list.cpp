@@ -242,8 +242,23 @@ void DrawList::draw_string(const Font& font, Vector2 baseline, std::string_view 
                         style.shadow_offset.y == std::trunc(style.shadow_offset.y);
     size_t parts_from = commands_.size();
     if ((outline > 0 || shadowed) && whole_offset) {
-        TextPicture pic = cache.get_picture(font, text, color, style);
-        part(TextPart::NONE, pic.texture, top + pic.offset, Color(1, 1, 1, 1));
+        // A string fading as a whole (every layer at one alpha) is one opaque
+        // picture drawn at that alpha: one cache entry for the whole fade, and
+        // its outline does not show through its fill.
+        float fade = color.a;
+        bool one_alpha = (outline == 0 || style.outline_color.a == fade) &&
+                         (!shadowed || style.shadow_color.a == fade) && fade > 0.0f;
+        TextPicture pic;
+        if (one_alpha && fade < 1.0f) {
+            TextStyle opaque = style;
+            opaque.outline_color.a = 1.0f;
+            if (shadowed) opaque.shadow_color.a = 1.0f;
+            pic = cache.get_picture(font, text, color.with_alpha(1.0f), opaque);
+        } else {
+            pic = cache.get_picture(font, text, color, style);
+            fade = 1.0f;
+        }
+        part(TextPart::NONE, pic.texture, top + pic.offset, Color(1, 1, 1, fade));
     }
     bool pictured = commands_.size() > parts_from;
     if (pictured) commands_.back().layer = TextLayer::PICTURE;

@@ -349,7 +349,33 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
 
     int last_row = -1;
     NearestStep row(y0 - dst.position.y, src.size.y, dst.size.y);
+#if defined(__SSE2__)
+    // The source rows a few target rows ahead, asked for like the target's:
+    // sheets are large and each copy reads a cell of its own.
+    NearestStep row_ahead(y0 - dst.position.y + ROWS_AHEAD, src.size.y, dst.size.y);
+    const int src_x0 = shape == Shape::GATHERED
+                           ? src.position.x
+                           : src.position.x + skip / (shape == Shape::DOUBLED ? 2 : 1);
+    const int src_bytes =
+        (shape == Shape::GATHERED ? src.size.x : n / (shape == Shape::DOUBLED ? 2 : 1) + 1) * 4;
+    for (int k = 0; k < ROWS_AHEAD && y0 + k < y1; ++k) {
+        NearestStep first(y0 - dst.position.y + k, src.size.y, dst.size.y);
+        const char* from = reinterpret_cast<const char*>(c.pixels) +
+                           static_cast<size_t>(src.position.y + first.index()) * c.stride +
+                           src_x0 * 4;
+        for (int b = 0; b < src_bytes; b += 64) _mm_prefetch(from + b, _MM_HINT_T0);
+    }
+#endif
     for (int y = y0; y < y1; ++y, row.next()) {
+#if defined(__SSE2__)
+        if (y + ROWS_AHEAD < y1) {
+            const char* from = reinterpret_cast<const char*>(c.pixels) +
+                               static_cast<size_t>(src.position.y + row_ahead.index()) * c.stride +
+                               src_x0 * 4;
+            for (int b = 0; b < src_bytes; b += 64) _mm_prefetch(from + b, _MM_HINT_T0);
+        }
+        row_ahead.next();
+#endif
         int sy = src.position.y + row.index();
         const uint32_t* line =
             reinterpret_cast<const uint32_t*>(c.pixels + static_cast<size_t>(sy) * c.stride);
