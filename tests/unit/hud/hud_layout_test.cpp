@@ -222,6 +222,10 @@ TEST_F(HudTest, ModeChangesSwitchLayoutAndReleaseTheStick) {
     EXPECT_EQ(skill_btn(1)->hint(), in->key_label("skill_1"));
     EXPECT_EQ(potion_btn(2)->hint(), in->key_label("pocao_mana"));
     EXPECT_FALSE(skill_btn(1)->hint().empty());
+    // A key taken away shows at once.
+    in->clear_key("skill_1", false);
+    EXPECT_EQ(skill_btn(1)->hint(), in->key_label("skill_1"));
+    EXPECT_NE(skill_btn(1)->hint(), skill_btn(2)->hint());
 
     set_mode("touch");
     EXPECT_EQ(hud->layout(), "touch");
