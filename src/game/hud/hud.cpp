@@ -301,11 +301,12 @@ void Hud::apply_layout() {
     reconnecting_->set_custom_minimum_size({300, 0});
     reconnecting_->set_rect(Rect2{{(W - 300) / 2, m + 76}, {300, 0}});
 
-    // The target plate is centred at the top, below the performance line
+    // The target plate is centred at the top, below the performance lines
     // when the screen is too narrow for both side by side.
     const Vector2 plate = target_->combined_minimum_size();
     Rect2 plate_r{{(W - 320) / 2, m}, {320, plate.y}};
-    const Rect2 perf_r = perf_->rect();
+    Rect2 perf_r = perf_->rect();
+    if (perf_detail_) perf_r.size.y = perf_detail_label_->rect().end().y - perf_r.position.y;
     if (plate_r.intersects(perf_r)) plate_r.position.y = perf_r.end().y + 6;
     target_->set_rect(plate_r);
 
@@ -868,6 +869,7 @@ void Hud::alternar_perf_detalhe() {
     perf_detail_ = !perf_detail_;
     perf_detail_label_->set_visible(perf_detail_);
     if (perf_detail_) perf_detail_label_->set_text(performance_details());
+    if (!layout_.empty()) apply_layout();
 }
 
 bool Hud::on_input(const engine::InputEvent& ev) {

@@ -378,6 +378,11 @@ TEST_F(HudTest, PerformanceLineRefreshesAndF3PanelShowsTheMapWarning) {
     h.step();
     EXPECT_TRUE(det->is_visible());
     EXPECT_TRUE(hud->measuring_render());
+    // The target plate makes room for the panel on a narrow screen.
+    sim::Entity orc = hud_test::player(9, "orc");
+    hud->update_target(&orc);
+    EXPECT_FALSE(ctl("AlvoPlaca")->rect().intersects(det->rect()));
+    EXPECT_FALSE(ctl("AlvoPlaca")->rect().intersects(ctl("Desempenho")->rect()));
     const std::string text = det->text();
     EXPECT_NE(text.find("CPU 0.0 ms | GPU 0.0 ms | 0 draws | "), std::string::npos) << text;
     EXPECT_NE(text.find("\nAVISO: mapa local difere do servidor"), std::string::npos) << text;
