@@ -167,6 +167,9 @@ class FxLayer : public engine::CanvasItem {
     const std::vector<Effect>& effects() const { return effects_.slots(); }
     const std::vector<Missile>& missiles() const { return missiles_.slots(); }
     const std::vector<Particle>& particles() const { return particles_.slots(); }
+    const std::vector<Slash>& slashes() const { return slashes_.slots(); }
+    const std::vector<Ring>& rings() const { return rings_.slots(); }
+    const std::vector<Bolt>& bolts() const { return bolts_.slots(); }
 
   protected:
     void on_draw(engine::DrawList& list) override;

@@ -146,6 +146,9 @@ struct Color {
     // "#rrggbb" or "#rrggbbaa" (the "#" is optional); anything else gives `fallback`.
     static Color html(const char* text, Color fallback);
     static Color html(const char* text) { return html(text, Color()); }
+    // A hexadecimal code as `html` reads it, or a CSS colour name in any
+    // case ("orange", "DarkRed"); anything else gives `fallback`.
+    static Color from_text(const char* text, Color fallback);
 };
 
 }  // namespace engine
