@@ -15,6 +15,7 @@
 #include "engine/input/input_event.hpp"
 #include "engine/scene/node.hpp"
 #include "ui/servico_som.hpp"
+#include "ui/servico_volumes.hpp"
 
 namespace engine {
 class AudioMixer;
@@ -30,7 +31,7 @@ namespace autoload {
 // It starts when it enters the tree: adds the buses the mixer lacks, makes
 // its voices, applies the volumes read at construction and begins to watch
 // the tree. It keeps working while the game is paused.
-class Audio : public engine::Node, public ui::ServicoSom {
+class Audio : public engine::Node, public ui::ServicoSom, public ui::ServicoVolumes {
   public:
     static constexpr const char* PATH = "audio.cfg";
     static constexpr const char* DIR = "assets/sfx/";
@@ -76,13 +77,13 @@ class Audio : public engine::Node, public ui::ServicoSom {
     // Linear volume per bus, in the order of `PADRAO`.
     const Volumes& vol() const { return vol_; }
     // The volume of `bus`; nothing for a bus the service does not keep.
-    std::optional<double> vol(std::string_view bus) const;
-    bool mudo() const { return mudo_; }
+    std::optional<double> vol(std::string_view bus) const override;
+    bool mudo() const override { return mudo_; }
 
     // Clamped to 0..1, applied and saved; a bus not in `vol` is ignored.
-    void set_volume(std::string_view bus, double linear);
-    void set_mudo(bool mudo);
-    void restaurar_padrao();
+    void set_volume(std::string_view bus, double linear) override;
+    void set_mudo(bool mudo) override;
+    void restaurar_padrao() override;
 
     // The voices (empty until the service enters a tree).
     const std::vector<std::shared_ptr<engine::AudioPlayer>>& pool() const { return pool_; }

@@ -590,8 +590,12 @@ void Net::ao_pong(const Variant& payload) {
 
 void Net::ao_resp(const Dictionary& r) {
     auto it = pendentes_.find(r.get("rid").as_int(-1));
-    if (!r.get("rid").is_number() || it == pendentes_.end() || it->second->terminado) return;
-    Pendente& p = *it->second;
+    if (!r.get("rid").is_number() || it == pendentes_.end()) return;
+    std::shared_ptr<Pendente> vivo = it->second.lock();
+    // Nobody waits any more (the asker is gone): the entry just goes.
+    if (!vivo) pendentes_.erase(it);
+    if (!vivo || vivo->terminado) return;
+    Pendente& p = *vivo;
     p.terminado = true;
     p.resultado.ok = r.get("ok").as_bool(false);
     p.resultado.erro = como_texto(r.get("erro"));
@@ -599,7 +603,9 @@ void Net::ao_resp(const Dictionary& r) {
 }
 
 void Net::terminar_pendentes(const std::string& erro) {
-    for (auto& [rid, p] : pendentes_) {
+    std::erase_if(pendentes_, [](const auto& par) { return par.second.expired(); });
+    for (auto& [rid, fraco] : pendentes_) {
+        std::shared_ptr<Pendente> p = fraco.lock();
         if (p->terminado) continue;
         p->terminado = true;
         p->resultado = falha_local(erro);
@@ -610,6 +616,8 @@ engine::Task<ResultadoReq> Net::req(std::string op, Dictionary args) {
     if (!online || !transporte_) co_return falha_local("offline");
     const int64_t rid = ++contador_req_;
     auto pendente = std::make_shared<Pendente>();
+    // The entries of requests whose askers went away before an answer.
+    std::erase_if(pendentes_, [](const auto& par) { return par.second.expired(); });
     pendentes_[rid] = pendente;
     enviar_controle(Protocolo::REQ, Dictionary{{"rid", rid}, {"op", op}, {"args", args}});
     const uint64_t prazo = Clock::ticks_usec() + static_cast<uint64_t>(TIMEOUT_REQ_S * 1e6);

@@ -116,7 +116,7 @@ class Net : public engine::Node, public ui::ServicoRede {
 
     // Slots the screens keep here so that they outlive a screen; Net never
     // touches them.
-    engine::Array chat_historico;
+    engine::Variant chat_historico;
     engine::Dictionary andares_vistos;
     std::shared_ptr<engine::Trackable> espelho_pendente;
 
@@ -145,7 +145,7 @@ class Net : public engine::Node, public ui::ServicoRede {
     int ping() const override { return ping_ms; }
     const engine::Dictionary& estado_social() const override { return social_estado; }
     const std::string& aviso_mapa() const override { return mapa_aviso; }
-    engine::Array& historico_chat() override { return chat_historico; }
+    engine::Variant& historico_chat() override { return chat_historico; }
     engine::Signal<const engine::Dictionary&>& sinal_social() override { return social; }
     engine::Signal<const std::string&, const std::string&, int64_t, const std::string&>&
     sinal_chat() override {
@@ -154,6 +154,8 @@ class Net : public engine::Node, public ui::ServicoRede {
 
     const RedeSimulada& rede_simulada() const { return rede_; }
     const net::Transporte* transporte() const { return transporte_.get(); }
+    // Requests sent and not yet answered or given up.
+    size_t pedidos_pendentes() const { return pendentes_.size(); }
 
   protected:
     void on_process(double dt) override;
@@ -205,7 +207,8 @@ class Net : public engine::Node, public ui::ServicoRede {
     engine::TaskScope reconexao_;
 
     int64_t contador_req_ = 0;
-    std::map<int64_t, std::shared_ptr<Pendente>> pendentes_;
+    // Held by the waiting request only: an abandoned wait frees its entry.
+    std::map<int64_t, std::weak_ptr<Pendente>> pendentes_;
 
     int64_t seq_ = 0;
     std::vector<sim::Cmd> cmds_;

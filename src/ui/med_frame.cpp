@@ -39,12 +39,25 @@ struct Camadas {
         if (r.size.x < MedFrame::LADO_MIN || r.size.y < MedFrame::LADO_MIN) return;
         float c = chamfer;
         Rect2 body{r.position, {r.size.x, r.size.y - 4}};
-        if (shadow)
+        // A fill that lets the ground through must not show plates of iron or
+        // a shadow under it: the iron becomes bands, the top shade fades with
+        // the fill, and there is no drop shadow.
+        bool see_through = fill.a < 1.0f;
+        float shade = see_through ? fill.a : 1.0f;
+        if (shadow && !see_through)
             list.draw_polygon(octogono(Rect2{body.position + Vector2{0, 4}, body.size}, c),
                               Color(0, 0, 0, 0.4f), true);
-        list.draw_polygon(octogono(body, c), UIKit::darkened(iron, 0.5f), true);
         Rect2 ring = encolher(body, 1);
-        list.draw_polygon(octogono(ring, c), iron, true);
+        if (see_through) {
+            list.draw_polyline(octogono(encolher(body, 0.5f), c), UIKit::darkened(iron, 0.5f), 1.0f,
+                               true, true);
+            float band = iron_w - 1;
+            list.draw_polyline(octogono(encolher(ring, band / 2), std::max(c - band / 2, 1.0f)),
+                               iron, band, true, true);
+        } else {
+            list.draw_polygon(octogono(body, c), UIKit::darkened(iron, 0.5f), true);
+            list.draw_polygon(octogono(ring, c), iron, true);
+        }
         float rc = std::min(c, std::min(ring.size.x, ring.size.y) / 2);
         float l = ring.position.x, t = ring.position.y;
         list.draw_polyline(
@@ -56,7 +69,7 @@ struct Camadas {
         if (speckle) salpicos(list, inner);
         list.draw_polygon(
             octogono(Rect2{inner.position, {inner.size.x, std::min(10.0f, inner.size.y)}}, 2),
-            Color(0, 0, 0, 0.18f), true);
+            Color(0, 0, 0, 0.18f * shade), true);
 
         Rect2 f = encolher(body, iron_w + 5);
         list.draw_polyline(octogono(f, std::max(c - 4, 2.0f)), fillet, 1.5f, true, true);

@@ -1,5 +1,7 @@
 #include "ui/med_window.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/ui/button.hpp"
@@ -47,6 +49,17 @@ MedWindow::MedWindow(std::string name) : engine::PanelContainer(std::move(name))
 void MedWindow::set_titulo(std::string t) {
     titulo_ = std::move(t);
     title_label_->set_text(titulo_);
+}
+
+void MedWindow::fit_to(engine::Vector2 screen, engine::Vector2 fraction) {
+    set_scale({1, 1});
+    set_size({});
+    const engine::Vector2 natural = size();
+    const float k = std::min({1.0f, fraction.x * screen.x / std::max(natural.x, 1.0f),
+                              fraction.y * screen.y / std::max(natural.y, 1.0f)});
+    set_scale({k, k});
+    const engine::Vector2 at = (screen - natural * k) / 2;
+    set_position({std::round(at.x), std::round(at.y)});
 }
 
 void MedWindow::on_ready() {

@@ -28,6 +28,10 @@ class MedWindow : public engine::PanelContainer {
     engine::Button* close_button() const { return close_button_; }
     engine::VBoxContainer* content() const { return content_; }
 
+    // Back to scale 1 at the natural size, then scaled down (never up) to at
+    // most `fraction` of the screen's width and height, centred at whole pixels.
+    void fit_to(engine::Vector2 screen, engine::Vector2 fraction);
+
     // The close button was pressed.
     engine::Signal<> fechar;
 

@@ -34,8 +34,8 @@ class ServicoRede {
     virtual const engine::Dictionary& estado_social() const = 0;
     // A warning about the room's map ("" when the local map matches).
     virtual const std::string& aviso_mapa() const = 0;
-    // The chat history kept across screens.
-    virtual engine::Array& historico_chat() = 0;
+    // The chat history kept across screens (nil until a screen stores one).
+    virtual engine::Variant& historico_chat() = 0;
 
     // A new social state.
     virtual engine::Signal<const engine::Dictionary&>& sinal_social() = 0;

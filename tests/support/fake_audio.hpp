@@ -1,17 +1,21 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/node.hpp"
 #include "ui/servico_som.hpp"
+#include "ui/servico_volumes.hpp"
 
 namespace support {
 
 // The sound service for tests: plays nothing and records every request. Put
-// it under the tree's root and `ServicoSom::de` finds it.
-class FakeAudio : public engine::Node, public ui::ServicoSom {
+// it under the tree's root and `ServicoSom::de` finds it. Its volumes start at
+// the service's defaults and are only kept.
+class FakeAudio : public engine::Node, public ui::ServicoSom, public ui::ServicoVolumes {
   public:
     struct Played {
         std::string name;
@@ -43,6 +47,22 @@ class FakeAudio : public engine::Node, public ui::ServicoSom {
         return true;
     }
 
+    std::optional<double> vol(std::string_view bus) const override {
+        for (const auto& [b, v] : volumes)
+            if (b == bus) return v;
+        return std::nullopt;
+    }
+    bool mudo() const override { return muted; }
+    void set_volume(std::string_view bus, double linear) override {
+        for (auto& [b, v] : volumes)
+            if (b == bus) v = linear < 0 ? 0 : (linear > 1 ? 1 : linear);
+    }
+    void set_mudo(bool m) override { muted = m; }
+    void restaurar_padrao() override {
+        volumes = PADRAO;
+        muted = false;
+    }
+
     std::vector<std::string> names() const {
         std::vector<std::string> out;
         for (const Played& p : played) out.push_back(p.name);
@@ -64,6 +84,10 @@ class FakeAudio : public engine::Node, public ui::ServicoSom {
     std::vector<Played> played;
     std::vector<std::string> missing;  // names `tem` denies
     bool answer = true;                // what the play calls report
+    static inline const std::vector<std::pair<std::string, double>> PADRAO = {
+        {"Master", 1.0}, {"SFX", 0.9}, {"UI", 0.7}, {"Voz", 1.0}, {"Ambiente", 0.8}};
+    std::vector<std::pair<std::string, double>> volumes = PADRAO;
+    bool muted = false;
 };
 
 }  // namespace support

@@ -64,7 +64,7 @@ class RedeFalsa : public engine::Node, public ui::ServicoRede {
     int ping() const override { return ping_ms; }
     const engine::Dictionary& estado_social() const override { return social_estado; }
     const std::string& aviso_mapa() const override { return mapa_aviso; }
-    engine::Array& historico_chat() override { return chat_historico; }
+    engine::Variant& historico_chat() override { return chat_historico; }
     engine::Signal<const engine::Dictionary&>& sinal_social() override { return social; }
     engine::Signal<const std::string&, const std::string&, int64_t, const std::string&>&
     sinal_chat() override {
@@ -76,7 +76,7 @@ class RedeFalsa : public engine::Node, public ui::ServicoRede {
     int ping_ms = 40;
     engine::Dictionary social_estado;
     std::string mapa_aviso;
-    engine::Array chat_historico;
+    engine::Variant chat_historico;
     std::vector<std::shared_ptr<Pedido>> pedidos;
     std::vector<std::pair<std::string, std::string>> enviados_chat;
     engine::Signal<const engine::Dictionary&> social;

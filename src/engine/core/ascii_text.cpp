@@ -27,4 +27,16 @@ bool is_base_name(std::string_view name) {
     });
 }
 
+bool is_png_base_path(std::string_view path) {
+    constexpr std::string_view EXT = ".png";
+    if (path.size() <= EXT.size() || path.substr(path.size() - EXT.size()) != EXT) return false;
+    std::string_view rest = path.substr(0, path.size() - EXT.size());
+    while (true) {
+        const size_t slash = rest.find('/');
+        if (!is_base_name(rest.substr(0, slash))) return false;
+        if (slash == std::string_view::npos) return true;
+        rest = rest.substr(slash + 1);
+    }
+}
+
 }  // namespace engine

@@ -91,4 +91,21 @@ std::string utf8_lower(std::string_view text) {
     return out;
 }
 
+int utf8_length(std::string_view text) {
+    int n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string_view utf8_prefix(std::string_view text, int count) {
+    int n = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (n == count) return text.substr(0, i);
+        ++n;
+    }
+    return text;
+}
+
 }  // namespace engine

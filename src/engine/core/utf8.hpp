@@ -17,4 +17,10 @@ std::string utf8_sanitize(std::string_view text);
 // U+00D7) lowered; every other byte stays as it is.
 std::string utf8_lower(std::string_view text);
 
+// Code points of UTF-8 text: the bytes that are not continuation bytes.
+int utf8_length(std::string_view text);
+
+// The first `count` code points of `text` (all of it when shorter).
+std::string_view utf8_prefix(std::string_view text, int count);
+
 }  // namespace engine

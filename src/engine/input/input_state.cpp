@@ -43,6 +43,10 @@ void InputState::apply(const InputEvent& ev) {
         // Releases made while we are away never arrive.
         if (a->kind == AppEvent::Kind::FocusLost || a->kind == AppEvent::Kind::Paused)
             release_all();
+        if (a->kind == AppEvent::Kind::FocusLost) focused_ = false;
+        if (a->kind == AppEvent::Kind::FocusGained) focused_ = true;
+        if (a->kind == AppEvent::Kind::Paused) app_paused_ = true;
+        if (a->kind == AppEvent::Kind::Resumed) app_paused_ = false;
     }
 }
 

@@ -29,6 +29,10 @@ class InputState {
     bool is_touch_active(int index) const { return touches_.count(index) != 0; }
     Vector2 touch_position(int index) const;
     int touch_count() const { return static_cast<int>(touches_.size()); }
+    // The window has the keyboard focus, and the application runs in the
+    // foreground (both true until an event says otherwise).
+    bool is_focused() const { return focused_; }
+    bool is_app_paused() const { return app_paused_; }
 
   private:
     std::set<int> keys_;
@@ -38,6 +42,8 @@ class InputState {
     std::map<std::pair<int, int>, float> pad_axes_;
     std::map<int, Vector2> touches_;
     Vector2 mouse_pos_;
+    bool focused_ = true;
+    bool app_paused_ = false;
 };
 
 }  // namespace engine

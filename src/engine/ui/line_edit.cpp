@@ -19,13 +19,6 @@ bool continuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
-int code_points(std::string_view s) {
-    int n = 0;
-    for (unsigned char c : s)
-        if (!continuation(c)) ++n;
-    return n;
-}
-
 // Byte offset of code point `column` (clamped to the end).
 size_t byte_at(std::string_view s, int column) {
     int n = 0;
@@ -37,11 +30,6 @@ size_t byte_at(std::string_view s, int column) {
     return s.size();
 }
 
-// The first `count` code points of `s`.
-std::string_view first(std::string_view s, int count) {
-    return s.substr(0, byte_at(s, count));
-}
-
 }  // namespace
 
 LineEdit::LineEdit(std::string name) : Control(std::move(name)) {
@@ -50,13 +38,13 @@ LineEdit::LineEdit(std::string name) : Control(std::move(name)) {
 }
 
 int LineEdit::length() const {
-    return code_points(text_);
+    return utf8_length(text_);
 }
 
 void LineEdit::set_text(std::string text) {
     if (!utf8_valid(text)) text.clear();
-    if (max_length_ > 0 && code_points(text) > max_length_)
-        text = std::string(first(text, max_length_));
+    if (max_length_ > 0 && utf8_length(text) > max_length_)
+        text = std::string(utf8_prefix(text, max_length_));
     text_ = std::move(text);
     caret_ = std::min(caret_, length());
     deselect();
@@ -78,7 +66,7 @@ void LineEdit::set_secret(bool on) {
     queue_redraw();
 }
 void LineEdit::set_secret_character(std::string c) {
-    secret_char_ = c.empty() || !utf8_valid(c) ? "*" : std::string(first(c, 1));
+    secret_char_ = c.empty() || !utf8_valid(c) ? "*" : std::string(utf8_prefix(c, 1));
     queue_redraw();
 }
 void LineEdit::set_alignment(HorizontalAlignment a) {
@@ -177,11 +165,11 @@ void LineEdit::insert_text_at_caret(std::string_view in) {
     erase_selection();
     if (max_length_ > 0) {
         int room = std::max(0, max_length_ - length());
-        clean = std::string(first(clean, room));
+        clean = std::string(utf8_prefix(clean, room));
     }
     size_t at = byte_at(text_, caret_);
     text_.insert(at, clean);
-    caret_ += code_points(clean);
+    caret_ += utf8_length(clean);
     sel_from_ = sel_to_ = caret_;
     queue_redraw();
     if (text_ != before) text_changed.emit(text_);
@@ -213,10 +201,11 @@ int LineEdit::column_at(float x) const {
     Rect2 inner{{}, size()};
     if (auto b = box("normal")) inner = b->content_rect(inner);
     float local = x - inner.position.x + scroll_;
-    int n = code_points(shown);
+    int n = utf8_length(shown);
     for (int i = 0; i < n; ++i) {
         float mid =
-            (f->string_width(first(shown, i)) + f->string_width(first(shown, i + 1))) / 2.0f;
+            (f->string_width(utf8_prefix(shown, i)) + f->string_width(utf8_prefix(shown, i + 1))) /
+            2.0f;
         if (local < mid) return i;
     }
     return n;
@@ -353,7 +342,7 @@ void LineEdit::on_draw(DrawList& list) {
     bool placeholder = shown.empty() && !placeholder_.empty();
     const std::string& drawn = placeholder ? placeholder_ : shown;
     float width = f->string_width(drawn);
-    float caret_x = f->string_width(first(shown, caret_));
+    float caret_x = f->string_width(utf8_prefix(shown, caret_));
     // Keep the caret in view.
     if (caret_x - scroll_ > inner.size.x - 1) scroll_ = caret_x - inner.size.x + 1;
     if (caret_x - scroll_ < 0) scroll_ = caret_x;
@@ -368,7 +357,8 @@ void LineEdit::on_draw(DrawList& list) {
     list.push_clip(inner);
     if (has_selection() && !placeholder) {
         int a = std::min(sel_from_, sel_to_), b = std::max(sel_from_, sel_to_);
-        float x0 = f->string_width(first(shown, a)), x1 = f->string_width(first(shown, b));
+        float x0 = f->string_width(utf8_prefix(shown, a)),
+              x1 = f->string_width(utf8_prefix(shown, b));
         list.draw_rect(Rect2{{x + x0, y}, {x1 - x0, static_cast<float>(f->height())}},
                        theme().color("selection_color"));
     }

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/ascii_text.hpp"
+#include "engine/core/utf8.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/font.hpp"
 #include "engine/render/image.hpp"
@@ -82,12 +83,6 @@ std::shared_ptr<engine::Texture> ground_shadow(float r) {
 
 int cycle(double t, double fps, int n) {
     return static_cast<int>(static_cast<int64_t>(std::floor(t * fps)) % n);
-}
-
-// Code points of UTF-8 text (continuation bytes are not counted).
-size_t code_points(const std::string& s) {
-    return static_cast<size_t>(std::count_if(
-        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // The text without its last `n` code points.
@@ -393,13 +388,13 @@ void ActorView::falar(std::string_view text) {
     if (lines.size() > static_cast<size_t>(BALAO_LINHAS)) {
         // A base longer than what the first lines hold cannot fit: those
         // rounds need no measuring (long chat lines stay cheap).
-        size_t held = 0;
+        int held = 0;
         for (size_t i = 0; i < static_cast<size_t>(BALAO_LINHAS); ++i)
-            held += code_points(lines[i]) + 1;
-        while (lines.size() > static_cast<size_t>(BALAO_LINHAS) && code_points(base) > 1) {
+            held += engine::utf8_length(lines[i]) + 1;
+        while (lines.size() > static_cast<size_t>(BALAO_LINHAS) && engine::utf8_length(base) > 1) {
             base = engine::strip_ascii_space(drop_last(base, 2));
             shown = base + "...";
-            if (code_points(base) <= held) lines = font->wrap(shown, BALAO_W);
+            if (engine::utf8_length(base) <= held) lines = font->wrap(shown, BALAO_W);
         }
     }
     const size_t n = std::min(lines.size(), static_cast<size_t>(BALAO_LINHAS));

@@ -78,6 +78,9 @@ class EventDispatch {
         "pulso", "corrente", "escudo", "invoca", "invoca_fim"};
 
     explicit EventDispatch(EventDispatchCtx ctx);
+    // Queued actions refer to the dispatch that queued them.
+    EventDispatch(const EventDispatch&) = delete;
+    EventDispatch& operator=(const EventDispatch&) = delete;
 
     // Before a tick's events: the visible rectangle grown by 640 pixels. An
     // empty rectangle cuts nothing.

@@ -57,15 +57,7 @@ std::string MonstrosVisual::som(std::string_view type, std::string_view moment) 
 }
 
 bool MonstrosVisual::img_valida(std::string_view img) {
-    constexpr std::string_view EXT = ".png";
-    if (img.size() <= EXT.size() || img.substr(img.size() - EXT.size()) != EXT) return false;
-    std::string_view rest = img.substr(0, img.size() - EXT.size());
-    while (true) {
-        const size_t slash = rest.find('/');
-        if (!engine::is_base_name(rest.substr(0, slash))) return false;
-        if (slash == std::string_view::npos) return true;
-        rest = rest.substr(slash + 1);
-    }
+    return engine::is_png_base_path(img);
 }
 
 std::shared_ptr<engine::Texture> MonstrosVisual::cadaver(std::string_view type) {

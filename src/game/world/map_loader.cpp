@@ -239,6 +239,10 @@ SimMap MapLoader::parse(const Dictionary& map) {
     return out;
 }
 
+engine::PackedByteArray MapLoader::solid_cells(const Variant& v, size_t n) {
+    return solido(&v, n);
+}
+
 std::string MapLoader::slug_de(const std::string& path) {
     if (path.find('/') == std::string::npos) return path;
     std::vector<std::string> partes;

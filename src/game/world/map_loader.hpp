@@ -23,6 +23,10 @@ class MapLoader {
     static SimMap synthetic(int64_t cols, int64_t rows, const engine::Array& walls = {});
     // The map slug a path names, or "".
     static std::string slug_de(const std::string& path);
+    // `n` cells of a "solid" value, 1 where blocked: bytes, a text (a character
+    // other than "0", "." or blank blocks) or a list (non-zero blocks); cells
+    // past its end are free.
+    static engine::PackedByteArray solid_cells(const engine::Variant& v, size_t n);
 };
 
 }  // namespace world

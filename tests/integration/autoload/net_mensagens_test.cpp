@@ -306,6 +306,25 @@ TEST_F(NetMensagens, TempoEsgotadoERespostaAtrasadaIgnorada) {
     EXPECT_EQ(rids[1].rid, rids[0].rid + 1);
 }
 
+TEST_F(NetMensagens, EsperaAbandonadaNaoDeixaPendente) {
+    srv_.segurar_respostas(true);
+    {
+        // The asker goes (a window freed) before the answer comes.
+        engine::TaskScope dono;
+        dono.start([](autoload::Net& n) -> engine::Task<void> {
+            co_await n.req("lenta");
+        }(*net_));
+        ASSERT_TRUE(ate([&] { return srv_.requisicoes().size() == 1; }, 50));
+        EXPECT_EQ(net_->pedidos_pendentes(), 1u);
+    }
+    srv_.liberar_respostas(false);
+    srv_.segurar_respostas(false);
+    auto r = rodar(pedir("outra"));
+    ASSERT_TRUE(ate([&] { return r->pronto; }, 50));
+    EXPECT_TRUE(r->valor.ok);
+    EXPECT_EQ(net_->pedidos_pendentes(), 0u);
+}
+
 TEST_F(NetMensagens, OfflineNaoEnviaNemConta) {
     auto r1 = rodar(pedir("a"));
     ASSERT_TRUE(ate([&] { return r1->pronto; }, 50));
@@ -454,10 +473,10 @@ TEST_F(NetMensagens, ZonaProntoRecusadoMantemTransitoSalvoAoDesistir) {
 }
 
 TEST_F(NetMensagens, SlotsSobrevivemADesconexao) {
-    net_->chat_historico.push_back("linha");
+    net_->chat_historico = Dictionary{{"Global", Array{"linha"}}};
     net_->andares_vistos.set("cidade", Array{0, 1});
     net_->desconectar();
-    EXPECT_EQ(net_->chat_historico.size(), 1u);
+    EXPECT_EQ(net_->chat_historico.as_dict().get_array("Global").size(), 1u);
     EXPECT_EQ(net_->andares_vistos.get_array("cidade").size(), 2u);
 }
 

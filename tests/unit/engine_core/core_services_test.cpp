@@ -12,6 +12,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/rounding.hpp"
 #include "engine/core/user_data.hpp"
+#include "engine/core/utf8.hpp"
 #include "support/memory_source.hpp"
 
 using namespace engine;
@@ -40,6 +41,29 @@ TEST(Rounding, HalvesAwayFromZeroAndTruncation) {
     }
     EXPECT_EQ(round_half_away(std::nan("")), 0);
     EXPECT_EQ(trunc_to_int(1e300), INT64_MAX);
+}
+
+TEST(Utf8, LengthAndPrefixCountCodePoints) {
+    struct Case {
+        std::string text;
+        int count;
+        int length;
+        std::string prefix;
+    };
+    const Case cases[] = {
+        {"abc", 2, 3, "ab"},
+        {"abc", 5, 3, "abc"},
+        {"", 1, 0, ""},
+        {"a\xC3\xA7\xC3\xA3o", 2, 4, "a\xC3\xA7"},
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80x", 1, 3, "\xE2\x82\xAC"},
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80x", 2, 3, "\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"abc", 0, 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(engine::utf8_length(c.text), c.length);
+        EXPECT_EQ(engine::utf8_prefix(c.text, c.count), c.prefix);
+    }
 }
 
 TEST(AtomicFile, InterruptedWriteLeavesOldFileIntact) {

@@ -217,6 +217,26 @@ TEST(InputState, TracksHeldAndReleasesOnFocusLoss) {
     EXPECT_FLOAT_EQ(s.pad_axis(1), 0.0f);
 }
 
+TEST(InputState, TracksFocusAndPauseApart) {
+    using K = AppEvent::Kind;
+    InputState s;
+    EXPECT_TRUE(s.is_focused());
+    EXPECT_FALSE(s.is_app_paused());
+    // Each flag follows its own pair of events only.
+    const struct {
+        K kind;
+        bool focused, paused;
+    } steps[] = {{K::FocusLost, false, false},
+                 {K::Paused, false, true},
+                 {K::FocusGained, true, true},
+                 {K::Resumed, true, false}};
+    for (const auto& st : steps) {
+        s.apply(AppEvent{st.kind});
+        EXPECT_EQ(s.is_focused(), st.focused) << int(st.kind);
+        EXPECT_EQ(s.is_app_paused(), st.paused) << int(st.kind);
+    }
+}
+
 TEST(InputEvents, Helpers) {
     KeyEvent rep = key(1);
     rep.repeat = true;

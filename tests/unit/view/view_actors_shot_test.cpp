@@ -18,6 +18,7 @@
 #include "game/view/corpos_layer.hpp"
 #include "game/view/damage_numbers.hpp"
 #include "game/view/telegraph_view.hpp"
+#include "support/pixels.hpp"
 #include "support/shots.hpp"
 #include "ui/ui_kit.hpp"
 #include "view_fixture.hpp"
@@ -28,25 +29,9 @@ using engine::Image;
 using engine::Vector2;
 using view::ActorView;
 
-namespace {
-
-int channel(uint32_t rgba, int i) {
-    return int((rgba >> (24 - 8 * i)) & 0xFF);
-}
-int luma(const Image& img, int x, int y) {
-    const uint32_t v = img.get_rgba(x, y);
-    return channel(v, 0) + channel(v, 1) + channel(v, 2);
-}
-// Within 3 of a colour on every channel.
-bool is(const Image& img, int x, int y, Color c) {
-    const uint32_t v = img.get_rgba(x, y);
-    const float want[3] = {c.r, c.g, c.b};
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(channel(v, i) - int(want[i] * 255.0f + 0.5f)) > 3) return false;
-    return true;
-}
-
-}  // namespace
+using support::channel;
+using support::is;
+using support::luma;
 
 class ActorPixels : public view_test::ActorTest {
   protected:
