@@ -16,8 +16,13 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/style_box_flat.hpp"
 #include "engine/ui/v_box_container.hpp"
+#include "game/chat/hud_chat.hpp"
 #include "game/hud/hud_avatar.hpp"
+#include "game/hud/hud_big_map.hpp"
+#include "game/hud/hud_fingers.hpp"
 #include "game/hud/hud_icons.hpp"
+#include "game/hud/hud_key_menu.hpp"
+#include "game/hud/hud_minimap.hpp"
 #include "game/hud/kill_counter.hpp"
 #include "game/hud/party_face.hpp"
 #include "game/input/input2.hpp"
@@ -148,7 +153,9 @@ void Hud::build() {
     target_bar_->set_size_flags_horizontal(engine::SIZE_SHRINK_CENTER);
     target_->hide();
 
-    minimap_ = make_child<engine::Control>("Minimapa");
+    minimap_ = make_child<HudMinimap>("Minimapa");
+    minimap_->walk_to.connect(*this, [this](Vector2 t) { map_walk.emit(t); });
+    minimap_->walk_cancel.connect(*this, [this] { map_walk_cancel.emit(); });
 
     for (const MenuDef& m : MENUS) build_menu_button(m.id, m.glyph, m.caption, m.emits);
 
@@ -186,11 +193,12 @@ void Hud::build() {
     kills_ = make_child<KillCounter>("ProgressoFase");
     kills_->hide();
 
-    key_menu_ = make_child<engine::Control>("MenuTecla");
-    key_menu_->set_as_top_level(true);
-    key_menu_->hide();
+    key_menu_ = make_child<HudKeyMenu>("MenuTecla");
+    key_menu_->skill_def = [this](int i) { return skill_def(i); };
+    key_menu_->message.connect(
+        *this, [this](const std::string& t, Color c) { show_message(t, c, false, 1); });
 
-    chat_ = make_child<engine::Control>("Chat");
+    chat = make_child<chat::HudChat>();
 
     auto voz = UIKit::lbl("Voz ativa - falando...", 22, UIKit::TEXTO,
                           engine::HorizontalAlignment::Left, 6);
@@ -203,8 +211,11 @@ void Hud::build() {
     map_button_->set_tooltip_text("Mapa grande (M)");
     map_button_->pressed.connect(*this, [this] { toggle_bigmap(); });
 
-    bigmap_ = make_child<engine::Control>("MapaGrande");
-    bigmap_->hide();
+    bigmap = make_child<HudBigMap>(minimap_);
+    bigmap->hide();
+    bigmap->fechar.connect(*this, [this] { bigmap->hide(); });
+    bigmap->walk_to.connect(*this, [this](Vector2 t) { map_walk.emit(t); });
+    bigmap->walk_cancel.connect(*this, [this] { map_walk_cancel.emit(); });
 
     auto dica = UIKit::lbl("", 22, UIKit::TEXTO, engine::HorizontalAlignment::Center, 6);
     dica->set_name("DicaMira");
@@ -225,6 +236,25 @@ void Hud::build() {
     msg->set_modulate(Color(1, 1, 1, 0));
     msg->set_mouse_filter(engine::MouseFilter::Ignore);
     banner_label_ = add(std::move(msg));
+
+    // Fingers on the slot buttons: after the stick in the early pass.
+    fingers_ = make_child<HudFingers>();
+    fingers_->skill_def = [this](int i) { return skill_def(i); };
+    fingers_->stick = joystick;
+    fingers_->aim_hint = aim_hint_;
+    fingers_->key_menu = key_menu_;
+    std::vector<HudFingers::Slot> slots;
+    for (int i = 1; i <= 2; ++i) slots.push_back({potions_[static_cast<size_t>(i)], "pocao", i});
+    for (int i = 1; i <= 6; ++i) slots.push_back({skills_[static_cast<size_t>(i)], "skill", i});
+    slots.push_back({attack_, "ataque", 0});
+    fingers_->set_slots(std::move(slots));
+    fingers_->skill_pressed.connect(*this, [this](int i) { skill_pressed.emit(i); });
+    fingers_->potion_pressed.connect(*this, [this](int i) { potion_pressed.emit(i); });
+    fingers_->attack_held.connect(*this, [this](bool on) { attack_held.emit(on); });
+    fingers_->skill_aim_changed.connect(
+        *this, [this](int i, Vector2 d, float s, bool c) { skill_aim_changed.emit(i, d, s, c); });
+    fingers_->skill_aim_released.connect(
+        *this, [this](int i, Vector2 d, float s, bool c) { skill_aim_released.emit(i, d, s, c); });
 
     update_quests({});
     update_party({});
@@ -286,6 +316,8 @@ void Hud::choose_layout() {
     if (wanted == layout_) return;
     layout_ = wanted;
     joystick->release();
+    fingers_->touch_layout = is_touch();
+    fingers_->end_fingers();
     apply_layout();
 }
 
@@ -335,7 +367,7 @@ void Hud::apply_layout() {
     badge_->set_rect(Rect2{{tal.end().x - bsize.x + 4, tal.position.y - 4}, bsize});
     badge_->set_pivot_offset(bsize / 2);
     place(map_button_, Rect2{mini_at + Vector2(-2, d - 34), {30, 30}});
-    if (bigmap_->is_visible()) place(bigmap_, Rect2{{0, 0}, size()});
+    if (bigmap->is_visible()) bigmap->fit_to(size());
 
     place(aim_hint_, Rect2{{(W - 900) / 2, H - 70}, {900, 32}});
     place(kills_, Rect2{{(W - KillCounter::WIDTH) / 2, touch ? 96.0f : H - 40},
@@ -345,7 +377,7 @@ void Hud::apply_layout() {
 
     joystick->set_visible(touch);
     attack_->set_visible(touch);
-    chat_->show();
+    chat->show();
 
     if (touch)
         layout_touch();
@@ -387,7 +419,11 @@ void Hud::layout_touch() {
     } else {
         place_button(potions_[1], Rect2{{W - m - 96, py}, {POTION_BTN, POTION_BTN}});
     }
-    place(chat_, Rect2{{m, H - m - CHAT_H}, {CHAT_W, CHAT_H}});
+    place(chat, Rect2{{m, H - m - CHAT_H}, {CHAT_W, CHAT_H}});
+    if (!touch_applied_) {
+        touch_applied_ = true;
+        chat->set_minimized(true, false);
+    }
     const Rect2 plate = target_->rect();
     if (kills_->rect().intersects(plate))
         kills_->set_position({kills_->position().x, plate.end().y + 6});
@@ -421,7 +457,7 @@ void Hud::layout_pc() {
     if (kr.intersects(chat_r))
         kr.position = {x0 + (width - KillCounter::WIDTH) / 2, y - 8 - kr.size.y};
     place(kills_, kr);
-    place(chat_, chat_r);
+    place(chat, chat_r);
     // Off the screen: the attack is held with the keys and the mouse.
     place_button(attack_, Rect2{{-1000, -1000}, {PC_SLOT, PC_SLOT}});
 }
@@ -558,19 +594,21 @@ void Hud::update_quests(const Array& quests) {
 
 // ---------------------------------------------------------------- party
 
-Array Hud::ally_markers(const Array& members) {
-    Array out;
+std::vector<AllyMarker> Hud::ally_markers(const Array& members) {
+    std::vector<AllyMarker> out;
     for (const Variant& v : members) {
         const Dictionary d = v.as_dict();
         if (!d.has("pos")) continue;
-        std::string nome = d.has("nome") ? d.get_string("nome") : d.get_string("name");
-        out.push_back(Dictionary{{"pos", d.get("pos")}, {"nome", nome}});
+        out.push_back(
+            {d.get_vector2("pos"), d.has("nome") ? d.get_string("nome") : d.get_string("name")});
     }
     return out;
 }
 
 void Hud::update_party(const Array& members) {
     allies_ = ally_markers(members);
+    minimap_->set_allies(allies_);
+    bigmap->set_allies(allies_);
     const bool was_shown = party_->is_visible();
     const int before = party_list_->child_count();
     for (engine::Node* c : party_list_->children()) party_list_->remove_child(c);
@@ -655,6 +693,17 @@ void Hud::set_area_name(const std::string& name) {
     area_name_ = name;
 }
 
+void Hud::set_minimap_map(const Dictionary& map) {
+    minimap_->set_map(static_cast<int>(map.get_int("cols")), static_cast<int>(map.get_int("rows")),
+                      map.get("solid"), map);
+}
+
+void Hud::update_minimap(Vector2 player, std::vector<Vector2> monsters, std::optional<Vector2> boss,
+                         const std::string& area) {
+    minimap_->update_dots(player, std::move(monsters), boss);
+    if (!area.empty()) area_name_ = area;
+}
+
 std::string Hud::title_case(std::string_view type) {
     std::string spaced;
     for (size_t i = 0; i < type.size(); ++i) {
@@ -726,21 +775,22 @@ void Hud::set_reconectando(bool on) {
 
 void Hud::set_bloqueado(bool on) {
     bloqueado_ = on;
+    fingers_->set_bloqueado(on);
     joystick->bloqueado = on;
     if (on) joystick->release();
 }
 
 void Hud::toggle_bigmap() {
-    if (bigmap_->is_visible()) {
-        bigmap_->hide();
+    if (bigmap->is_visible()) {
+        bigmap->hide();
         return;
     }
-    bigmap_->show();
-    place(bigmap_, Rect2{{0, 0}, size()});
+    bigmap->area_name = area_name_;
+    bigmap->open_at(size());
 }
 
 bool Hud::is_bigmap_open() const {
-    return bigmap_->is_visible();
+    return bigmap->is_visible();
 }
 
 // ---------------------------------------------------------------- events

@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math_types.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/core/variant.hpp"
 #include "engine/ui/control.hpp"
+#include "game/hud/ally_marker.hpp"
 #include "game/hud/banner_queue.hpp"
 #include "game/sim/entity.hpp"
 #include "game/sim/sim_event.hpp"
@@ -29,6 +31,10 @@ namespace input {
 class TouchStick;
 }
 
+namespace chat {
+class HudChat;
+}
+
 namespace ui {
 class MedBar;
 class MedPanel;
@@ -38,6 +44,10 @@ class RoundSkillButton;
 namespace hud {
 
 class HudAvatar;
+class HudBigMap;
+class HudFingers;
+class HudKeyMenu;
+class HudMinimap;
 class KillCounter;
 
 // The in-match overlay: the player's portrait and bars, the slot buttons,
@@ -80,6 +90,11 @@ class Hud : public engine::Control {
     // Match screen calls.
     void set_player_name(const std::string& name);
     void set_area_name(const std::string& name);
+    // The simulation map's "cols", "rows" and "solid", and the whole record.
+    void set_minimap_map(const engine::Dictionary& map);
+    // Tiles; a non-empty area name is stored as the big map's title.
+    void update_minimap(engine::Vector2 player, std::vector<engine::Vector2> monsters,
+                        std::optional<engine::Vector2> boss, const std::string& area = "");
     const std::string& area_name() const { return area_name_; }
     void update_progress(int64_t kills, int64_t total);
     void update_player(const sim::Entity& e);
@@ -111,7 +126,7 @@ class Hud : public engine::Control {
     const std::string& player_class() const { return class_; }
     const std::string& slot_signature() const { return signature_; }
     bool quests_open() const { return quests_open_; }
-    const engine::Array& allies() const { return allies_; }
+    const std::vector<AllyMarker>& allies() const { return allies_; }
     const BannerQueue& banner() const { return banner_; }
     // The smoothed frame time (ms).
     double frame_ms() const { return smooth_ms_; }
@@ -123,6 +138,11 @@ class Hud : public engine::Control {
     bool measuring_render() const { return perf_detail_; }
 
     input::TouchStick* joystick = nullptr;
+    chat::HudChat* chat = nullptr;
+    HudBigMap* bigmap = nullptr;
+    HudMinimap* minimap() const { return minimap_; }
+    HudFingers* fingers() const { return fingers_; }
+    HudKeyMenu* key_menu() const { return key_menu_; }
 
     engine::Signal<int> skill_pressed;
     engine::Signal<int> potion_pressed;
@@ -141,8 +161,8 @@ class Hud : public engine::Control {
     static QuestRow quest_row(const engine::Variant& entry);
     // "orc_warrior" -> "Orc Warrior", "darkKnight" -> "Dark Knight".
     static std::string title_case(std::string_view type);
-    // A marker {"pos", "nome"} for every party row that has "pos".
-    static engine::Array ally_markers(const engine::Array& members);
+    // A marker for every party row that has "pos", named by "nome", else "name".
+    static std::vector<AllyMarker> ally_markers(const engine::Array& members);
     static std::string performance_line(int fps, double frame_ms, int ping_ms, int delay_ms);
     // 0 green (55 fps or more), 1 yellow (30 or more), 2 red.
     static int performance_band(int fps);
@@ -184,7 +204,8 @@ class Hud : public engine::Control {
     bool quests_auto_ = true;
     bool synced_ = false;
     std::string area_name_ = "Floresta Sombria";
-    engine::Array allies_;
+    std::vector<AllyMarker> allies_;
+    bool touch_applied_ = false;
     BannerQueue banner_;
     uint64_t banner_gen_ = 0;
 
@@ -215,7 +236,7 @@ class Hud : public engine::Control {
     engine::Label* target_name_ = nullptr;
     engine::Label* target_level_ = nullptr;
     ui::MedBar* target_bar_ = nullptr;
-    engine::Control* minimap_ = nullptr;
+    HudMinimap* minimap_ = nullptr;
     std::array<engine::Button*, 4> menu_{};
     engine::Control* badge_ = nullptr;
     engine::Label* badge_text_ = nullptr;
@@ -223,11 +244,10 @@ class Hud : public engine::Control {
     std::array<ui::RoundSkillButton*, 7> skills_{};   // [1..6]
     ui::RoundSkillButton* attack_ = nullptr;
     KillCounter* kills_ = nullptr;
-    engine::Control* key_menu_ = nullptr;
-    engine::Control* chat_ = nullptr;
+    HudKeyMenu* key_menu_ = nullptr;
+    HudFingers* fingers_ = nullptr;
     engine::Label* voice_ = nullptr;
     engine::Button* map_button_ = nullptr;
-    engine::Control* bigmap_ = nullptr;
     engine::Label* aim_hint_ = nullptr;
     engine::Button* quests_open_tab_ = nullptr;
     engine::Button* quests_close_tab_ = nullptr;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/ui/button.hpp"
 #include "game/input/touch_stick.hpp"
 #include "hud_fixture.hpp"
+#include "map_fixture.hpp"
 #include "ui/med_bar.hpp"
 
 using engine::Rect2;
@@ -294,4 +296,61 @@ TEST_F(HudTest, PcSkillClickEmitsItsSlot) {
     EXPECT_EQ(std::get<0>(skills.calls[0]), 3);
     ASSERT_EQ(potions.count(), 1u);
     EXPECT_EQ(std::get<0>(potions.calls[0]), 2);
+}
+
+TEST_F(HudTest, LeavingTouchEndsTheHeldAttack) {
+    set_mode("touch");
+    make_hud();
+    h.step();
+    testing_support::SignalSpy<bool> held(hud->attack_held);
+    auto* atk = hud->slot_button("ataque", 0);
+    const Vector2 at = atk->global_rect().position + atk->size() / 2;
+    h.tree().dispatch_input(engine::TouchEvent{3, engine::TouchEvent::Phase::Press, at});
+    h.tree().dispatch_input(
+        engine::TouchEvent{4, engine::TouchEvent::Phase::Press, Vector2(500, 600)});
+    ASSERT_EQ(held.count(), 1u);
+    EXPECT_TRUE(std::get<0>(held.calls[0]));
+    ASSERT_TRUE(hud->joystick->active);
+    set_mode("pc");
+    ASSERT_EQ(held.count(), 2u);
+    EXPECT_FALSE(std::get<0>(held.calls[1]));
+    EXPECT_FALSE(hud->joystick->active);
+    // The finger's later lift says nothing more.
+    h.tree().dispatch_input(engine::TouchEvent{3, engine::TouchEvent::Phase::Release, at});
+    EXPECT_EQ(held.count(), 2u);
+}
+
+TEST_F(HudTest, TouchLayoutMinimisesTheChatOnceWithoutSaving) {
+    set_mode("touch");
+    make_hud();
+    EXPECT_TRUE(hud->chat->minimized());
+    hud->chat->set_minimized(false, false);
+    set_mode("pc");
+    set_mode("touch");
+    EXPECT_FALSE(hud->chat->minimized());
+    EXPECT_FALSE(std::filesystem::exists(folder.dir() / "chat.cfg"));
+}
+
+TEST_F(HudTest, MapsWalkAndTheBigMapTakesTheAreaName) {
+    make_hud();
+    testing_support::SignalSpy<Vector2> walk(hud->map_walk);
+    testing_support::SignalSpy<> cancel(hud->map_walk_cancel);
+    hud->set_minimap_map(hud_test::floor_rec(40, 30, hud_test::walled(40, 30)));
+    EXPECT_EQ(hud->minimap()->cols(), 40);
+    hud->update_minimap({12, 8}, {Vector2(14, 9)}, std::nullopt, "Vale dos Lobos");
+    EXPECT_EQ(hud->minimap()->player_pos(), Vector2(12, 8));
+    EXPECT_EQ(hud->area_name(), "Vale dos Lobos");
+    hud->update_minimap({12, 9}, {}, std::nullopt);
+    EXPECT_EQ(hud->area_name(), "Vale dos Lobos");
+    hud->minimap()->walk_to.emit(Vector2(3, 4));
+    hud->bigmap->walk_cancel.emit();
+    ASSERT_EQ(walk.count(), 1u);
+    EXPECT_EQ(std::get<0>(walk.calls[0]), Vector2(3, 4));
+    EXPECT_EQ(cancel.count(), 1u);
+
+    hud->toggle_bigmap();
+    EXPECT_TRUE(hud->is_bigmap_open());
+    EXPECT_EQ(hud->bigmap->titulo(), "Mapa - Vale dos Lobos");
+    hud->bigmap->fechar.emit();
+    EXPECT_FALSE(hud->is_bigmap_open());
 }

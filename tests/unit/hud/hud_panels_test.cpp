@@ -89,11 +89,11 @@ TEST(HudTexts, PerformanceLineAndBands) {
 TEST(HudTexts, AllyMarkersOnlyForRowsWithAPlace) {
     const Array party{Dictionary{{"nome", "Ana"}, {"pos", Vector2(3, 4)}},
                       Dictionary{{"name", "Bia"}}, Dictionary{{"pos", Vector2(1, 1)}}};
-    const Array m = hud::Hud::ally_markers(party);
+    const auto m = hud::Hud::ally_markers(party);
     ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[0].as_dict().get_string("nome"), "Ana");
-    EXPECT_EQ(m[0].as_dict().get_vector2("pos"), Vector2(3, 4));
-    EXPECT_EQ(m[1].as_dict().get_string("nome"), "");
+    EXPECT_EQ(m[0].nome, "Ana");
+    EXPECT_EQ(m[0].pos, Vector2(3, 4));
+    EXPECT_EQ(m[1].nome, "");
 }
 
 TEST_F(HudTest, UpdatePlayerFillsBarsCountsAndCostTint) {
@@ -284,7 +284,11 @@ TEST_F(HudTest, PartyPanelRowsMarkersAndQuestColumnShift) {
     EXPECT_TRUE(party->is_visible());
     EXPECT_EQ(party->rect(), (engine::Rect2{{16, 110}, {290, 16 + 48 * 2}}));
     ASSERT_EQ(hud->allies().size(), 1u);
-    EXPECT_EQ(hud->allies()[0].as_dict().get_string("nome"), "ana");
+    EXPECT_EQ(hud->allies()[0].nome, "ana");
+    // Both maps mark the member who has a place.
+    ASSERT_EQ(hud->minimap()->allies().size(), 1u);
+    EXPECT_EQ(hud->minimap()->allies()[0].pos, Vector2(4, 5));
+    EXPECT_EQ(hud->bigmap->allies().size(), 1u);
     EXPECT_EQ(ctl("ColunaEsquerda")->position().y, 16 + 106 + 16 + 96 + 8);
     // The rows: name over a bar of (hp, hp_max).
     std::vector<std::string> bars, names;
@@ -298,6 +302,8 @@ TEST_F(HudTest, PartyPanelRowsMarkersAndQuestColumnShift) {
     hud->update_party({});
     EXPECT_FALSE(party->is_visible());
     EXPECT_TRUE(hud->allies().empty());
+    EXPECT_TRUE(hud->minimap()->allies().empty());
+    EXPECT_TRUE(hud->bigmap->allies().empty());
     EXPECT_EQ(ctl("ColunaEsquerda")->position().y, 16 + 106);
 }
 
