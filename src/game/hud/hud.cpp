@@ -212,6 +212,9 @@ void Hud::build() {
     map_button_->pressed.connect(*this, [this] { toggle_bigmap(); });
 
     bigmap = make_child<HudBigMap>(minimap_);
+    // A window: above the quest tabs made after it; only notices and the key
+    // menu go over it.
+    bigmap->set_z_index(1);
     bigmap->hide();
     bigmap->fechar.connect(*this, [this] { bigmap->hide(); });
     bigmap->walk_to.connect(*this, [this](Vector2 t) { map_walk.emit(t); });
@@ -236,6 +239,7 @@ void Hud::build() {
     msg->set_modulate(Color(1, 1, 1, 0));
     msg->set_mouse_filter(engine::MouseFilter::Ignore);
     banner_label_ = add(std::move(msg));
+    banner_label_->set_z_index(2);
 
     // Fingers on the slot buttons: after the stick in the early pass.
     fingers_ = make_child<HudFingers>();

@@ -12,11 +12,15 @@
 #include "engine/render/renderer.hpp"
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/ui/gui.hpp"
+#include "game/chat/hud_chat.hpp"
 #include "game/hud/hud.hpp"
+#include "game/hud/hud_big_map.hpp"
+#include "game/hud/hud_minimap.hpp"
 #include "game/input/input2.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/view/actor_view.hpp"
 #include "game/view/map_view.hpp"
+#include "game/world/mapa_fonte.hpp"
 #include "hud_fixture.hpp"
 #include "support/fake_sim.hpp"
 #include "support/shots.hpp"
@@ -122,6 +126,22 @@ class HudShot : public ::testing::Test {
         hud->set_talent_points(2);
         hud->set_ping(42);
         hud->on_event(Dictionary{{"t", "levelup"}, {"alvo", 1}, {"nivel", 7}});
+        // The map and its markers: the player, the monsters and an ally.
+        hud->set_minimap_map(world::MapaFonte::carregar("teste_floresta"));
+        std::vector<Vector2> monsters;
+        for (size_t i = 1; i < world.entities.size(); ++i)
+            monsters.push_back(world.entities[i]->pos);
+        hud->update_minimap(me.pos, monsters, std::nullopt, "Floresta Sombria");
+        hud->update_party(Array{
+            Dictionary{
+                {"nome", "Lia"}, {"hp", 40}, {"hp_max", 90}, {"pos", me.pos + Vector2(-3, 2)}},
+            Dictionary{{"nome", "bruno"}, {"hp", 75}, {"hp_max", 80}}});
+        // A chat history; the touch layout starts with the chat minimised.
+        hud->chat->set_minimized(false, false);
+        hud->chat->system("Bem-vindo a Floresta Sombria!");
+        hud->chat->receive("Global", "Lia", "alguem para a caverna?");
+        hud->chat->receive("Global", "bruno", "vou junto, espera no portal");
+        hud->chat->receive("Global", "Aldo", "a caminho [2 min]");
         return hud;
     }
     Image shot(const std::string& name) {
