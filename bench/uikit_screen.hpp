@@ -41,6 +41,16 @@ class UikitScreen {
         state.counters["baked_skins"] = static_cast<double>(ui::AssadoCache::prontos());
     }
 
+    // Times what an overlay costs on top of a screen drawn by others: `step`
+    // (its updates and the tree's frame), then the drawing, with no clearing.
+    template <class F>
+    void time_overlay_frames(benchmark::State& state, F&& step) {
+        for (auto _ : state) {
+            step();
+            tree_.draw(*renderer_);
+        }
+    }
+
   private:
     std::unique_ptr<engine::Renderer> renderer_;
     engine::SceneTree tree_;

@@ -110,6 +110,11 @@ struct Rect2 {
                p.y < position.y + size.y;
     }
     Vector2 end() const { return position + size; }
+    // Both have area in common (touching edges do not count).
+    bool intersects(const Rect2& b) const {
+        return position.x < b.position.x + b.size.x && b.position.x < position.x + size.x &&
+               position.y < b.position.y + b.size.y && b.position.y < position.y + size.y;
+    }
 };
 
 struct Rect2i {

@@ -4,9 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <numbers>
 
 #include "engine/render/draw_list.hpp"
+#include "engine/render/image.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/label.hpp"
 #include "game/world/map_loader.hpp"
@@ -230,9 +233,38 @@ Vector2 HudMinimap::clamp_tile(Vector2 t) const {
             std::clamp(t.y, 0.5f, std::max(float(rows_) - 0.5f, 0.5f))};
 }
 
+namespace {
+
+// A white disc of radius `r` with a soft one-pixel edge, made once per
+// radius: copying it costs far less than filling a feathered circle, and a
+// busy map has a hundred markers.
+const std::shared_ptr<engine::Texture>& disc_picture(float r) {
+    static std::map<int, std::shared_ptr<engine::Texture>> made;
+    auto& t = made[static_cast<int>(std::lround(r * 10))];
+    if (t) return t;
+    const int n = 2 * static_cast<int>(std::ceil(r)) + 2;
+    engine::Image img(n, n);
+    const float c = float(n) / 2;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float d = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c);
+            img.set_pixel(x, y, Color(1, 1, 1, std::clamp(r + 0.5f - d, 0.0f, 1.0f)));
+        }
+    t = engine::Texture::from_image(std::move(img));
+    return t;
+}
+
+void draw_disc(engine::DrawList& list, Vector2 at, float r, Color c) {
+    const auto& tex = disc_picture(r);
+    const Vector2 size = tex->size();
+    list.draw_texture_rect(tex, engine::Rect2{at - size / 2, size}, c);
+}
+
+}  // namespace
+
 void HudMinimap::draw_dot(engine::DrawList& list, Vector2 at, float r, float under, Color c) {
-    list.draw_circle(at, under, UIKit::CONTORNO, true, 1.0f, true);
-    list.draw_circle(at, r, c, true, 1.0f, true);
+    draw_disc(list, at, under, UIKit::CONTORNO);
+    draw_disc(list, at, r, c);
 }
 
 void HudMinimap::on_resized() {
@@ -256,8 +288,16 @@ void HudMinimap::draw_map(engine::DrawList& list, Vector2 c, float radius) const
         const float y0 = std::max(y, img.position.y);
         const float y1 = std::min(y + BAND, img.end().y);
         if (x1 <= x0 || y1 <= y0) continue;
+        // Only the whole tiles under the band, placed as in the whole picture:
+        // a copy of all of it for every band costs milliseconds on the
+        // software renderer.
+        const Vector2 t0{std::floor((x0 - img.position.x) / scale),
+                         std::floor((y0 - img.position.y) / scale)};
+        const Vector2 t1{std::ceil((x1 - img.position.x) / scale),
+                         std::ceil((y1 - img.position.y) / scale)};
         list.push_clip({{x0, y0}, {x1 - x0, y1 - y0}});
-        list.draw_texture_rect(texture_, img);
+        list.draw_texture_rect_region(texture_, {img.position + t0 * scale, (t1 - t0) * scale},
+                                      {t0, t1 - t0});
         list.pop_clip();
     }
 }
