@@ -1,4 +1,4 @@
-// The HUD over a match on the software renderer, in both layouts, with a
+// The HUD over a match view of a local world on the software renderer, in both layouts, with a
 // target, a banner and quests: pixel probes of what a player looks for, and
 // screenshots for people.
 #include <gtest/gtest.h>
@@ -12,19 +12,25 @@
 #include "engine/render/renderer.hpp"
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/ui/gui.hpp"
+#include "fx/fx_db.hpp"
 #include "game/chat/hud_chat.hpp"
 #include "game/hud/hud.hpp"
 #include "game/hud/hud_big_map.hpp"
 #include "game/hud/hud_minimap.hpp"
 #include "game/input/input2.hpp"
 #include "game/sim/sim_const.hpp"
-#include "game/view/actor_view.hpp"
+#include "game/sim/world_sim.hpp"
+#include "game/view/game_scene.hpp"
 #include "game/view/map_view.hpp"
+#include "game/view/monstros_visual.hpp"
+#include "game/world/map_loader.hpp"
 #include "game/world/mapa_fonte.hpp"
 #include "hud_fixture.hpp"
-#include "support/fake_sim.hpp"
+#include "support/partida_roteirizada.hpp"
+#include "support/shipped_data.hpp"
 #include "support/shots.hpp"
 #include "ui/components/creature_def.hpp"
+#include "ui/luz.hpp"
 #include "ui/round_skill_button.hpp"
 #include "unit/autoload/pasta_usuario.hpp"
 
@@ -54,46 +60,45 @@ int bright_in(const Image& img, Rect2 r) {
 
 class HudShot : public ::testing::Test {
   protected:
-    void SetUp() override {
+    static void SetUpTestSuite() {
+        support::use_built_data();
         ui::CreatureDef::reset();
-        sim::set_balance({});
+        view::MonstrosVisual::reset();
+        fx::FxDb::recarregar();
+    }
+    void SetUp() override {
         engine::Gui::of(h.tree()).set_viewport_size({W, H});
         renderer = engine::Renderer::create_software(W, H);
         ASSERT_NE(renderer, nullptr);
         view::MapView::usar_renderer(renderer.get());
+        // The test's frames are long: the automatic watch would see a slow machine.
+        ui::Luz& l = ui::Luz::get();
+        saved_q_ = l.qualidade;
+        saved_leve_ = l.leve;
+        l.qualidade = "alta";
+        l.aplicar_leve(false);
         in = h.root()->add(std::make_unique<input::Input2>());
-        // The match: a shipped map and a few actors around the player.
-        camera = h.root()->make_child<engine::CanvasItem>("Camera");
-        const Vector2 at(600, 260);
-        camera->set_position(-at);
-        auto* map = camera->make_child<view::MapView>();
-        auto* world_node = camera->make_child<engine::CanvasItem>("World");
-        world_node->set_y_sort_enabled(true);
-        ASSERT_TRUE(map->load_map("teste_floresta", world_node));
-        map->set_visivel(Rect2{at, Vector2(W, H)});
-        struct Who {
-            const char* kind;
-            const char* type;
-            Vector2 pos;
-            double hp;
-            const char* name;
-        };
-        const Dictionary warrior{{"o", "warrior"}, {"s", 0}, {"c", Array{78, 88, 95, 114}}};
-        const Who cast[] = {{"player", "knight", {19.0f, 9.6f}, 82, "Aldo"},
-                            {"monster", "orc", {22.5f, 8.4f}, 40, ""},
-                            {"monster", "goblin", {24.0f, 10.6f}, 30, ""},
-                            {"monster", "wolf", {16.2f, 7.4f}, 70, ""}};
-        for (const Who& w : cast) {
-            sim::Entity* e = world.add_entity(w.kind, w.type, w.pos);
-            e->hp = w.hp;
-            auto* v = world_node->make_child<view::ActorView>();
-            v->setup(*e, w.name, std::string(w.kind) == "player" ? warrior : Dictionary{});
-            views.push_back(v);
-        }
-        views[1]->set_targeted(true);
+        // The match: a local world on a shipped map, the player among a few monsters.
+        const Dictionary rec = world::MapaFonte::carregar("teste_floresta");
+        ASSERT_FALSE(rec.empty());
+        partida = std::make_unique<support::PartidaRoteirizada>(
+            std::make_unique<sim::WorldSim>(11, world::MapLoader::parse(rec)));
+        partida->add_player({19.0f, 9.6f}, "knight");
+        partida->add_monster("orc", {22.5f, 8.4f});
+        partida->add_monster("goblin", {24.0f, 10.6f});
+        partida->add_monster("wolf", {16.2f, 7.4f});
+        scene = h.root()->make_child<view::GameScene>();
+        view::GameSceneOpts opts;
+        opts.map_name = "teste_floresta";
+        opts.player_name = "Aldo";
+        scene->setup(*partida, opts);
+        // The player stands still while the monsters come.
+        scene->set_input_provider([] { return std::optional<sim::Cmd>(); });
     }
     void TearDown() override {
         view::MapView::usar_renderer(nullptr);
+        ui::Luz::get().qualidade = saved_q_;
+        ui::Luz::get().aplicar_leve(saved_leve_);
         engine::OsServices::get().restore_defaults();
     }
 
@@ -101,7 +106,8 @@ class HudShot : public ::testing::Test {
         in->mode = mode;
         hud = h.tree().layer(10)->add(std::make_unique<hud::Hud>());
         hud->set_player_name("Aldo");
-        sim::Entity me = *world.entities[0];
+        const auto& all = partida->entities;
+        sim::Entity me = *all[0];
         me.id = 1;
         me.hp = 82;
         me.hp_max = 120;
@@ -111,7 +117,7 @@ class HudShot : public ::testing::Test {
         me.set_skill_cd(2, 50);
         me.resolved[5] = sim::make_spell_rec(Dictionary{{"id", "raio"}, {"mana", 25}});
         hud->update_player(me);
-        sim::Entity orc = *world.entities[1];
+        sim::Entity orc = *all[1];
         orc.type = "orc_warrior";
         orc.level = 9;
         orc.hp = 40;
@@ -129,8 +135,7 @@ class HudShot : public ::testing::Test {
         // The map and its markers: the player, the monsters and an ally.
         hud->set_minimap_map(world::MapaFonte::carregar("teste_floresta"));
         std::vector<Vector2> monsters;
-        for (size_t i = 1; i < world.entities.size(); ++i)
-            monsters.push_back(world.entities[i]->pos);
+        for (size_t i = 1; i < all.size(); ++i) monsters.push_back(all[i]->pos);
         hud->update_minimap(me.pos, monsters, std::nullopt, "Floresta Sombria");
         hud->update_party(Array{
             Dictionary{
@@ -146,10 +151,7 @@ class HudShot : public ::testing::Test {
     }
     Image shot(const std::string& name) {
         // Past the first second, so that the frame rate is counted.
-        for (int i = 0; i < 90; ++i) {
-            for (view::ActorView* v : views) v->frame_update(1.0, 1.0 / 60);
-            h.step(1.0 / 60);
-        }
+        for (int i = 0; i < 90; ++i) h.step(1.0 / 60);
         renderer->clear(Color(0, 0, 0, 1));
         h.tree().draw(*renderer);
         Image img = renderer->read_pixels();
@@ -162,10 +164,11 @@ class HudShot : public ::testing::Test {
     testing_support::SceneHarness h;
     std::unique_ptr<engine::Renderer> renderer;
     input::Input2* in = nullptr;
-    engine::CanvasItem* camera = nullptr;
-    support::FakeSim world;
-    std::vector<view::ActorView*> views;
+    std::unique_ptr<support::PartidaRoteirizada> partida;
+    view::GameScene* scene = nullptr;
     hud::Hud* hud = nullptr;
+    std::string saved_q_;
+    bool saved_leve_ = false;
 };
 
 }  // namespace
