@@ -28,6 +28,7 @@
 #include "game/world/mapa_fonte.hpp"
 #include "support/partida_roteirizada.hpp"
 #include "support/pixels.hpp"
+#include "support/qualidade_alta.hpp"
 #include "support/scene_harness.hpp"
 #include "support/shipped_data.hpp"
 #include "support/shots.hpp"
@@ -60,17 +61,9 @@ class MatchView : public ::testing::Test {
         renderer = engine::Renderer::create_software(W, H);
         ASSERT_NE(renderer, nullptr);
         view::MapView::usar_renderer(renderer.get());
-        ui::Luz& l = ui::Luz::get();
-        saved_q_ = l.qualidade;
-        saved_leve_ = l.leve;
-        // The test's frames are long: the automatic watch would see a slow machine.
-        l.qualidade = "alta";
-        l.aplicar_leve(false);
     }
     void TearDown() override {
         view::MapView::usar_renderer(nullptr);
-        ui::Luz::get().qualidade = saved_q_;
-        ui::Luz::get().aplicar_leve(saved_leve_);
         engine::set_log_sink({});
     }
 
@@ -83,8 +76,7 @@ class MatchView : public ::testing::Test {
     std::unique_ptr<engine::Renderer> renderer;
     testing_support::SceneHarness h;
     std::vector<std::string> errors;
-    std::string saved_q_;
-    bool saved_leve_ = false;
+    support::QualidadeAlta qualidade;
 };
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "game/world/mapa_fonte.hpp"
 #include "hud_fixture.hpp"
 #include "support/partida_roteirizada.hpp"
+#include "support/qualidade_alta.hpp"
 #include "support/shipped_data.hpp"
 #include "support/shots.hpp"
 #include "ui/components/creature_def.hpp"
@@ -71,12 +72,6 @@ class HudShot : public ::testing::Test {
         renderer = engine::Renderer::create_software(W, H);
         ASSERT_NE(renderer, nullptr);
         view::MapView::usar_renderer(renderer.get());
-        // The test's frames are long: the automatic watch would see a slow machine.
-        ui::Luz& l = ui::Luz::get();
-        saved_q_ = l.qualidade;
-        saved_leve_ = l.leve;
-        l.qualidade = "alta";
-        l.aplicar_leve(false);
         in = h.root()->add(std::make_unique<input::Input2>());
         // The match: a local world on a shipped map, the player among a few monsters.
         const Dictionary rec = world::MapaFonte::carregar("teste_floresta");
@@ -97,8 +92,6 @@ class HudShot : public ::testing::Test {
     }
     void TearDown() override {
         view::MapView::usar_renderer(nullptr);
-        ui::Luz::get().qualidade = saved_q_;
-        ui::Luz::get().aplicar_leve(saved_leve_);
         engine::OsServices::get().restore_defaults();
     }
 
@@ -167,8 +160,7 @@ class HudShot : public ::testing::Test {
     std::unique_ptr<support::PartidaRoteirizada> partida;
     view::GameScene* scene = nullptr;
     hud::Hud* hud = nullptr;
-    std::string saved_q_;
-    bool saved_leve_ = false;
+    support::QualidadeAlta qualidade;
 };
 
 }  // namespace
