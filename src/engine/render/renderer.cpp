@@ -358,6 +358,8 @@ bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, Bl
             copy.coverage_words = pixels->coverage_words();
         }
         std::copy(std::begin(mod), std::end(mod), copy.modulate);
+        const bool tinted = mod[0] != 255 || mod[1] != 255 || mod[2] != 255 || mod[3] != 255;
+        copy.white = tinted && blend == BlendMode::ALPHA && texture->is_white();
         blitter_.draw(static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, clip, copy);
         return true;
     }
