@@ -313,6 +313,58 @@ TEST_F(CopyPath, AClearIsLeftOutOnlyUnderAnOpaqueCopyOfTheWholeSurface) {
     EXPECT_EQ(renderer->read_pixels().get_rgba(5, 5), RED);
 }
 
+// Opaque copies side by side (a map's ground in chunks, in any order) owe
+// the clear nothing between them; a gap between or around them still gets
+// it, under whatever is drawn there later.
+TEST_F(CopyPath, OpaqueCopiesSideBySideLeaveTheClearOnlyToTheirGaps) {
+    auto full = engine::Texture::from_image(engine::Image(16, 16, Color(0, 0, 1, 1)));
+    const Rect2 cells{{0, 0}, {16, 16}};
+    const uint32_t RED = 0xFF0000FFu, BLUE = 0x0000FFFFu, HALF = 0x7F0080FFu;
+    auto chunk = [&](DrawList& l, float x, float y, float w, float h, float a = 1) {
+        l.draw_texture_rect_region(full, {{x, y}, {w, h}}, cells, Color(1, 1, 1, a));
+    };
+    struct Probe {
+        int x, y;
+        uint32_t want;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(DrawList&)> draw;
+        std::vector<Probe> probes;
+    };
+    const float M = W / 2.0f;
+    const Case cases[] = {
+        {"four quarters, last first",
+         [&](DrawList& l) {
+             chunk(l, M, M, M, M);
+             chunk(l, 0, 0, M, M);
+             chunk(l, M, 0, M, M);
+             chunk(l, 0, M, M, M);
+         },
+         {{0, 0, BLUE}, {W - 1, H - 1, BLUE}, {W / 2, H / 2, BLUE}, {W / 2 - 1, 0, BLUE}}},
+        {"a gap between, right one first",
+         [&](DrawList& l) {
+             chunk(l, M + 2, 0, M - 2, H);
+             chunk(l, 0, 0, M - 2, H);
+         },
+         {{0, 5, BLUE}, {W / 2 - 2, 5, RED}, {W / 2 + 1, 5, RED}, {W / 2 + 2, 5, BLUE}}},
+        {"off the surface and under a translucent copy",
+         [&](DrawList& l) {
+             chunk(l, -8, -8, 24, 24);
+             chunk(l, 20, 0, W, 16);
+             chunk(l, 0, 0, W, 4, 0.5f);
+         },
+         {{0, 0, BLUE}, {17, 2, HALF}, {17, 8, RED}, {W - 1, 8, BLUE}, {0, 20, RED}}},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        c.draw(list);
+        engine::Image got = frame(list, Color(1, 0, 0, 1));
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(got.get_rgba(p.x, p.y), p.want) << c.name << " at " << p.x << ", " << p.y;
+    }
+}
+
 // Starting left of or above the target, SDL's clipping moves the texels of a
 // scaled copy by up to one pixel; ours keeps every texel where the whole copy
 // puts it, so a part off screen looks like the same part of a copy on screen.
