@@ -134,6 +134,13 @@ bool Image::is_opaque(Rect2i region) const {
     return true;
 }
 
+bool Image::is_white() const {
+    for (size_t i = 0; i + 3 < pixels_.size(); i += 4)
+        if (pixels_[i + 3] != 0 && (pixels_[i] & pixels_[i + 1] & pixels_[i + 2]) != 255)
+            return false;
+    return true;
+}
+
 std::vector<uint64_t> Image::coverage() const {
     const int words = coverage_words();
     std::vector<uint64_t> bits(static_cast<size_t>(words) * height_, 0);

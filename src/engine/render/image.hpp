@@ -49,6 +49,9 @@ class Image {
     // Whether `region` lies inside the image and every pixel of it has alpha
     // 255 (an empty region is not).
     bool is_opaque(Rect2i region) const;
+    // Whether every pixel that is not fully transparent is white: the image
+    // is a mask, one colour with alpha per pixel.
+    bool is_white() const;
     // One bit per pixel, set where its alpha is above zero: rows of
     // coverage_words() 64-bit words, pixel x at bit x % 64 of word x / 64.
     std::vector<uint64_t> coverage() const;

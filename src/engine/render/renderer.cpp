@@ -176,6 +176,7 @@ void Renderer::clear(Color c) {
     if (draws_own_surface()) {
         SDL_RenderFlush(renderer_);
         owed_clear_ = SDL_MapRGBA(surface_->format, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+        drawn_.assign(surface_->h, {0, 0});
         return;
     }
     settle();
@@ -189,8 +190,33 @@ void Renderer::settle() {
     const uint32_t v = *owed_clear_;
     owed_clear_.reset();
     auto* row = static_cast<uint32_t*>(surface_->pixels);
-    for (int y = 0; y < surface_->h; ++y, row += surface_->pitch / 4)
-        std::fill(row, row + surface_->w, v);
+    for (int y = 0; y < surface_->h; ++y, row += surface_->pitch / 4) {
+        const auto [lo, hi] = drawn_[y];
+        std::fill(row, row + lo, v);
+        std::fill(row + hi, row + surface_->w, v);
+    }
+}
+
+void Renderer::cover(Rect2i area) {
+    // Each row keeps one run of final pixels: the clear colour goes now into
+    // a gap between the run and the new pixels, so that the run stays one.
+    const uint32_t v = *owed_clear_;
+    auto* row = static_cast<uint32_t*>(surface_->pixels) +
+                static_cast<size_t>(area.position.y) * (surface_->pitch / 4);
+    const int x0 = area.position.x, x1 = area.position.x + area.size.x;
+    for (int y = area.position.y; y < area.position.y + area.size.y;
+         ++y, row += surface_->pitch / 4) {
+        auto& [lo, hi] = drawn_[y];
+        if (lo == hi) {
+            lo = x0;
+            hi = x1;
+            continue;
+        }
+        if (x1 < lo) std::fill(row + x1, row + lo, v);
+        if (x0 > hi) std::fill(row + hi, row + x0, v);
+        lo = std::min(lo, x0);
+        hi = std::max(hi, x1);
+    }
 }
 
 bool Renderer::draws_own_surface() const {
@@ -335,16 +361,24 @@ bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, Bl
         // Whatever SDL still holds queued lands first.
         SDL_RenderFlush(renderer_);
         Rect2i clip = surface_clip();
-        // An opaque copy over the whole surface leaves nothing of a clear (of
-        // an unscaled one, only the texels on the surface count).
+        // The pixels an opaque copy covers owe nothing of a clear: while
+        // such copies come first (a map's ground), the clear goes only where
+        // they leave a gap. Of an unscaled copy over the whole surface, only
+        // the texels on the surface count.
         const Rect2i all{{0, 0}, {surface_->w, surface_->h}};
-        if (owed_clear_ && blend == BlendMode::ALPHA && mod[3] == 255 && clip == all &&
-            dest.intersection(all) == all) {
-            Rect2i seen = r->texels;
-            if (!scaled && !r->flip_h) seen = {r->texels.position - dest.position, all.size};
-            if (texture->is_opaque(seen)) owed_clear_.reset();
+        const Rect2i area = dest.intersection(clip);
+        bool opaque = false;
+        if (owed_clear_ && blend == BlendMode::ALPHA && mod[3] == 255 && area.size.x > 0 &&
+            area.size.y > 0) {
+            opaque = texture->is_opaque(r->texels);
+            if (!opaque && !scaled && !r->flip_h && area == all)
+                opaque = texture->is_opaque({r->texels.position - dest.position, all.size});
         }
-        settle();
+        if (opaque) {
+            cover(area);
+        } else {
+            settle();
+        }
         SoftwareBlitter::Copy copy;
         copy.pixels = pixels->data();
         copy.stride = pixels->width() * 4;
@@ -358,6 +392,8 @@ bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, Bl
             copy.coverage_words = pixels->coverage_words();
         }
         std::copy(std::begin(mod), std::end(mod), copy.modulate);
+        const bool tinted = mod[0] != 255 || mod[1] != 255 || mod[2] != 255 || mod[3] != 255;
+        copy.white = tinted && blend == BlendMode::ALPHA && texture->is_white();
         blitter_.draw(static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, clip, copy);
         return true;
     }

@@ -72,8 +72,12 @@ class Renderer : public RenderBackend {
     bool draws_own_surface() const;
     // The software surface's clip rectangle (set_clip's, inside the surface).
     Rect2i surface_clip() const;
-    // Fills the software surface with the clear colour it still owes.
+    // Fills the software surface with the clear colour it still owes, where
+    // no opaque copy has covered it since.
     void settle();
+    // Marks `area` (inside the surface) as drawn over by an opaque copy while
+    // a clear is owed.
+    void cover(Rect2i area);
     // An upright flat rectangle drawn into the software surface is filled by
     // our own code. False when it is no such thing or goes elsewhere.
     bool fill_rect(const DrawCommand& source, const Vertex* vertices, int count, BlendMode blend);
@@ -94,6 +98,9 @@ class Renderer : public RenderBackend {
     uint64_t generation_ = 1;
     int max_texture_size_ = 0;
     std::optional<uint32_t> owed_clear_;  // a clear of the software surface not yet done
+    // With a clear owed: per surface row, the run of pixels [first, second)
+    // that opaque copies have drawn since (the clear owes them nothing).
+    std::vector<std::pair<int, int>> drawn_;
     std::vector<SDL_Vertex> scratch_;
     std::vector<TriangleFiller::Corner> corners_;
     TriangleFiller triangles_;

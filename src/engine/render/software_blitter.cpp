@@ -245,6 +245,54 @@ void put_row(bool add, uint32_t* dst, const uint32_t* src, int n, const uint32_t
     }
 }
 
+// One target pixel under a texel of a white copy: `tinted` is what the
+// texel's alpha gives (see SoftwareBlitter::tinted_), its alpha byte the
+// weight taken from what lies under.
+inline uint32_t tint_one(uint32_t tinted, uint32_t d) {
+    const uint32_t inv = 255 - (tinted >> 24);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= (((tinted >> shift) & 0xFF) + div255(((d >> shift) & 0xFF) * inv)) << shift;
+    return out;
+}
+
+// Blends `n` target pixels under the texels of a white copy (RGBA words: only
+// their alpha is read); with `Repeat` 2 each texel covers two target pixels.
+// Equal to blend_row with the tint as modulation: a white channel times the
+// tint is the tint, so each texel's result depends on its alpha alone.
+template <int Repeat>
+void tint_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* tinted) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    for (; i + 4 <= n; i += 4) {
+        const uint32_t s0 = word(src + i / Repeat), s1 = word(src + (i + 1) / Repeat);
+        const uint32_t s2 = word(src + (i + 2) / Repeat), s3 = word(src + (i + 3) / Repeat);
+        // Transparent texels (most of a mask's margin) change nothing.
+        if (((s0 | s1 | s2 | s3) >> 24) == 0) continue;
+        const __m128i t =
+            _mm_set_epi32(static_cast<int>(tinted[s3 >> 24]), static_cast<int>(tinted[s2 >> 24]),
+                          static_cast<int>(tinted[s1 >> 24]), static_cast<int>(tinted[s0 >> 24]));
+        const __m128i tlo = _mm_unpacklo_epi8(t, zero), thi = _mm_unpackhi_epi8(t, zero);
+        const __m128i ilo =
+            _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(tlo, 0xFF), 0xFF));
+        const __m128i ihi =
+            _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(thi, 0xFF), 0xFF));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ilo));
+        const __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ihi));
+        // Each channel's tint is at most its weight's alpha: no carry between bytes.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_add_epi8(_mm_packus_epi16(lo, hi), t));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t a = word(src + i / Repeat) >> 24;
+        if (a) dst[i] = tint_one(tinted[a], dst[i]);
+    }
+}
+
 #if defined(__SSE2__)
 template <SoftwareBlitter::Under U>
 inline __m128i weigh_under(__m128i d, __m128i inv) {
@@ -354,6 +402,20 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
                  mod_values[3] == 255;
     const uint32_t* mod = white ? nullptr : mod_values;
     const bool add = c.blend == BlendMode::ADD;
+    // A tinted mask: each alpha's result, found once per tint.
+    const bool tinted = mod && !add && c.white;
+    if (tinted) {
+        const uint32_t key =
+            mod_values[0] | (mod_values[1] << 8) | (mod_values[2] << 16) | (mod_values[3] << 24);
+        if (key != tint_) {
+            tint_ = key;
+            for (uint32_t a = 0; a < 256; ++a) {
+                const uint32_t sa = div255(a * mod_values[3]);
+                tinted_[a] = (sa << 24) | (div255(mod_values[0] * sa) << 16) |
+                             (div255(mod_values[1] * sa) << 8) | div255(mod_values[2] * sa);
+            }
+        }
+    }
 
     // Unscaled and doubled rows read the source in place; any other width
     // gathers the texels of a source row once per row.
@@ -441,7 +503,11 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
         uint32_t* out = target + static_cast<size_t>(y) * pitch_pixels + s.lo;
         switch (shape) {
             case Shape::STRAIGHT:
-                put_row<1>(add, out, line + src.position.x + skip, m, mod);
+                if (tinted) {
+                    tint_row<1>(out, line + src.position.x + skip, m, tinted_);
+                } else {
+                    put_row<1>(add, out, line + src.position.x + skip, m, mod);
+                }
                 break;
             case Shape::DOUBLED: {
                 const uint32_t* from = line + src.position.x + skip / 2;
@@ -454,7 +520,11 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
                     ++from;
                     --left;
                 }
-                put_row<2>(add, out, from, left, mod);
+                if (tinted) {
+                    tint_row<2>(out, from, left, tinted_);
+                } else {
+                    put_row<2>(add, out, from, left, mod);
+                }
                 break;
             }
             case Shape::GATHERED:
@@ -463,7 +533,11 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
                     for (int i = 0; i < n; ++i) row_[i] = word(line + columns_[i]);
                     last_row = sy;
                 }
-                put_row<1>(add, out, row_.data(), n, mod);
+                if (tinted) {
+                    tint_row<1>(out, row_.data(), n, tinted_);
+                } else {
+                    put_row<1>(add, out, row_.data(), n, mod);
+                }
                 break;
         }
     }

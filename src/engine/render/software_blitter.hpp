@@ -30,6 +30,10 @@ class SoftwareBlitter {
         // the parts of rows that would draw nothing are skipped.
         const uint64_t* coverage = nullptr;
         int coverage_words = 0;  // words per source row
+        // Every texel that is not transparent is white (Image::is_white): a
+        // tinted ALPHA copy is then one colour under per-texel alpha, which
+        // takes a cheaper, equal blend.
+        bool white = false;
     };
 
     // `clip` limits what is written (already inside the target).
@@ -84,6 +88,10 @@ class SoftwareBlitter {
     std::vector<Row> rows_;      // each visible target row of a copy
     std::vector<int> columns_;   // source column of each visible target column
     std::vector<uint32_t> row_;  // the source row, gathered and in the target's byte order
+    // What a white texel of each alpha becomes under the last tint of a
+    // white copy: its premultiplied ARGB word.
+    uint32_t tinted_[256] = {};
+    uint32_t tint_ = 0;  // that tint (RGBA, red in the low byte); 0 before any
 };
 
 }  // namespace engine

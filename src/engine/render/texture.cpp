@@ -32,6 +32,7 @@ void Texture::set_image(Image image) {
     opaque_.clear();
     coverage_.clear();
     covered_ = false;
+    white_.reset();
 }
 
 Rect2i Texture::used_rect(Rect2i region) const {
@@ -46,6 +47,12 @@ bool Texture::is_opaque(Rect2i region) const {
     auto key = std::make_tuple(region.position.x, region.position.y, region.size.x, region.size.y);
     if (auto it = opaque_.find(key); it != opaque_.end()) return it->second;
     return opaque_[key] = image_.is_opaque(region);
+}
+
+bool Texture::is_white() const {
+    if (target_) return false;
+    if (!white_) white_ = image_.is_white();
+    return *white_;
 }
 
 const std::vector<uint64_t>& Texture::coverage() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -48,6 +49,9 @@ class Texture {
     // Whether every pixel of `region` is fully opaque, found once per region
     // and kept. False for render targets.
     bool is_opaque(Rect2i region) const;
+    // Image::is_white, found once and kept until the pixels change. False for
+    // render targets.
+    bool is_white() const;
 
     // The SDL texture for `renderer`, made or remade when needed; null on failure.
     SDL_Texture* gpu(Renderer& renderer);
@@ -62,6 +66,7 @@ class Texture {
     mutable std::map<std::tuple<int, int, int, int>, bool> opaque_;
     mutable std::vector<uint64_t> coverage_;
     mutable bool covered_ = false;  // coverage_ is found
+    mutable std::optional<bool> white_;
     int width_ = 0;
     int height_ = 0;
     bool target_ = false;

@@ -194,6 +194,42 @@ TEST_F(CopyPath, SheetCellsWithEmptyMarginsMatchSdlsOwn) {
             ASSERT_EQ(b.get_rgba(x, y), a.get_rgba(x + 19, y)) << "at " << x << ", " << y;
 }
 
+// Masks (white texels of every alpha, as shadows and clouds are drawn)
+// tinted take their own blend: it is SDL's picture, and to the last bit the
+// general blend's, which a mask with one coloured texel outside the copied
+// cell still takes.
+TEST_F(CopyPath, TintedMasksMatchSdlsOwnAndTheGeneralBlend) {
+    engine::Image mask(17, 16, Color(1, 1, 1, 0));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) mask.set_pixel(x, y, Color(1, 1, 1, (y * 16 + x) / 255.0f));
+    engine::Image stained = mask;
+    stained.set_pixel(16, 0, Color(1, 0, 0, 1));
+    auto white = engine::Texture::from_image(mask);
+    auto general = engine::Texture::from_image(stained);
+    ASSERT_TRUE(white->is_white());
+    ASSERT_FALSE(general->is_white());
+    const Color shade(0.04f, 0.05f, 0.12f, 0.34f), warm(1, 0.6f, 0.2f, 1);
+    const Rect2 cell{{0, 0}, {16, 16}};
+    const CopyCase cases[] = {
+        {"unscaled", {{8, 8}, {16, 16}}, cell, false, shade},
+        {"opaque tint", {{8, 8}, {16, 16}}, cell, false, warm},
+        {"doubled", {{4, 4}, {32, 32}}, cell, false, shade},
+        {"doubled cut at an odd column", {{-9, 4}, {32, 32}}, cell, false, warm},
+        {"two and a half", {{2, 3}, {40, 40}}, cell, false, shade},
+        {"mirrored", {{6, 6}, {32, 32}}, cell, true, warm},
+        {"past the right and bottom", {{50, 54}, {32, 32}}, cell, false, shade},
+        {"clear tint", {{8, 8}, {16, 16}}, cell, false, Color(1, 1, 1, 0)},
+    };
+    expect_as_sdl(white, cases, "mask_");
+    const Color background(0.2f, 0.4f, 0.6f, 0.5f);
+    for (const CopyCase& c : cases) {
+        DrawList a, b;
+        a.draw_texture_rect_region(white, c.dest, c.source, c.modulate, c.flip_h);
+        b.draw_texture_rect_region(general, c.dest, c.source, c.modulate, c.flip_h);
+        EXPECT_EQ(max_difference(frame(a, background), frame(b, background)), 0) << c.name;
+    }
+}
+
 // The clear of the software surface waits for the first drawing and is left
 // out only when an opaque copy covers every pixel; otherwise what is drawn
 // lies over the clear colour as before.
@@ -275,6 +311,58 @@ TEST_F(CopyPath, AClearIsLeftOutOnlyUnderAnOpaqueCopyOfTheWholeSurface) {
     ASSERT_NE(baked, nullptr);
     EXPECT_EQ(baked->image()->get_rgba(0, 0), BLUE);
     EXPECT_EQ(renderer->read_pixels().get_rgba(5, 5), RED);
+}
+
+// Opaque copies side by side (a map's ground in chunks, in any order) owe
+// the clear nothing between them; a gap between or around them still gets
+// it, under whatever is drawn there later.
+TEST_F(CopyPath, OpaqueCopiesSideBySideLeaveTheClearOnlyToTheirGaps) {
+    auto full = engine::Texture::from_image(engine::Image(16, 16, Color(0, 0, 1, 1)));
+    const Rect2 cells{{0, 0}, {16, 16}};
+    const uint32_t RED = 0xFF0000FFu, BLUE = 0x0000FFFFu, HALF = 0x7F0080FFu;
+    auto chunk = [&](DrawList& l, float x, float y, float w, float h, float a = 1) {
+        l.draw_texture_rect_region(full, {{x, y}, {w, h}}, cells, Color(1, 1, 1, a));
+    };
+    struct Probe {
+        int x, y;
+        uint32_t want;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(DrawList&)> draw;
+        std::vector<Probe> probes;
+    };
+    const float M = W / 2.0f;
+    const Case cases[] = {
+        {"four quarters, last first",
+         [&](DrawList& l) {
+             chunk(l, M, M, M, M);
+             chunk(l, 0, 0, M, M);
+             chunk(l, M, 0, M, M);
+             chunk(l, 0, M, M, M);
+         },
+         {{0, 0, BLUE}, {W - 1, H - 1, BLUE}, {W / 2, H / 2, BLUE}, {W / 2 - 1, 0, BLUE}}},
+        {"a gap between, right one first",
+         [&](DrawList& l) {
+             chunk(l, M + 2, 0, M - 2, H);
+             chunk(l, 0, 0, M - 2, H);
+         },
+         {{0, 5, BLUE}, {W / 2 - 2, 5, RED}, {W / 2 + 1, 5, RED}, {W / 2 + 2, 5, BLUE}}},
+        {"off the surface and under a translucent copy",
+         [&](DrawList& l) {
+             chunk(l, -8, -8, 24, 24);
+             chunk(l, 20, 0, W, 16);
+             chunk(l, 0, 0, W, 4, 0.5f);
+         },
+         {{0, 0, BLUE}, {17, 2, HALF}, {17, 8, RED}, {W - 1, 8, BLUE}, {0, 20, RED}}},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        c.draw(list);
+        engine::Image got = frame(list, Color(1, 0, 0, 1));
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(got.get_rgba(p.x, p.y), p.want) << c.name << " at " << p.x << ", " << p.y;
+    }
 }
 
 // Starting left of or above the target, SDL's clipping moves the texels of a
