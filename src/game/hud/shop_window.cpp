@@ -249,8 +249,8 @@ void ShopWindow::setup(const world::NpcRecord& npc, const std::shared_ptr<sim::E
     frame->setup(UIKit::cor("pedra_escura"), UIKit::cor("metal_velho"), UIKit::cor("ouro_escuro"),
                  8, true);
     // Room for the frame's iron on every side (the width counts it).
-    painel->set_style_box(UIKit::margins(frame, 14, 14, 14, 14));
-    painel->set_custom_minimum_size({PAINEL_W + 28, CORPO_H});
+    painel->set_style_box(UIKit::margins(frame, 22, 14, 14, 14));
+    painel->set_custom_minimum_size({PAINEL_W + 36, CORPO_H});
     detalhe_ = painel->make_child<engine::VBoxContainer>("Detalhe");
     detalhe_->set_separation(4);
 
