@@ -339,17 +339,14 @@ void HudMinimap::on_draw(engine::DrawList& list) {
     const float radius = s / 2 - 2;
     // The dark disc and the rim never change with the markers: both are baked
     // once per size, as filling them anew every frame costs more than the rest
-    // of the minimap. The rim's feathered edge reaches past the control, so
-    // its picture has a margin.
-    constexpr float MARGEM = 4.0f;
-    const Vector2 canto = c - Vector2(s, s) / 2 - Vector2(MARGEM, MARGEM);
-    const engine::Rect2 area{canto, Vector2(s, s) + 2 * Vector2(MARGEM, MARGEM)};
+    // of the minimap. The rim's feathered edge reaches past the control.
+    const engine::Rect2 area{c - Vector2(s, s) / 2, Vector2(s, s)};
     auto assado = [&](std::string_view chave, auto&& desenhar) {
         auto centrado = [desenhar](engine::DrawList& l, Vector2 tam) {
-            desenhar(l, tam / 2, tam.x / 2 - MARGEM - 2);
+            desenhar(l, tam / 2, tam.x / 2 - 2);
         };
-        if (!ui::AssadoCache::desenhar_assado(list, area, chave, centrado, *this,
-                                              [this] { queue_redraw(); }))
+        if (!ui::AssadoCache::desenhar_assado_margem(list, area, 4, chave, centrado, *this,
+                                                     [this] { queue_redraw(); }))
             desenhar(list, c, radius);
     };
     assado("minimapa_disco", [](engine::DrawList& l, Vector2 cc, float r) {

@@ -57,9 +57,9 @@ void PartyFace::on_draw(engine::DrawList& list) {
         if (auto tex = ui::Avatars::texture(avatar))
             l.draw_texture_rect(tex, Rect2{cc - Vector2(h, h), Vector2(2 * h, 2 * h)});
     };
-    if (!ui::AssadoCache::desenhar_assado(list, Rect2{{0, 0}, size()},
-                                          "party_face|" + std::to_string(avatar), rings, *this,
-                                          [this] { queue_redraw(); }))
+    if (!ui::AssadoCache::desenhar_assado_margem(list, Rect2{{0, 0}, size()}, 1,
+                                                 "party_face|" + std::to_string(avatar), rings,
+                                                 *this, [this] { queue_redraw(); }))
         rings(list, size());
     if (ui::Avatars::texture(avatar_)) return;
     auto font = UIKit::fonte_titulo(26);
