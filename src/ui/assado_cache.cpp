@@ -158,6 +158,21 @@ bool AssadoCache::desenhar_assado(engine::DrawList& list, engine::Rect2 rect,
     return static_cast<bool>(a);
 }
 
+bool AssadoCache::desenhar_assado_margem(engine::DrawList& list, engine::Rect2 rect, float margem,
+                                         std::string_view chave, Desenhar desenhar,
+                                         const engine::Trackable& dono,
+                                         std::function<void()> avisar) {
+    const engine::Vector2 m{margem, margem};
+    auto deslocado = [m, desenhar = std::move(desenhar)](engine::DrawList& l, engine::Vector2 tam) {
+        l.set_transform(engine::Transform2D{{1, 0}, {0, 1}, m});
+        desenhar(l, tam - 2 * m);
+        l.set_transform(engine::Transform2D{});
+    };
+    return desenhar_assado(list, engine::Rect2{rect.position - m, rect.size + 2 * m},
+                           fmt::format("{}|m{:.1f}", chave, margem), std::move(deslocado), dono,
+                           std::move(avisar));
+}
+
 void AssadoCache::ligar(Ambiente amb) {
     Estado& e = estado();
     e.conexao.disconnect();

@@ -76,6 +76,12 @@ class AssadoCache {
                                 Desenhar desenhar, const engine::Trackable& dono,
                                 std::function<void()> avisar);
 
+    // `desenhar_assado` for a skin whose antialiased edge reaches `margem`
+    // units past `rect` on every side: the picture holds that margin too.
+    static bool desenhar_assado_margem(engine::DrawList& list, engine::Rect2 rect, float margem,
+                                       std::string_view chave, Desenhar desenhar,
+                                       const engine::Trackable& dono, std::function<void()> avisar);
+
     // The screen scale used in keys: clamped to 1..3, to the nearest 0.25.
     static float escala_tela();
     static float arredondar_escala(float bruta);

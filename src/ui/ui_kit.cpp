@@ -16,6 +16,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/style_box_flat.hpp"
+#include "ui/baked_box.hpp"
 #include "ui/button_style.hpp"
 #include "ui/servico_som.hpp"
 
@@ -53,7 +54,8 @@ std::shared_ptr<engine::Font> UIKit::fonte_titulo(int size) {
 
 std::shared_ptr<engine::StyleBoxFlat> UIKit::box(Color bg, float radius, Color border, float bw,
                                                  bool shadow) {
-    auto s = std::make_shared<engine::StyleBoxFlat>();
+    // Baked once per look and size: its round corners are many triangles.
+    std::shared_ptr<engine::StyleBoxFlat> s = std::make_shared<BakedBox>();
     s->set_bg_color(bg);
     s->set_corner_radius_all(radius);
     if (bw > 0) {

@@ -96,6 +96,7 @@ void LineEdit::set_editable(bool on) {
 }
 
 void LineEdit::set_style_box(const std::string& state, std::shared_ptr<StyleBox> b) {
+    box_conns_[state] = b ? b->changed.connect(*this, [this] { queue_redraw(); }) : Connection();
     boxes_[state] = std::move(b);
     queue_redraw();
     update_minimum_size();

@@ -83,6 +83,8 @@ class LineEdit : public Control {
     int font_size_ = 0;
     std::optional<Color> color_;
     std::map<std::string, std::shared_ptr<StyleBox>> boxes_;
+    // A box that changes its look (a baked one when ready) redraws the field.
+    std::map<std::string, ScopedConnection> box_conns_;
     int max_length_ = 0;
     int caret_ = 0;
     int sel_from_ = 0;

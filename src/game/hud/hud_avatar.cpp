@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/render/draw_list.hpp"
+#include "ui/assado_cache.hpp"
 #include "ui/components/avatars.hpp"
 #include "ui/texto_widget.hpp"
 #include "ui/ui_kit.hpp"
@@ -22,11 +24,13 @@ HudAvatar::HudAvatar(std::string name) : engine::Control(std::move(name)) {
 }
 
 void HudAvatar::set_show_level(bool on) {
+    if (on == show_level_) return;
     show_level_ = on;
     queue_redraw();
 }
 
 void HudAvatar::set_level(int64_t level) {
+    if (level == level_) return;
     level_ = level;
     queue_redraw();
 }
@@ -56,26 +60,49 @@ void helmet(engine::DrawList& l, Vector2 c, float h) {
 
 }  // namespace
 
-void HudAvatar::on_draw(engine::DrawList& list) {
-    const float r = std::min(size().x, size().y) / 2 - 2;
-    if (r <= 8) return;
-    const Vector2 c(size().x / 2, size().y / 2 - 4);
+namespace {
+
+// The portrait and the badge's discs, all but the level's number.
+void portrait(engine::DrawList& list, Vector2 tam, int avatar, bool badge) {
+    const float r = std::min(tam.x, tam.y) / 2 - 2;
+    const Vector2 c(tam.x / 2, tam.y / 2 - 4);
     list.draw_circle(c + Vector2(0, 5), r, Color(0, 0, 0, 0.45f));
     list.draw_circle(c, r, UIKit::CONTORNO);
     list.draw_circle(c, r - 2, UIKit::cor("metal_velho"));
     list.draw_arc(c, r - 5, 0, 6.2831853f, 48, UIKit::GOLD, 3.0f, true);
     list.draw_circle(c, r - 8, UIKit::cor("pedra_escura"));
     const float h = r - 7;
-    if (auto tex = ui::Avatars::texture(ui::Avatars::current(*this)))
+    if (auto tex = ui::Avatars::texture(avatar))
         list.draw_texture_rect(tex, Rect2{c - Vector2(h, h), Vector2(2 * h, 2 * h)});
     else
         helmet(list, c, h);
-    if (!show_level_) return;
+    if (!badge) return;
     const Vector2 b = c + Vector2(0, 0.88f * r);
     const float br = 0.3f * r;
     list.draw_circle(b, br, UIKit::CONTORNO);
     list.draw_circle(b, br - 1.5f, UIKit::cor("ouro_escuro"));
     list.draw_circle(b, br - 3.5f, UIKit::GOLD);
+}
+
+}  // namespace
+
+void HudAvatar::on_draw(engine::DrawList& list) {
+    const float r = std::min(size().x, size().y) / 2 - 2;
+    if (r <= 8) return;
+    const Vector2 c(size().x / 2, size().y / 2 - 4);
+    // Hundreds of triangles that change only with the portrait: baked.
+    const int avatar = ui::Avatars::current(*this);
+    const bool badge = show_level_;
+    auto desenhar = [avatar, badge](engine::DrawList& l, Vector2 tam) {
+        portrait(l, tam, avatar, badge);
+    };
+    if (!ui::AssadoCache::desenhar_assado(
+            list, Rect2{{0, 0}, size()},
+            "hud_avatar|" + std::to_string(avatar) + (badge ? "|nivel" : ""), desenhar, *this,
+            [this] { queue_redraw(); }))
+        desenhar(list, size());
+    if (!show_level_) return;
+    const Vector2 b = c + Vector2(0, 0.88f * r);
     const int px = std::max(static_cast<int>(0.36f * r), 12);
     ui::TextoWidget::centrado(list, px, std::to_string(level_), b.x, b.y, UIKit::TEXTO);
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <string_view>
 
 #include "engine/render/draw_list.hpp"
 #include "engine/render/image.hpp"
@@ -14,6 +15,7 @@
 #include "engine/ui/label.hpp"
 #include "game/world/map_loader.hpp"
 #include "game/world/zonas.hpp"
+#include "ui/assado_cache.hpp"
 #include "ui/ui_kit.hpp"
 
 namespace hud {
@@ -335,10 +337,24 @@ void HudMinimap::on_draw(engine::DrawList& list) {
     if (s <= 0) return;
     const Vector2 c = centre();
     const float radius = s / 2 - 2;
-    list.draw_polygon(disco(c, radius), UIKit::CONTORNO);
+    // The dark disc and the rim never change with the markers: both are baked
+    // once per size, as filling them anew every frame costs more than the rest
+    // of the minimap. The rim's feathered edge reaches past the control.
+    const engine::Rect2 area{c - Vector2(s, s) / 2, Vector2(s, s)};
+    auto assado = [&](std::string_view chave, auto&& desenhar) {
+        auto centrado = [desenhar](engine::DrawList& l, Vector2 tam) {
+            desenhar(l, tam / 2, tam.x / 2 - 2);
+        };
+        if (!ui::AssadoCache::desenhar_assado_margem(list, area, 4, chave, centrado, *this,
+                                                     [this] { queue_redraw(); }))
+            desenhar(list, c, radius);
+    };
+    assado("minimapa_disco", [](engine::DrawList& l, Vector2 cc, float r) {
+        l.draw_polygon(disco(cc, r), UIKit::CONTORNO);
+    });
     draw_map(list, c, radius);
     draw_markers(list, c, s);
-    draw_rim(list, c, radius);
+    assado("minimapa_aro", [](engine::DrawList& l, Vector2 cc, float r) { draw_rim(l, cc, r); });
 }
 
 bool HudMinimap::on_gui_input(const engine::InputEvent& ev) {

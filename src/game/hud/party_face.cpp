@@ -1,9 +1,11 @@
 #include "game/hud/party_face.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/render/draw_list.hpp"
 #include "engine/render/font.hpp"
+#include "ui/assado_cache.hpp"
 #include "ui/components/avatars.hpp"
 #include "ui/ui_kit.hpp"
 
@@ -41,17 +43,25 @@ PartyFace::PartyFace(int avatar, std::string member_name)
 }
 
 void PartyFace::on_draw(engine::DrawList& list) {
-    const float r = std::min(size().x, size().y) / 2;
     const Vector2 c = size() / 2;
-    list.draw_circle(c, r, UIKit::CONTORNO);
-    list.draw_circle(c, r - 1.5f, UIKit::cor("metal_velho"));
-    list.draw_circle(c, r - 3.5f, UIKit::cor("pedra_escura"));
-    list.draw_arc(c, r - 2.5f, 0, 6.2831853f, 40, UIKit::GOLD, 2.0f, true);
-    const float h = r - 4;
-    if (auto tex = ui::Avatars::texture(avatar_)) {
-        list.draw_texture_rect(tex, Rect2{c - Vector2(h, h), Vector2(2 * h, 2 * h)});
-        return;
-    }
+    // The rings and the portrait are the same for every frame: baked.
+    const int avatar = avatar_;
+    auto rings = [avatar](engine::DrawList& l, Vector2 tam) {
+        const float rr = std::min(tam.x, tam.y) / 2;
+        const Vector2 cc = tam / 2;
+        l.draw_circle(cc, rr, UIKit::CONTORNO);
+        l.draw_circle(cc, rr - 1.5f, UIKit::cor("metal_velho"));
+        l.draw_circle(cc, rr - 3.5f, UIKit::cor("pedra_escura"));
+        l.draw_arc(cc, rr - 2.5f, 0, 6.2831853f, 40, UIKit::GOLD, 2.0f, true);
+        const float h = rr - 4;
+        if (auto tex = ui::Avatars::texture(avatar))
+            l.draw_texture_rect(tex, Rect2{cc - Vector2(h, h), Vector2(2 * h, 2 * h)});
+    };
+    if (!ui::AssadoCache::desenhar_assado_margem(list, Rect2{{0, 0}, size()}, 1,
+                                                 "party_face|" + std::to_string(avatar), rings,
+                                                 *this, [this] { queue_redraw(); }))
+        rings(list, size());
+    if (ui::Avatars::texture(avatar_)) return;
     auto font = UIKit::fonte_titulo(26);
     if (!font || initial_.empty()) return;
     const float w = font->string_width(initial_);

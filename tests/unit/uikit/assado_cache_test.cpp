@@ -5,12 +5,15 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/canvas.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/render/image.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/canvas_item.hpp"
 #include "support/scene_harness.hpp"
 #include "support/sdl_environment.hpp"
+#include "ui/baked_box.hpp"
 
 using engine::Vector2;
 using ui::AssadoCache;
@@ -262,4 +265,47 @@ TEST_F(AssadoCacheTest, WhatLiesOverAnOpaqueFillBakesOpaque) {
     }
     // The colour is the composite's, not the fill's.
     EXPECT_NE(px->get_rgba(30, 20) >> 8, px->get_rgba(2, 58) >> 8);
+}
+
+// A rounded box is baked with the soft edge that lies outside its rectangle,
+// and another look of the same box is another picture, not the old one.
+TEST_F(AssadoCacheTest, RoundedBoxesBakeWithTheirEdgeAndEachLook) {
+    ui::BakedBox box;
+    box.set_corner_radius_all(6);
+    box.set_border_width_all(2);
+    box.set_border_color(engine::Color(1, 1, 1, 1));
+    const engine::Rect2 rect{{10, 10}, {40, 30}};
+    auto pintar = [&] {
+        renderer->clear(engine::Color(0, 0, 0, 1));
+        engine::DrawList l;
+        box.draw(l, rect);
+        engine::Canvas::replay(l, engine::Transform2D{}, engine::Color(1, 1, 1, 1),
+                               engine::TextureFilter::NEAREST, *renderer);
+        return renderer->read_pixels();
+    };
+    auto assar = [&](size_t prontos) {
+        for (int i = 0; i < 10 && AssadoCache::prontos() < prontos; ++i) {
+            pintar();
+            h.step();
+        }
+        ASSERT_EQ(AssadoCache::prontos(), prontos);
+    };
+    struct Caso {
+        engine::Color fundo;
+        size_t prontos;
+    };
+    for (const Caso& c : {Caso{engine::Color(1, 0, 0, 1), 1}, Caso{engine::Color(0, 0, 1, 1), 2}}) {
+        box.set_bg_color(c.fundo);
+        const engine::Image direto = pintar();
+        assar(c.prontos);
+        const engine::Image assado = pintar();
+        for (const engine::Image* img : {&direto, &assado}) {
+            SCOPED_TRACE(img == &direto ? "direct" : "baked");
+            EXPECT_EQ(img->get_pixel(30, 25), c.fundo);
+            EXPECT_EQ(img->get_pixel(30, 11), engine::Color(1, 1, 1, 1));
+            // Just left of the rectangle the soft edge is still seen.
+            EXPECT_GT(img->get_pixel(9, 25).r, 0.1f);
+            EXPECT_EQ(img->get_pixel(30, 45), engine::Color(0, 0, 0, 1));
+        }
+    }
 }

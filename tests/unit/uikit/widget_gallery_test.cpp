@@ -73,8 +73,10 @@ TEST_F(WidgetGallery, EveryWidgetInEveryState) {
     // The background, three frames, the banner, the skill buttons' two bases,
     // the bars' cases at their three sizes (11); the seven drawn glyphs, the
     // pills' coin and gem and the trophy on a button (10); the ten buttons'
-    // skins: six big ones, the pills' two "+" and the overlay's two (10).
-    EXPECT_EQ(ui::AssadoCache::prontos(), 31u);
+    // skins: six big ones, the pills' two "+" and the overlay's two (10); the
+    // rounded boxes: the window's wooden bar, the stone fields at their three
+    // looks and sizes, and the two screens' gold outlines (6).
+    EXPECT_EQ(ui::AssadoCache::prontos(), 37u);
     std::filesystem::path dir = support::shots_dir();
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(baked.save_png((dir / "uikit_widgets.png").string()));
