@@ -26,6 +26,7 @@
 #include "game/view/monstros_visual.hpp"
 #include "game/world/map_loader.hpp"
 #include "game/world/mapa_fonte.hpp"
+#include "support/dados_da_partida.hpp"
 #include "support/partida_roteirizada.hpp"
 #include "support/pixels.hpp"
 #include "support/qualidade_alta.hpp"
@@ -48,12 +49,7 @@ constexpr int W = 1280, H = 720;
 
 class MatchView : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        support::use_built_data();
-        ui::CreatureDef::reset();
-        view::MonstrosVisual::reset();
-        fx::FxDb::recarregar();
-    }
+    static void SetUpTestSuite() { support::usar_dados_da_partida(); }
     void SetUp() override {
         engine::set_log_sink([this](engine::LogLevel l, const std::string& line) {
             if (l == engine::LogLevel::ERROR) errors.push_back(line);

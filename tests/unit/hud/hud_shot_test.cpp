@@ -26,6 +26,7 @@
 #include "game/world/map_loader.hpp"
 #include "game/world/mapa_fonte.hpp"
 #include "hud_fixture.hpp"
+#include "support/dados_da_partida.hpp"
 #include "support/partida_roteirizada.hpp"
 #include "support/qualidade_alta.hpp"
 #include "support/shipped_data.hpp"
@@ -61,12 +62,7 @@ int bright_in(const Image& img, Rect2 r) {
 
 class HudShot : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        support::use_built_data();
-        ui::CreatureDef::reset();
-        view::MonstrosVisual::reset();
-        fx::FxDb::recarregar();
-    }
+    static void SetUpTestSuite() { support::usar_dados_da_partida(); }
     void SetUp() override {
         engine::Gui::of(h.tree()).set_viewport_size({W, H});
         renderer = engine::Renderer::create_software(W, H);
