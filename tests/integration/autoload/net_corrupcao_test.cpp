@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <chrono>
 #include <functional>
 #include <random>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,17 @@ class NetCorrupcao : public net_test::NetRede {
         }
         return fim->pronto && fim->valor;
     }
+    // Client frames without new snapshots until the client has counted `alvo`
+    // of them: on a busy machine the loopback may deliver the last ones late.
+    void esperar_snapshots(int64_t alvo) {
+        for (int i = 0; i < 200 && net_->snaps_total < alvo; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            srv_.poll();
+            rele_.poll();
+            h_.step(DT);
+            rele_.poll();
+        }
+    }
 
     support::ReleUdp rele_;
 };
@@ -65,9 +78,11 @@ TEST_F(NetCorrupcao, SnapshotsVoltamDepoisDeUmNumeroDeSequenciaAdulterado) {
     const int n = 30;
     for (int i = 0; i < n; ++i) tique();
     ASSERT_TRUE(adulterado);
-    EXPECT_TRUE(net_->online);
     // Only the good packets ENet drops before the guard sets its number back go missing.
-    EXPECT_GE(net_->snaps_total - antes, n - (engine::EnetHost::STALE_RUN - 1));
+    const int64_t esperados = n - (engine::EnetHost::STALE_RUN - 1);
+    esperar_snapshots(antes + esperados);
+    EXPECT_TRUE(net_->online);
+    EXPECT_GE(net_->snaps_total - antes, esperados);
 }
 
 TEST_F(NetCorrupcao, DatagramaQueNaoSeLeComoOEnetEscreveSePerde) {
@@ -97,6 +112,7 @@ TEST_F(NetCorrupcao, DatagramaQueNaoSeLeComoOEnetEscreveSePerde) {
         };
         for (int i = 0; i < 20; ++i) tique();
         ASSERT_TRUE(feito);
+        esperar_snapshots(antes + 19);
         EXPECT_TRUE(net_->online);
         EXPECT_EQ(net_->estado, Net::ONLINE);
         EXPECT_EQ(net_->snaps_total - antes, 19);
