@@ -12,6 +12,7 @@
 #include "engine/scene/node.hpp"
 #include "engine/scene/node_ref.hpp"
 #include "ui/operacao.hpp"
+#include "ui/servico_router.hpp"
 
 namespace engine {
 class ColorRect;
@@ -34,16 +35,8 @@ class Session;
 // reconnection go back to sign-in with a notice, a zone transit pushed by the
 // server opens the match screen at once. It also owns the window mode
 // (full screen on desktop, Alt+Enter).
-class Router : public engine::Node {
+class Router : public engine::Node, public ui::ServicoRouter {
   public:
-    static constexpr const char* AUTH_SCENE = "scenes/auth/auth_screen";
-    static constexpr const char* INDISPONIVEL_SCENE = "scenes/auth/servidor_indisponivel";
-    static constexpr const char* LOBBY_SCENE = "scenes/lobby/lobby";
-    static constexpr const char* INTRO_SCENE = "scenes/intro/intro_screen";
-    static constexpr const char* CHAR_SCENE = "scenes/personagem/personagem_screen";
-    static constexpr const char* MAP_SCENE = "scenes/mapa/mapa_screen";
-    static constexpr const char* GAME_SCENE = "scenes/jogo/jogo";
-
     // Drawing layers above every screen: the loading overlay, then the fade.
     static constexpr int CAMADA_CARREGANDO = 99;
     static constexpr int CAMADA_FADE = 100;
@@ -57,7 +50,6 @@ class Router : public engine::Node {
     // The one loss of the connection that is final; the others are the match
     // screen's to show.
     static constexpr const char* CAIU_FINAL = "reconexao falhou";
-    static constexpr const char* TEXTO_CARREGANDO = "Carregando o mapa...";
 
     // What it needs of the window; empty in tests.
     struct Janela {
@@ -73,10 +65,10 @@ class Router : public engine::Node {
     // Changes to the screen at `path` behind the fade, unless a change is
     // already under way (then it is dropped: false at once). Awaiting gives
     // whether the screen was changed; the change happens whether awaited or not.
-    engine::Later<bool> go_to(const std::string& path);
+    engine::Later<bool> go_to(const std::string& path) override;
     // Connects to the game server, then opens the next screen (or runs
     // `depois_de_conectar`). A second call while one runs shares its result.
-    engine::Later<bool> entrar_online();
+    engine::Later<bool> entrar_online() override;
 
     // LOBBY_SCENE once the account saw the intro, else INTRO_SCENE.
     std::string destino_apos_login() const;
@@ -85,12 +77,12 @@ class Router : public engine::Node {
     // The loading overlay, for the screens (it outlives them).
     void mostrar_carregando(const std::string& texto = TEXTO_CARREGANDO,
                             const engine::Dictionary& info_zona = {},
-                            const engine::Dictionary& opcoes = {});
-    void progresso_carregando(double f);
+                            const engine::Dictionary& opcoes = {}) override;
+    void progresso_carregando(double f) override;
     void erro_carregando(const std::string& msg, ui::Operacao ao_tentar = {},
-                         ui::Operacao ao_voltar = {});
-    void esconder_carregando(bool imediato = false);
-    bool carregando_visivel() const;
+                         ui::Operacao ao_voltar = {}) override;
+    void esconder_carregando(bool imediato = false) override;
+    bool carregando_visivel() const override;
     // Null outside a tree.
     ui::TelaCarregando* carregando() const;
 
