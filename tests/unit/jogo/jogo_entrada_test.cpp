@@ -44,7 +44,9 @@ TEST(JogoSala, TheTransfersTypeMakesTheHubAFreeZoneOrAStage) {
         EXPECT_EQ(s.hub, c.hub) << c.id;
         EXPECT_EQ(s.zona_livre, c.livre) << c.id;
         EXPECT_FALSE(s.map.empty()) << c.id;
-        if (!c.nome_fase.empty()) EXPECT_EQ(s.fase.get_string("nome"), c.nome_fase);
+        if (!c.nome_fase.empty()) {
+            EXPECT_EQ(s.fase.get_string("nome"), c.nome_fase);
+        }
     }
     // A stage by transfer plays the stage's own record: its goal and boss.
     const Jogo::Sala fase = Jogo::escolher_sala(casos[2].transito, false, {});
