@@ -103,6 +103,14 @@ engine::Task<void> Jogo::iniciar() {
     const Variant& boss = fase.get("boss");
     has_boss = boss.is_string() && !boss.as_string().empty();
 
+    if (!via_zona && map.empty()) {
+        // A stage whose map file does not load: the match could not be drawn
+        // nor walked, so it ends as a refused room would.
+        engine::log_warning(LOG, "{}", fmt::sprintf(TXT_SEM_MAPA, sala_id));
+        _saindo = true;
+        if (ui::ServicoRouter* rt = router()) rt->go_to(ui::ServicoRouter::MAP_SCENE);
+        co_return;
+    }
     if (via_zona) {
         if (!co_await entrar_zona()) co_return;
     } else {

@@ -99,6 +99,7 @@ class Jogo : public engine::Node {
     static constexpr const char* LOG = "jogo";
     static constexpr const char* TXT_SEM_CONEXAO = "sem conexao com o servidor; voltando ao login";
     static constexpr const char* TXT_RECUSADO = "sala.entrar recusado (%s)";
+    static constexpr const char* TXT_SEM_MAPA = "o mapa da fase %s nao carregou";
     static constexpr const char* TXT_MAPA = "Nao foi possivel carregar o mapa %s.";
     static constexpr const char* TXT_ENTRAR = "Nao foi possivel entrar em %s.";
     static constexpr const char* TXT_SEM_RESPOSTA = "O servidor nao respondeu ao entrar em %s.";

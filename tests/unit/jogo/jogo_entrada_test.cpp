@@ -164,6 +164,18 @@ TEST_F(JogoTest, AMirrorParkedForAnotherRoomStopsAndANewOneEnters) {
     EXPECT_EQ(jogo()->sim->pid, rede->pid) << "an answer without a pid keeps the connection's";
 }
 
+TEST_F(JogoTest, AStageWhoseMapDoesNotLoadGoesBackToTheWorldMap) {
+    support::LogCapturado log;
+    conta->current_fase =
+        Dictionary{{"id", "quebrada"}, {"nome", "Quebrada"}, {"mapa", "nao_existe"}};
+    abrir();
+    h.step();
+    EXPECT_TRUE(rede->pedidos.empty()) << "no room is entered";
+    EXPECT_EQ(router->idas, (std::vector<std::string>{ServicoRouter::MAP_SCENE}));
+    EXPECT_EQ(jogo()->hud, nullptr);
+    EXPECT_TRUE(tem(log.linhas, "jogo: o mapa da fase quebrada nao carregou"));
+}
+
 TEST_F(JogoTest, WithoutAConnectionTheScreenGoesToSignIn) {
     rede->online = false;
     rede->estado = ui::ServicoRede::DESCONECTADO;
