@@ -258,6 +258,7 @@ void Net::desconectar() {
     online = false;
     estado = DESCONECTADO;
     pid = 0;
+    pid_antes_transito_ = 0;
     sala_id.clear();
     transito = {};
     pausar_cmds = false;
@@ -546,6 +547,7 @@ void Net::iniciar_transito(const Dictionary& t) {
     transito = t;
     pausar_cmds = true;
     cmds_.clear();
+    if (pid > 0) pid_antes_transito_ = pid;
     pid = 0;
     std::string s = como_texto(t.get("sala_id"));
     if (s.empty()) s = como_texto(t.get("zona"));
@@ -658,9 +660,15 @@ engine::Task<ResultadoReq> Net::zona_pronto(bool falhou) {
         transito = {};
         pausar_cmds = false;
     }
-    if (r.ok && r.dados.is_dict()) {
-        int64_t p = r.dados.as_dict().get("pid").as_int(0);
-        if (p > 0) pid = p;
+    if (r.ok) {
+        int64_t p = r.dados.is_dict() ? r.dados.as_dict().get("pid").as_int(0) : 0;
+        if (p > 0) {
+            pid = p;
+        } else if (pid <= 0) {
+            // An answer without a pid keeps the one the player had before the
+            // transit, so the new room's snapshots can still be matched.
+            pid = pid_antes_transito_;
+        }
     }
     co_return r;
 }

@@ -216,6 +216,8 @@ class Net : public engine::Node, public ui::ServicoRede {
 
     int64_t seq_ = 0;
     std::vector<sim::Cmd> cmds_;
+    // The player's id when the running zone transit began.
+    int64_t pid_antes_transito_ = 0;
 
     double ping_contagem_ = 0;
     int pong_suave_ = 0;  // 0: no sample yet
