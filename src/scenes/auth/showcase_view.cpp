@@ -275,7 +275,10 @@ void ShowcaseView::aplicar_som() {
 
 void ShowcaseView::on_process(double dt) {
     world_antigo_.reset();
-    if (!is_visible_in_tree()) return;
+    const bool shown = palco_->is_shown();
+    // Unseen, the battle waits: its world does not step either.
+    if (gs_) gs_->set_process(shown);
+    if (!shown) return;
     if (sim::Entity* h = hero()) h->hp = h->hp_max;
     t_ += dt;
     onda_t_ += dt;

@@ -32,8 +32,8 @@ class ShowcaseSoundButton;
 // an auto-pilot and drawn by its own match view inside the embedded view
 // "Palco". Every `DURACAO` seconds the picture fades to the next class. The
 // class's name is written at the bottom; a speaker in the corner mutes the
-// battle (muted at first). It starts by itself on entering the tree; its own
-// per-frame steps pause while it is hidden.
+// battle (muted at first). It starts by itself on entering the tree; while it
+// is hidden its own per-frame steps and its battle's ticks pause.
 class ShowcaseView : public engine::Control {
   public:
     static constexpr std::array<const char*, 4> CLASSES = {"knight", "paladin", "sorcerer",

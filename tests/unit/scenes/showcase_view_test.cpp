@@ -278,15 +278,20 @@ TEST_F(Vitrine, TheHeroKeepsItsBoostAndItsHealth) {
 TEST_F(Vitrine, HiddenItPausesItsOwnSteps) {
     h.step(0.05, 10);
     const double t = sv->t();
+    const int64_t tick = sv->world()->tick;
     sv->hide();
     sv->hero()->hp = 1;
     h.step(0.05, 400);  // well past a class's turn
     EXPECT_EQ(sv->t(), t);
     EXPECT_EQ(sv->indice(), 0);
+    EXPECT_EQ(sv->world()->tick, tick) << "the battle waits too";
+    EXPECT_EQ(sv->hero()->hp, 1);
     EXPECT_FALSE(sv->palco()->is_shown());
     sv->show();
-    h.step(0.05);
+    h.step(0.05, 2);
     EXPECT_GT(sv->t(), t);
+    EXPECT_GT(sv->world()->tick, tick);
+    EXPECT_EQ(sv->hero()->hp, sv->hero()->hp_max);
 }
 
 TEST_F(Vitrine, MuteStartsOnAndCarriesOverToTheNextClass) {
