@@ -355,13 +355,8 @@ TEST_F(JogoPartidaTest, AZoneGetsItsPortalsStairsAndFloorsSeen) {
     EXPECT_TRUE(j->_degraus_tiles.count({12, 34}));
     EXPECT_TRUE(j->npcs_zona.empty());
     EXPECT_EQ(j->_falar_btn, nullptr);
-    const Array andares = j->map.get_array("andares");
-    if (andares.size() >= 2) {
-        EXPECT_EQ(rede->andares_vistos.get_array("vale_sombrio"),
-                  (Array{j->map.get_int("andar", -1)}));
-    } else {
-        EXPECT_TRUE(rede->andares_vistos.empty());
-    }
+    ASSERT_GE(j->map.get_array("andares").size(), 2u) << "the zone has a floor below";
+    EXPECT_EQ(rede->andares_vistos.get_array("vale_sombrio"), (Array{j->map.get_int("andar", -1)}));
 }
 
 TEST_F(JogoPartidaTest, AHubOfOneFloorNeverTouchesTheFloorsSeen) {
