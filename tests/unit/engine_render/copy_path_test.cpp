@@ -348,6 +348,18 @@ TEST_F(CopyPath, OpaqueCopiesSideBySideLeaveTheClearOnlyToTheirGaps) {
              chunk(l, 0, 0, M - 2, H);
          },
          {{0, 5, BLUE}, {W / 2 - 2, 5, RED}, {W / 2 + 1, 5, RED}, {W / 2 + 2, 5, BLUE}}},
+        // A scaled map's pieces: each starts where the last one ends, between
+        // pixels (truncating corner and size apart would leave column 24 bare).
+        {"scaled pieces meeting between pixels",
+         [&](DrawList& l) {
+             for (int i = 0; i < 4; ++i) chunk(l, 12.8f * float(i), 0, 12.8f, H);
+         },
+         {{0, 5, BLUE},
+          {12, 5, BLUE},
+          {24, 5, BLUE},
+          {25, 5, BLUE},
+          {38, 5, BLUE},
+          {W - 1, 5, RED}}},
         {"off the surface and under a translucent copy",
          [&](DrawList& l) {
              chunk(l, -8, -8, 24, 24);
