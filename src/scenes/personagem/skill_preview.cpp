@@ -196,6 +196,7 @@ void SkillPreview::build_view() {
 
 void SkillPreview::place_camera() {
     if (!gs) return;
+    gs->camera->set_viewport_size(view_size());
     gs->camera->set_target(nullptr);
     gs->camera->set_zoom(ZOOM);
     gs->camera->snap_to((START + CAM_OFF) * view::GameScene::TILE_PX);

@@ -5,15 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_data.hpp"
+#include "engine/core/json.hpp"
 #include "engine/core/signal.hpp"
+#include "game/sim/sim_const.hpp"
 #include "game/sim/sim_event.hpp"
+#include "game/sim/spells.hpp"
+#include "game/sim/stats.hpp"
 #include "game/view/game_scene.hpp"
-#include "game/view/monstros_visual.hpp"
 #include "scenes/personagem/skill_preview.hpp"
+#include "support/dados_da_partida.hpp"
 #include "support/scene_harness.hpp"
 #include "support/sdl_environment.hpp"
-#include "support/shipped_data.hpp"
-#include "ui/components/creature_def.hpp"
 
 namespace preview_test {
 
@@ -23,9 +26,16 @@ namespace preview_test {
 class PreviewTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        support::use_built_data();
-        ui::CreatureDef::reset();
-        view::MonstrosVisual::reset();
+        support::usar_dados_da_partida();
+        // The shipped tables, whatever another test of this program installed.
+        sim::set_balance({});
+        sim::Spells::set_catalog(data(sim::Spells::MAGIAS_PATH), data(sim::Spells::RUNAS_PATH));
+        sim::Stats::set_tree(data(sim::Stats::TREE_PATH), data(sim::Stats::DEFS_PATH));
+    }
+    static engine::Dictionary data(const std::string& rel) {
+        auto text = engine::GameData::instance().read(rel);
+        engine::JsonResult r = engine::json_parse(text ? *text : "");
+        return r.ok && r.value.is_dict() ? r.value.as_dict() : engine::Dictionary();
     }
     void SetUp() override { preview = h.root()->make_child<scenes::SkillPreview>(); }
 
