@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/log.hpp"
+#include "engine/ui/embedded_view.hpp"
 #include "game/sim/collision.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/spell_engine.hpp"
@@ -50,10 +51,8 @@ SkillPreview::SkillPreview() : engine::Control("SkillPreview") {
     set_custom_minimum_size(MIN_SIZE);
     set_mouse_filter(engine::MouseFilter::Ignore);
     set_process(true);
-    arena_ = make_child<engine::Control>("Arena");
+    arena_ = make_child<engine::EmbeddedView>("Arena");
     arena_->set_anchors_preset(engine::LayoutPreset::FullRect);
-    arena_->set_mouse_filter(engine::MouseFilter::Ignore);
-    arena_->set_clip_contents(true);
 }
 
 SkillPreview::~SkillPreview() {
@@ -177,7 +176,7 @@ void SkillPreview::clamp_into_view() {
 }
 
 Vector2 SkillPreview::view_size() const {
-    const Vector2 s = arena_->size();
+    const Vector2 s = arena_->view_size();
     return s.x > 8.0f ? s : custom_minimum_size();
 }
 
@@ -196,7 +195,6 @@ void SkillPreview::build_view() {
 
 void SkillPreview::place_camera() {
     if (!gs) return;
-    gs->camera->set_viewport_size(view_size());
     gs->camera->set_target(nullptr);
     gs->camera->set_zoom(ZOOM);
     gs->camera->snap_to((START + CAM_OFF) * view::GameScene::TILE_PX);
@@ -226,7 +224,7 @@ void SkillPreview::restart_loop() {
 }
 
 void SkillPreview::on_process(double dt) {
-    if (is_visible_in_tree()) advance(dt);
+    if (arena_->is_shown()) advance(dt);
 }
 
 void SkillPreview::advance(double dt) {

@@ -21,6 +21,9 @@ class WorldSim;
 namespace view {
 class GameScene;
 }
+namespace engine {
+class EmbeddedView;
+}
 
 namespace scenes {
 
@@ -113,11 +116,11 @@ class SkillPreview : public engine::Control, public PreviaMagia {
     void restart_loop();
     bool delayed() const;
     sim::Cmd next_cmd();
-    // The size the match view draws into, in screen pixels.
+    // The size of the surface the match view draws into, in its own pixels.
     engine::Vector2 view_size() const;
 
     engine::Dictionary def_;
-    engine::Control* arena_ = nullptr;
+    engine::EmbeddedView* arena_ = nullptr;  // "Arena", where the match view draws
     double clock_ = 0.0;
     int64_t request_ = 0;
     bool aim_shown_ = false;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/render/image.hpp"
@@ -28,6 +29,9 @@ struct Form {
     const char* spell;
     double at;  // seconds after the show
 };
+void PrintTo(const Form& f, std::ostream* os) {
+    *os << f.forma;
+}
 
 class PreviewShots : public preview_test::PreviewTest, public ::testing::WithParamInterface<Form> {
   protected:
@@ -73,9 +77,14 @@ TEST_P(PreviewShots, SpellOfEachForm) {
         EXPECT_EQ(luma(img, MARGIN / 2, y), 0) << y;
         EXPECT_EQ(luma(img, W - MARGIN / 2, y), 0) << y;
     }
-    // ...and inside it the ground is drawn to every corner.
+    // ...and inside it the ground is drawn to every corner, its baked pieces
+    // meeting without a seam of background between them.
     for (int x : {MARGIN + 2, W - MARGIN - 3})
         for (int y : {MARGIN + 2, H - MARGIN - 3}) EXPECT_GT(luma(img, x, y), 30) << x << "," << y;
+    int seams = 0;
+    for (int y = MARGIN; y < H - MARGIN; ++y) seams += luma(img, MARGIN + 3, y) == 0;
+    for (int x = MARGIN; x < W - MARGIN; ++x) seams += luma(img, x, H - MARGIN - 3) == 0;
+    EXPECT_EQ(seams, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PreviewShots,
