@@ -67,8 +67,24 @@ void BM_SkillPreviewMeteorSpell(benchmark::State& state) {
     run(state, "sorcerer", 0, "chuva_meteoros");
 }
 
+// What a tree panel's refresh costs: a show builds a new world and match view.
+void BM_SkillPreviewShow(benchmark::State& state) {
+    auto renderer = bench_support::software_frame(state);
+    if (!renderer) return;
+    view::MapView::usar_renderer(renderer.get());
+    engine::SceneTree tree;
+    auto* preview = tree.root()->make_child<scenes::SkillPreview>();
+    preview->set_size(scenes::SkillPreview::MIN_SIZE);
+    for (auto _ : state) {
+        preview->show_spell("sorcerer", "bola_fogo", {}, {});
+        tree.frame(1.0 / 60.0);
+    }
+    view::MapView::usar_renderer(nullptr);
+}
+
 }  // namespace
 
+BENCHMARK(BM_SkillPreviewShow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkillPreviewSpin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkillPreviewFreeze)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkillPreviewSummonSpell)->Unit(benchmark::kMillisecond);

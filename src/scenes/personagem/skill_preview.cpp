@@ -14,6 +14,7 @@
 #include "game/sim/world_sim.hpp"
 #include "game/view/camera_follow.hpp"
 #include "game/view/game_scene.hpp"
+#include "game/view/map_view.hpp"
 #include "game/world/map_loader.hpp"
 
 namespace scenes {
@@ -185,6 +186,9 @@ void SkillPreview::build_view() {
     gs = arena_->make_child<view::GameScene>();
     gs->embutida = true;
     gs->sem_som = true;
+    // A show comes with every click of its owners: baking the whole map each
+    // time would cost far more than drawing the few cells in view.
+    gs->map_view->sem_assar = true;
     view::GameSceneOpts opts;
     opts.map_name = MAP;
     opts.player_name = sim::bal().get_dict("classes").get_dict(cls).get_string("nome");

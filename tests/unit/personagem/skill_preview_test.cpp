@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,6 +108,21 @@ TEST_F(SkillPreviewTest, EachShowBuildsAFreshWorldAndView) {
     EXPECT_EQ(preview->sim->tick, 0);
     EXPECT_EQ(preview->gs->ticks(), 0);
     EXPECT_EQ(h.root()->find_child("SkillPreview")->find_child("Arena")->child_count(), 1);
+}
+
+TEST_F(SkillPreviewTest, AShowBeforeEnteringTheTreeRunsOnceInIt) {
+    // Owners may show a skill while they build themselves, away from the tree.
+    auto own = std::make_unique<SkillPreview>();
+    own->show_skill("paladin", 1);
+    ASSERT_NE(own->gs, nullptr);
+    SkillPreview* p = h.root()->add(std::move(own));
+    const int64_t me = p->player->id;
+    int cast = 0;
+    engine::ScopedConnection c = p->gs->event.connect([&](const sim::SimEvent& ev) {
+        cast += ev.get_string("t") == "cast" && ev.get_int("src") == me;
+    });
+    run(1.0);
+    EXPECT_EQ(cast, 1);
 }
 
 TEST_F(SkillPreviewTest, ArrangementByKind) {
