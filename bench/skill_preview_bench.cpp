@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "engine/scene/scene_tree.hpp"
@@ -36,14 +35,9 @@ void run(benchmark::State& state, const std::string& cls, int skill, const std::
     double frame_s = 0.0, draw_s = 0.0;
     int frames = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        tree.frame(dt);
-        const auto t1 = std::chrono::steady_clock::now();
-        renderer->clear(engine::Color(0, 0, 0, 1));
-        tree.draw(*renderer);
-        const auto t2 = std::chrono::steady_clock::now();
-        frame_s += std::chrono::duration<double>(t1 - t0).count();
-        draw_s += std::chrono::duration<double>(t2 - t1).count();
+        const bench_support::FrameTimes t = bench_support::timed_frame(tree, *renderer, dt);
+        frame_s += t.frame_s;
+        draw_s += t.draw_s;
         ++frames;
     }
     view::MapView::usar_renderer(nullptr);

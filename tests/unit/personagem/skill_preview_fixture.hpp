@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game_data.hpp"
-#include "engine/core/json.hpp"
 #include "engine/core/signal.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/sim_event.hpp"
@@ -17,6 +15,7 @@
 #include "support/dados_da_partida.hpp"
 #include "support/scene_harness.hpp"
 #include "support/sdl_environment.hpp"
+#include "support/shipped_data.hpp"
 
 namespace preview_test {
 
@@ -29,13 +28,10 @@ class PreviewTest : public ::testing::Test {
         support::usar_dados_da_partida();
         // The shipped tables, whatever another test of this program installed.
         sim::set_balance({});
-        sim::Spells::set_catalog(data(sim::Spells::MAGIAS_PATH), data(sim::Spells::RUNAS_PATH));
-        sim::Stats::set_tree(data(sim::Stats::TREE_PATH), data(sim::Stats::DEFS_PATH));
-    }
-    static engine::Dictionary data(const std::string& rel) {
-        auto text = engine::GameData::instance().read(rel);
-        engine::JsonResult r = engine::json_parse(text ? *text : "");
-        return r.ok && r.value.is_dict() ? r.value.as_dict() : engine::Dictionary();
+        sim::Spells::set_catalog(support::shipped_dict(sim::Spells::MAGIAS_PATH),
+                                 support::shipped_dict(sim::Spells::RUNAS_PATH));
+        sim::Stats::set_tree(support::shipped_dict(sim::Stats::TREE_PATH),
+                             support::shipped_dict(sim::Stats::DEFS_PATH));
     }
     void SetUp() override { preview = h.root()->make_child<scenes::SkillPreview>(); }
 
