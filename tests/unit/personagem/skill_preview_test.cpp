@@ -17,6 +17,7 @@
 #include "game/view/game_scene.hpp"
 #include "game/world/map_loader.hpp"
 #include "skill_preview_fixture.hpp"
+#include "support/log_capturado.hpp"
 
 using engine::Dictionary;
 using engine::Vector2;
@@ -560,4 +561,23 @@ TEST_F(SkillPreviewTest, ResizingKeepsTheCameraAndTheDummies) {
     EXPECT_EQ(preview->gs->camera->target(), nullptr);
     EXPECT_FLOAT_EQ(preview->gs->camera->zoom(), 0.8f);
     EXPECT_EQ(preview->gs->camera->position(), Vector2(480, 960));
+}
+
+TEST_F(SkillPreviewTest, AnIncompleteTuningTableShowsNothingAndSaysWhy) {
+    show_skill("knight", 1);
+    support::LogCapturado log;
+    sim::set_balance(Dictionary{{"classes", Dictionary{}}});
+    preview->show_skill("knight", 2);
+    sim::set_balance({});
+    EXPECT_FALSE(preview->sim);
+    EXPECT_EQ(preview->gs, nullptr);
+    EXPECT_EQ(preview->player, nullptr);
+    ASSERT_FALSE(log.linhas.empty());
+    EXPECT_NE(log.linhas.back().find("balance.json"), std::string::npos) << log.linhas.back();
+    run(5.0);
+    EXPECT_EQ(preview->cast_request(), 0);
+    // The next show with a sound table works again.
+    show_skill("knight", 2);
+    run(1.0);
+    EXPECT_EQ(casts.size(), 1u);
 }
