@@ -164,7 +164,7 @@ void SkillPreview::place_dummies() {
 }
 
 void SkillPreview::clamp_into_view() {
-    const float px = ZOOM * 64.0f;
+    const float px = ZOOM * view::GameScene::TILE_PX;
     const Vector2 half = view_size() / px / 2.0;
     const Vector2 c = START + CAM_OFF;
     // A view smaller than the margin keeps everything on its centre line.
@@ -182,7 +182,6 @@ Vector2 SkillPreview::view_size() const {
 }
 
 void SkillPreview::build_view() {
-    aim_shown_ = false;
     gs = arena_->make_child<view::GameScene>();
     gs->embutida = true;
     gs->sem_som = true;
@@ -221,6 +220,7 @@ bool SkillPreview::delayed() const {
 }
 
 void SkillPreview::restart_loop() {
+    aim_shown_ = false;
     fired_ = false;
     reset_done_ = false;
     request_ = 0;
