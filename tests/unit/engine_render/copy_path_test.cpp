@@ -348,18 +348,6 @@ TEST_F(CopyPath, OpaqueCopiesSideBySideLeaveTheClearOnlyToTheirGaps) {
              chunk(l, 0, 0, M - 2, H);
          },
          {{0, 5, BLUE}, {W / 2 - 2, 5, RED}, {W / 2 + 1, 5, RED}, {W / 2 + 2, 5, BLUE}}},
-        // A scaled map's pieces: each starts where the last one ends, between
-        // pixels (truncating corner and size apart would leave column 24 bare).
-        {"scaled pieces meeting between pixels",
-         [&](DrawList& l) {
-             for (int i = 0; i < 4; ++i) chunk(l, 12.8f * float(i), 0, 12.8f, H);
-         },
-         {{0, 5, BLUE},
-          {12, 5, BLUE},
-          {24, 5, BLUE},
-          {25, 5, BLUE},
-          {38, 5, BLUE},
-          {W - 1, 5, RED}}},
         {"off the surface and under a translucent copy",
          [&](DrawList& l) {
              chunk(l, -8, -8, 24, 24);
@@ -374,6 +362,28 @@ TEST_F(CopyPath, OpaqueCopiesSideBySideLeaveTheClearOnlyToTheirGaps) {
         engine::Image got = frame(list, Color(1, 0, 0, 1));
         for (const Probe& p : c.probes)
             EXPECT_EQ(got.get_rgba(p.x, p.y), p.want) << c.name << " at " << p.x << ", " << p.y;
+    }
+}
+
+// A map's ground at a zoom that is not whole: pieces that share an edge meet
+// without a seam of the background between them, whatever their fractions.
+TEST_F(CopyPath, ScaledCopiesSharingAnEdgeLeaveNoSeam) {
+    auto full = engine::Texture::from_image(engine::Image(16, 16, Color(0, 0, 1, 1)));
+    for (float k : {0.85f, 0.8f, 1.3f}) {
+        for (float start : {0.0f, 0.4f, 0.9f}) {
+            DrawList list;
+            const float side = 16 * k;
+            for (int i = 0; i * side < W; ++i)
+                for (int j = 0; j * side < H; ++j)
+                    list.draw_texture_rect_region(
+                        full, {{start + float(i) * side, start + float(j) * side}, {side, side}},
+                        {{0, 0}, {16, 16}});
+            engine::Image got = frame(list, Color(1, 0, 0, 1));
+            int seams = 0;
+            for (int y = 1; y < H; ++y)
+                for (int x = 1; x < W; ++x) seams += got.get_rgba(x, y) != 0x0000FFFFu;
+            EXPECT_EQ(seams, 0) << "zoom " << k << ", from " << start;
+        }
     }
 }
 
