@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devserver/servidor_jogo_teste.hpp"
+#include "engine/core/variant.hpp"
+#include "game/world/conta.hpp"
+
+namespace devserver {
+
+// The rules of the game server over the rooms of ServidorJogoTeste: one
+// account per player name (kept while the server runs), rooms for the hub,
+// each listed zone and floor, and a private instance per stage and player;
+// zone transfers when a player steps on a portal, walks through a border exit
+// or takes stairs; the requests the client sends (rooms, shops, equipment,
+// tree, account, social) applied to the account and the player; stage
+// progress; chat; and a second login of an account, which kicks the first.
+class RegrasJogo {
+  public:
+    struct Resposta {
+        bool ok = true;
+        std::string erro;
+        engine::Variant dados = engine::Dictionary{};
+    };
+    static constexpr const char* SALA_CIDADE = "cidade";
+    static constexpr size_t GRUPO_MAX = 5;
+    static constexpr int64_t TICKS_SOCIAL = 20;
+    static constexpr const char* MOTIVO_OUTRA_SESSAO = "Sua conta entrou em outro lugar.";
+
+    // Installs itself in the server's hooks; `expulsar` kicks a client.
+    RegrasJogo(ServidorJogoTeste& base,
+               std::function<void(const net::Peer&, const std::string& motivo)> expulsar);
+
+    // The answer to a request, or none for an operation these rules do not know.
+    std::optional<Resposta> pedido(const net::Peer& peer, const std::string& op,
+                                   const engine::Dictionary& args);
+    void ao_chat(const net::Peer& peer, const engine::Variant& payload);
+
+    // The account of a player name, made on first use.
+    world::Conta& conta(const std::string& nome);
+    // The room a zone or stage is played in for this client ("" when none).
+    std::string sala_de(const net::Peer& peer, const std::string& zona) const;
+    // Sends the client's player to a zone: it leaves its room, the client gets
+    // ZONA, and it arrives at `chegada` once it answers "zona.pronto".
+    engine::Dictionary transferir(const net::Peer& peer, const std::string& zona,
+                                  engine::Vector2 chegada, const std::string& motivo);
+
+  private:
+    struct Jogador {
+        std::string conta;
+        int64_t epoca = 0;
+        bool em_transito = false;
+        engine::Dictionary transito;
+        engine::Vector2 chegada{-1.0f, -1.0f};
+        // Chat messages allowed now (refilled over time).
+        double fichas_chat = 0.0;
+        uint64_t chat_ms = 0;
+    };
+    // A stage being played in a room.
+    struct Fase {
+        engine::Dictionary def;
+        int64_t kills = 0;
+        int64_t mortes = 0;
+        bool chefe = false;
+        bool concluida = false;
+        int64_t tick0 = 0;
+        int64_t ouro0 = 0;
+    };
+    struct Grupo {
+        std::string lider;
+        std::vector<std::string> membros;  // account names, leader first
+    };
+
+    void ao_welcome(const net::Peer& peer, ServidorJogoTeste::Cliente& c,
+                    engine::Dictionary& welcome);
+    void ao_desconectar(const net::Peer& peer, ServidorJogoTeste::Cliente& c);
+    void apos_tick(ServidorJogoTeste::Sala& sala, const sim::EventList& eventos);
+
+    Resposta entrar_sala(const net::Peer& peer, const std::string& id);
+    Resposta zona_pronto(const net::Peer& peer, const engine::Dictionary& args);
+    Resposta loja(const net::Peer& peer, const std::string& op, const engine::Dictionary& args);
+    Resposta equipamento(const net::Peer& peer, const std::string& op,
+                         const engine::Dictionary& args);
+    Resposta salvar_arvore(const net::Peer& peer, const engine::Dictionary& args);
+    Resposta conta_pedido(const net::Peer& peer, const std::string& op,
+                          const engine::Dictionary& args);
+    std::optional<Resposta> social_pedido(const net::Peer& peer, const std::string& op,
+                                          const engine::Dictionary& args);
+
+    // Builds the room when missing (a stage instance anew every time).
+    ServidorJogoTeste::Sala* abrir_sala(const net::Peer& peer, const std::string& zona);
+    // Puts the player into a room, set up from the account.
+    int64_t colocar(const net::Peer& peer, const std::string& zona, engine::Vector2 pos);
+    // The player's state goes back into the account.
+    void guardar(const net::Peer& peer);
+    // Leaves the current room; a private instance left empty closes.
+    void sair_da_sala(const net::Peer& peer);
+    void checar_saidas(ServidorJogoTeste::Sala& sala);
+    bool requisito_ok(const net::Peer& peer, const ServidorJogoTeste::Sala& sala,
+                      const engine::Dictionary& requisito);
+    void progresso_fase(ServidorJogoTeste::Sala& sala, const sim::EventList& eventos);
+    void enviar_conta(const net::Peer& peer);
+
+    // Social state.
+    std::optional<net::Peer> peer_de(const std::string& nome) const;
+    const std::string& nome_de(const net::Peer& peer) const;
+    Grupo* grupo_de(const std::string& nome);
+    void convidar(const std::string& de, const std::string& para, const std::string& tipo);
+    bool tirar_convite(const std::string& de, const std::string& para, const std::string& tipo);
+    void sair_do_grupo(const std::string& nome);
+    engine::Dictionary estado_social(const std::string& nome);
+    void enviar_social(const std::string& nome);
+    void enviar_social_grupo(const Grupo& g);
+
+    ServidorJogoTeste& base_;
+    std::function<void(const net::Peer&, const std::string&)> expulsar_;
+    std::map<std::string, world::Conta> contas_;
+    std::map<net::Peer, Jogador> jogadores_;
+    std::map<std::string, Fase> fases_;  // by room id
+    // Invitations by the invited account: {tipo, de}.
+    std::map<std::string, engine::Array> convites_;
+    std::vector<Grupo> grupos_;
+};
+
+}  // namespace devserver
