@@ -188,6 +188,8 @@ void RegrasJogo::sair_da_sala(const net::Peer& peer) {
     const ServidorJogoTeste::Cliente* c = base_.cliente(peer);
     if (!c || c->sala.empty()) return;
     const std::string sala = c->sala;
+    // A trade needs both sides in the hub.
+    if (troca_de(nome_de(peer))) fechar_troca(nome_de(peer));
     base_.sair(peer);
     if (fases_.count(sala) && base_.online_na_sala(sala).empty()) {
         fases_.erase(sala);
@@ -593,7 +595,26 @@ Dictionary RegrasJogo::estado_social(const std::string& nome) {
         vip.push_back(Dictionary{{"nome", v}, {"online", peer_de(v).has_value()}});
     }
     e.set("vip", vip);
-    e.set("trade", Dictionary{});
+    int lado = 0;
+    Dictionary troca;
+    if (const Troca* t = troca_de(nome, &lado)) {
+        auto oferta = [&](int i) {
+            Array ids;
+            const sim::Entity* p = nullptr;
+            if (auto q = peer_de(t->lados[size_t(i)])) p = base_.jogador(*q);
+            for (int64_t idx : t->itens[size_t(i)]) {
+                if (p && idx < int64_t(p->inventory.size()))
+                    ids.push_back(p->inventory[size_t(idx)]);
+            }
+            return Dictionary{{"gold", t->ouro[size_t(i)]}, {"itens", ids}};
+        };
+        troca = Dictionary{{"com", t->lados[size_t(1 - lado)]},
+                           {"meus", oferta(lado)},
+                           {"dele", oferta(1 - lado)},
+                           {"travou_meu", t->travou[size_t(lado)]},
+                           {"travou_dele", t->travou[size_t(1 - lado)]}};
+    }
+    e.set("trade", troca);
     return e;
 }
 
@@ -654,6 +675,7 @@ std::optional<Resposta> RegrasJogo::social_pedido(const net::Peer& peer, const s
         sair_do_grupo(nome);
         return Resposta{};
     }
+    if (op.rfind("trade.", 0) == 0) return troca_pedido(eu, op, args);
     std::vector<std::string>& vip = conta(eu).vip;
     if (op == "vip.adicionar") {
         if (nome == eu) return recusa("voce_mesmo");
@@ -679,6 +701,149 @@ std::optional<Resposta> RegrasJogo::social_pedido(const net::Peer& peer, const s
         return Resposta{};
     }
     return std::nullopt;
+}
+
+// ---------------------------------------------------------------- trades
+
+RegrasJogo::Troca* RegrasJogo::troca_de(const std::string& nome, int* lado) {
+    for (Troca& t : trocas_) {
+        for (int i = 0; i < 2; ++i) {
+            if (t.lados[size_t(i)] != nome) continue;
+            if (lado) *lado = i;
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+void RegrasJogo::fechar_troca(const std::string& nome) {
+    Troca* t = troca_de(nome);
+    if (!t) return;
+    const std::array<std::string, 2> lados = t->lados;
+    trocas_.erase(trocas_.begin() + (t - trocas_.data()));
+    for (const std::string& l : lados) enviar_social(l);
+}
+
+std::string RegrasJogo::pode_trocar(const std::string& a, const std::string& b) {
+    if (a == b) return "voce_mesmo";
+    auto pa = peer_de(a), pb = peer_de(b);
+    if (!pa || !pb) return "offline";
+    for (const net::Peer& p : {*pa, *pb}) {
+        const ServidorJogoTeste::Cliente* c = base_.cliente(p);
+        if (!c || c->sala != SALA_CIDADE) return "so_na_cidade";
+        const sim::Entity* e = base_.jogador(p);
+        if (!e || !e->alive) return "morto";
+    }
+    return {};
+}
+
+std::optional<Resposta> RegrasJogo::troca_pedido(const std::string& eu, const std::string& op,
+                                                 const Dictionary& args) {
+    if (op == "trade.convidar") {
+        const std::string nome = texto(args, "nome");
+        if (std::string e = pode_trocar(eu, nome); !e.empty()) return recusa(e);
+        if (troca_de(eu) || troca_de(nome)) return recusa("em_troca");
+        convidar(eu, nome, "trade");
+        return Resposta{};
+    }
+    if (op == "trade.aceitar" || op == "trade.recusar") {
+        const std::string de = texto(args, "de");
+        if (!tirar_convite(de, eu, "trade")) return recusa("sem_convite");
+        enviar_social(eu);
+        if (op == "trade.recusar") return Resposta{};
+        if (std::string e = pode_trocar(de, eu); !e.empty()) return recusa(e);
+        if (troca_de(eu) || troca_de(de)) return recusa("em_troca");
+        Troca t;
+        t.lados = {de, eu};
+        trocas_.push_back(t);
+        enviar_social(de);
+        enviar_social(eu);
+        return Resposta{};
+    }
+    int lado = 0;
+    Troca* t = troca_de(eu, &lado);
+    if (!t) return recusa("sem_troca");
+    const size_t i = size_t(lado);
+    if (op == "trade.cancelar") {
+        fechar_troca(eu);
+        return Resposta{};
+    }
+    if (op == "trade.oferecer") {
+        auto p = peer_de(eu);
+        const sim::Entity* e = p ? base_.jogador(*p) : nullptr;
+        if (!e) return recusa("sem_troca");
+        const Variant& ouro = args.get("gold");
+        if (!ouro.is_int() || ouro.as_int() < 0 || ouro.as_int() > e->gold) return recusa("ouro");
+        const Variant& itens = args.get("itens");
+        if (!itens.is_array() || itens.as_array().size() > OFERTA_MAX) return recusa("itens");
+        std::vector<int64_t> idx;
+        for (const Variant& v : itens.as_array()) {
+            if (!v.is_int() || v.as_int() < 0 || v.as_int() >= int64_t(e->inventory.size()) ||
+                std::find(idx.begin(), idx.end(), v.as_int()) != idx.end())
+                return recusa("itens");
+            idx.push_back(v.as_int());
+        }
+        t->ouro[i] = ouro.as_int();
+        t->itens[i] = idx;
+        // A changed offer must be looked at again by both.
+        t->travou = {false, false};
+    } else if (op == "trade.travar") {
+        t->travou[i] = true;
+        if (t->travou[0] && t->travou[1]) {
+            std::string erro = trocar(*t);
+            if (!erro.empty()) {
+                t->travou = {false, false};
+                enviar_social(t->lados[0]);
+                enviar_social(t->lados[1]);
+                return recusa(erro);
+            }
+            fechar_troca(eu);
+            return Resposta{};
+        }
+    } else {
+        return std::nullopt;
+    }
+    enviar_social(t->lados[0]);
+    enviar_social(t->lados[1]);
+    return Resposta{};
+}
+
+std::string RegrasJogo::trocar(Troca& t) {
+    std::array<net::Peer, 2> peers;
+    std::array<sim::Entity*, 2> ents{};
+    for (size_t i = 0; i < 2; ++i) {
+        auto p = peer_de(t.lados[i]);
+        if (!p) return "offline";
+        peers[i] = *p;
+        ents[i] = base_.jogador(*p);
+        if (!ents[i]) return "so_na_cidade";
+    }
+    // Offers are checked again: the bags may have changed since they were made.
+    std::array<std::vector<std::string>, 2> ids;
+    for (size_t i = 0; i < 2; ++i) {
+        if (t.ouro[i] > ents[i]->gold) return "ouro";
+        for (int64_t idx : t.itens[i]) {
+            if (idx >= int64_t(ents[i]->inventory.size())) return "itens";
+            ids[i].push_back(ents[i]->inventory[size_t(idx)]);
+        }
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        int64_t depois = sim::Equipment::slots_usados(*ents[i]) - int64_t(ids[i].size()) +
+                         int64_t(ids[1 - i].size());
+        if (depois > sim::Equipment::bag_capacity(*ents[i])) return "mochila_cheia";
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        std::vector<int64_t> idx = t.itens[i];
+        std::sort(idx.rbegin(), idx.rend());
+        for (int64_t k : idx) ents[i]->inventory.erase(ents[i]->inventory.begin() + k);
+        ents[i]->gold -= t.ouro[i];
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        for (const std::string& id : ids[1 - i]) ents[i]->inventory.push_back(id);
+        ents[i]->gold += t.ouro[1 - i];
+        guardar(peers[i]);
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------- chat

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -29,6 +30,7 @@ class RegrasJogo {
     };
     static constexpr const char* SALA_CIDADE = "cidade";
     static constexpr size_t GRUPO_MAX = 5;
+    static constexpr size_t OFERTA_MAX = 8;
     static constexpr int64_t TICKS_SOCIAL = 20;
     static constexpr const char* MOTIVO_OUTRA_SESSAO = "Sua conta entrou em outro lugar.";
 
@@ -75,6 +77,13 @@ class RegrasJogo {
         std::string lider;
         std::vector<std::string> membros;  // account names, leader first
     };
+    // A trade between two players of the hub: each side's gold and bag slots.
+    struct Troca {
+        std::array<std::string, 2> lados;
+        std::array<int64_t, 2> ouro{0, 0};
+        std::array<std::vector<int64_t>, 2> itens;
+        std::array<bool, 2> travou{false, false};
+    };
 
     void ao_welcome(const net::Peer& peer, ServidorJogoTeste::Cliente& c,
                     engine::Dictionary& welcome);
@@ -116,6 +125,15 @@ class RegrasJogo {
     engine::Dictionary estado_social(const std::string& nome);
     void enviar_social(const std::string& nome);
     void enviar_social_grupo(const Grupo& g);
+    // The trade of a player and its side in it, or null.
+    Troca* troca_de(const std::string& nome, int* lado = nullptr);
+    void fechar_troca(const std::string& nome);
+    // "" when both may trade now, else the refusal code.
+    std::string pode_trocar(const std::string& a, const std::string& b);
+    std::optional<Resposta> troca_pedido(const std::string& eu, const std::string& op,
+                                         const engine::Dictionary& args);
+    // Both sides locked: the goods change hands, or the code of what stops it.
+    std::string trocar(Troca& t);
 
     ServidorJogoTeste& base_;
     std::function<void(const net::Peer&, const std::string&)> expulsar_;
@@ -125,6 +143,7 @@ class RegrasJogo {
     // Invitations by the invited account: {tipo, de}.
     std::map<std::string, engine::Array> convites_;
     std::vector<Grupo> grupos_;
+    std::vector<Troca> trocas_;
 };
 
 }  // namespace devserver

@@ -269,9 +269,22 @@ void ServidorJogoTeste::enviar_priv(const net::Peer& peer, Cliente& c) {
     sim::WorldSim* w = mundo_de(c);
     const sim::Entity* p = w ? w->get_entity(c.pid) : nullptr;
     if (!p) return;
+    // The bag, the equipment and the potions too: trades, sales and purchases
+    // change them on the server.
+    engine::Array bolsa;
+    for (const std::string& id : p->inventory) bolsa.push_back(id);
+    engine::Dictionary equip;
+    for (const auto& [slot, id] : p->equip) equip.set(slot, id);
     engine::Variant priv =
-        engine::Dictionary{{"type", p->type}, {"level", p->level},   {"xp", p->xp},
-                           {"gold", p->gold}, {"hp_max", p->hp_max}, {"mana_max", p->mana_max}};
+        engine::Dictionary{{"type", p->type},
+                           {"level", p->level},
+                           {"xp", p->xp},
+                           {"gold", p->gold},
+                           {"hp_max", p->hp_max},
+                           {"mana_max", p->mana_max},
+                           {"inventory", bolsa},
+                           {"equip", equip},
+                           {"potions", engine::Array{p->potions[0], p->potions[1], p->potions[2]}}};
     if (priv == c.priv) return;
     c.priv = priv;
     enviar_controle(peer, Protocolo::PRIV, priv);

@@ -536,6 +536,56 @@ TEST_F(DoisJogadores, InvitationPartyAndChat) {
     EXPECT_TRUE(net_->social_estado.get_dict("grupo").empty());
 }
 
+TEST_F(DoisJogadores, ATradeChangesGoldAndItemsWhenBothLock) {
+    ASSERT_TRUE(conectar_bia());
+    ASSERT_TRUE(pedir_e_esperar("sala.entrar", Dictionary{{"sala", "vale_sombrio"}}, bia_).ok);
+    ASSERT_TRUE(entrar("cidade").ok);
+    ASSERT_TRUE(confirmar());
+    EXPECT_EQ(pedir_e_esperar("trade.convidar", Dictionary{{"nome", "bia"}}).erro, "so_na_cidade");
+    ASSERT_TRUE(pedir_e_esperar("sala.entrar", Dictionary{{"sala", "cidade"}}, bia_).ok);
+    sim::Entity* ana = no_servidor("ana");
+    sim::Entity* bia = no_servidor("bia");
+    ana->gold = 50;
+    ana->inventory = {"sword", "bow"};
+    bia->inventory = {"leather_helmet"};
+
+    ASSERT_TRUE(pedir_e_esperar("trade.convidar", Dictionary{{"nome", "bia"}}).ok);
+    ASSERT_TRUE(ate_tick([&] { return !bia_->social_estado.get_array("convites").empty(); }));
+    ASSERT_TRUE(pedir_e_esperar("trade.aceitar", Dictionary{{"de", "ana"}}, bia_).ok);
+    ASSERT_TRUE(ate_tick([&] { return !net_->social_estado.get_dict("trade").empty(); }));
+    EXPECT_EQ(net_->social_estado.get_dict("trade").get_string("com"), "bia");
+    EXPECT_EQ(pedir_e_esperar("trade.convidar", Dictionary{{"nome", "bia"}}).erro, "em_troca");
+
+    // Offers that the bag or purse cannot cover are refused.
+    EXPECT_EQ(pedir_e_esperar("trade.oferecer", Dictionary{{"gold", 51}, {"itens", Array{}}}).erro,
+              "ouro");
+    EXPECT_EQ(pedir_e_esperar("trade.oferecer", Dictionary{{"gold", 0}, {"itens", Array{5}}}).erro,
+              "itens");
+    EXPECT_EQ(
+        pedir_e_esperar("trade.oferecer", Dictionary{{"gold", 0}, {"itens", Array{1, 1}}}).erro,
+        "itens");
+    ASSERT_TRUE(
+        pedir_e_esperar("trade.oferecer", Dictionary{{"gold", 20}, {"itens", Array{1}}}).ok);
+    ASSERT_TRUE(
+        pedir_e_esperar("trade.oferecer", Dictionary{{"gold", 0}, {"itens", Array{0}}}, bia_).ok);
+    ASSERT_TRUE(ate_tick([&] {
+        return net_->social_estado.get_dict("trade").get_dict("dele").get("itens") ==
+               Variant(Array{"leather_helmet"});
+    }));
+    EXPECT_EQ(bia_->social_estado.get_dict("trade").get_dict("dele").get_int("gold"), 20);
+    ASSERT_TRUE(pedir_e_esperar("trade.travar").ok);
+    EXPECT_EQ(ana->gold, 50);  // one side locked: nothing moves yet
+    ASSERT_TRUE(pedir_e_esperar("trade.travar", {}, bia_).ok);
+    EXPECT_EQ(ana->gold, 30);
+    EXPECT_EQ(bia->gold, 20);
+    EXPECT_EQ(ana->inventory, (std::vector<std::string>{"sword", "leather_helmet"}));
+    EXPECT_EQ(bia->inventory, (std::vector<std::string>{"bow"}));
+    ASSERT_TRUE(ate_tick([&] { return net_->social_estado.get_dict("trade").empty(); }));
+    // The client's bag follows the server's.
+    ASSERT_TRUE(ate_tick([&] { return esp_->local->inventory == ana->inventory; }));
+    EXPECT_EQ(pedir_e_esperar("trade.travar").erro, "sem_troca");
+}
+
 TEST_F(DoisJogadores, PlayersInOtherRoomsDoNotSeeEachOther) {
     ASSERT_TRUE(conectar_bia());
     std::vector<engine::Array> entradas;
