@@ -78,8 +78,9 @@ void RegrasJogo::ao_welcome(const net::Peer& peer, ServidorJogoTeste::Cliente& c
     for (auto it = jogadores_.begin(); it != jogadores_.end();) {
         if (it->first != peer && it->second.conta == c.conta) {
             net::Peer velho = it->first;
+            lembrar(velho);
             guardar(velho);
-            sair_da_sala(velho);
+            sair_da_sala(velho, false);
             it = jogadores_.erase(it);
             if (expulsar_) expulsar_(velho, MOTIVO_OUTRA_SESSAO);
         } else {
@@ -92,6 +93,21 @@ void RegrasJogo::ao_welcome(const net::Peer& peer, ServidorJogoTeste::Cliente& c
     j.fichas_chat = Protocolo::CHAT_RAJADA;
     j.chat_ms = engine::Clock::ticks_msec();
     welcome.set("conta", conta(c.conta).to_dict());
+    if (auto r = retornos_.find(c.conta); r != retornos_.end()) {
+        const Retorno ret = r->second;
+        retornos_.erase(r);
+        if (ret.em_transito) {
+            j.em_transito = true;
+            j.transito = ret.transito;
+            j.chegada = ret.chegada;
+            j.epoca = ret.epoca;
+            welcome.set("transito", ret.transito);
+        } else if (base_.sala(ret.sala)) {
+            // Back where it was, as the same entity, so the client's mirror goes on.
+            base_.entrar(peer, ret.sala, ret.pos, conta(c.conta).selected, preparar(c.conta), false,
+                         ret.pid);
+        }
+    }
     // Its friends learn that it is online, and it learns of them (the client
     // keeps a social state that comes before the WELCOME).
     for (const auto& [outro, oj] : jogadores_) {
@@ -102,11 +118,43 @@ void RegrasJogo::ao_welcome(const net::Peer& peer, ServidorJogoTeste::Cliente& c
     enviar_social(c.conta);
 }
 
+void RegrasJogo::lembrar(const net::Peer& peer) {
+    auto it = jogadores_.find(peer);
+    const ServidorJogoTeste::Cliente* c = base_.cliente(peer);
+    if (it == jogadores_.end() || !c) return;
+    const Jogador& j = it->second;
+    Retorno r;
+    if (j.em_transito) {
+        r.em_transito = true;
+        r.transito = j.transito;
+        r.chegada = j.chegada;
+        r.epoca = j.epoca;
+    } else if (const sim::Entity* p = base_.jogador(peer)) {
+        r.sala = c->sala;
+        r.pos = p->pos;
+        r.pid = p->id;
+    } else {
+        retornos_.erase(j.conta);
+        return;
+    }
+    retornos_[j.conta] = r;
+}
+
+std::function<void(sim::Entity&)> RegrasJogo::preparar(const std::string& nome) {
+    return [this, nome](sim::Entity& e) {
+        const world::Conta& c = conta(nome);
+        c.apply_to(e);
+        e.nome = nome;
+        e.look = c.look_of(e.type);
+    };
+}
+
 void RegrasJogo::ao_desconectar(const net::Peer& peer, ServidorJogoTeste::Cliente&) {
     auto it = jogadores_.find(peer);
     if (it == jogadores_.end()) return;
+    lembrar(peer);
     guardar(peer);
-    sair_da_sala(peer);
+    sair_da_sala(peer, false);
     std::string nome = it->second.conta;
     jogadores_.erase(it);
     sair_do_grupo(nome);
@@ -164,13 +212,19 @@ int64_t RegrasJogo::colocar(const net::Peer& peer, const std::string& zona, Vect
     Sala* s = abrir_sala(peer, zona);
     if (!s) return 0;
     const std::string nome = nome_de(peer);
-    world::Conta& c = conta(nome);
     sair_da_sala(peer);
-    int64_t pid = base_.entrar(peer, s->id, pos, c.selected, [&](sim::Entity& e) {
-        c.apply_to(e);
-        e.nome = nome;
-        e.look = c.look_of(e.type);
-    });
+    int64_t pid = base_.entrar(peer, s->id, pos, conta(nome).selected, preparar(nome));
+    retornos_.erase(nome);
+    // Stages of this account kept for a return that did not come.
+    std::vector<std::string> velhas;
+    for (const auto& [id, f] : fases_) {
+        if (id != s->id && id.ends_with("#" + nome) && base_.online_na_sala(id).empty())
+            velhas.push_back(id);
+    }
+    for (const std::string& id : velhas) {
+        fases_.erase(id);
+        base_.fechar_sala(id);
+    }
     if (auto it = fases_.find(s->id); it != fases_.end()) {
         if (const sim::Entity* p = base_.jogador(peer)) it->second.ouro0 = p->gold;
         const Fase& f = it->second;
@@ -184,14 +238,14 @@ int64_t RegrasJogo::colocar(const net::Peer& peer, const std::string& zona, Vect
     return pid;
 }
 
-void RegrasJogo::sair_da_sala(const net::Peer& peer) {
+void RegrasJogo::sair_da_sala(const net::Peer& peer, bool fechar_instancia) {
     const ServidorJogoTeste::Cliente* c = base_.cliente(peer);
     if (!c || c->sala.empty()) return;
     const std::string sala = c->sala;
     // A trade needs both sides in the hub.
     if (troca_de(nome_de(peer))) fechar_troca(nome_de(peer));
     base_.sair(peer);
-    if (fases_.count(sala) && base_.online_na_sala(sala).empty()) {
+    if (fechar_instancia && fases_.count(sala) && base_.online_na_sala(sala).empty()) {
         fases_.erase(sala);
         base_.fechar_sala(sala);
     }

@@ -107,13 +107,29 @@ class RegrasJogo {
     int64_t colocar(const net::Peer& peer, const std::string& zona, engine::Vector2 pos);
     // The player's state goes back into the account.
     void guardar(const net::Peer& peer);
-    // Leaves the current room; a private instance left empty closes.
-    void sair_da_sala(const net::Peer& peer);
+    // Leaves the current room; a private instance left empty closes, unless
+    // the player may come back to it.
+    void sair_da_sala(const net::Peer& peer, bool fechar_instancia = true);
     void checar_saidas(ServidorJogoTeste::Sala& sala);
     bool requisito_ok(const net::Peer& peer, const ServidorJogoTeste::Sala& sala,
                       const engine::Dictionary& requisito);
     void progresso_fase(ServidorJogoTeste::Sala& sala, const sim::EventList& eventos);
     void enviar_conta(const net::Peer& peer);
+
+    // Where a player was when its connection went, so the next session of its
+    // account goes on from there: the room, position and entity id, or the
+    // zone transfer it was in.
+    struct Retorno {
+        std::string sala;
+        engine::Vector2 pos;
+        int64_t pid = 0;
+        bool em_transito = false;
+        engine::Dictionary transito;
+        engine::Vector2 chegada;
+        int64_t epoca = 0;
+    };
+    void lembrar(const net::Peer& peer);
+    std::function<void(sim::Entity&)> preparar(const std::string& nome);
 
     // Social state.
     std::optional<net::Peer> peer_de(const std::string& nome) const;
@@ -144,6 +160,7 @@ class RegrasJogo {
     std::map<std::string, engine::Array> convites_;
     std::vector<Grupo> grupos_;
     std::vector<Troca> trocas_;
+    std::map<std::string, Retorno> retornos_;  // by account
 };
 
 }  // namespace devserver

@@ -77,8 +77,8 @@ sim::WorldSim* ServidorJogoTeste::mundo_de(const Cliente& c) const {
 
 int64_t ServidorJogoTeste::entrar(const net::Peer& peer, const std::string& sala_id,
                                   engine::Vector2 pos, const std::string& cls,
-                                  const std::function<void(sim::Entity&)>& preparar,
-                                  bool avisar_sala) {
+                                  const std::function<void(sim::Entity&)>& preparar, bool avisar,
+                                  int64_t id) {
     auto it = clientes_.find(peer);
     Sala* s = sala(sala_id);
     if (it == clientes_.end() || !s) return 0;
@@ -87,18 +87,20 @@ int64_t ServidorJogoTeste::entrar(const net::Peer& peer, const std::string& sala
     tirar_jogador(peer, c);
     c.online = online;
     c.sala = sala_id;
-    sim::Entity* p = s->mundo->add_player(pos, cls);
+    sim::WorldSim& w = *s->mundo;
+    const int64_t proximo = w.next_id_;
+    if (id > 0 && !w.get_entity(id)) w.next_id_ = id;
+    sim::Entity* p = w.add_player(pos, cls);
+    w.next_id_ = std::max(proximo, w.next_id_);
     if (preparar) preparar(*p);
     c.pid = p->id;
     s->vistos.insert(p->id);
-    if (!c.online) return c.pid;
-    if (avisar_sala) {
-        engine::Dictionary info = s->info;
-        info.set("pid", c.pid);
-        enviar_controle(peer, Protocolo::SALA, info);
-    }
+    if (!c.online || !avisar) return c.pid;
+    engine::Dictionary info = s->info;
+    info.set("pid", c.pid);
+    enviar_controle(peer, Protocolo::SALA, info);
     engine::Array todos;
-    for (const sim::EntityPtr& e : s->mundo->entities) todos.push_back(registro_entrada(*e));
+    for (const sim::EntityPtr& e : w.entities) todos.push_back(registro_entrada(*e));
     enviar_controle(peer, Protocolo::ENTER, todos);
     enviar_a_outros(peer, Protocolo::ENTER, engine::Array{registro_entrada(*p)});
     enviar_priv(peer, c);
@@ -232,15 +234,15 @@ void ServidorJogoTeste::ao_hello(const net::Peer& peer, Cliente& c,
 void ServidorJogoTeste::enviar_welcome(const net::Peer& peer, Cliente& c) {
     c.polls_welcome = -1;
     c.online = true;
-    engine::Dictionary w{{"ok", true}, {"pid", c.pid}};
+    engine::Dictionary w{{"ok", true}, {"conta", opcoes_.conta}};
+    if (ao_welcome) ao_welcome(peer, c, w);
+    w.set("pid", c.pid);
     Sala* s = sala(c.sala);
     if (s) {
         engine::Dictionary info = s->info;
         info.set("pid", c.pid);
         w.set("sala", info);
     }
-    w.set("conta", opcoes_.conta);
-    if (ao_welcome) ao_welcome(peer, c, w);
     enviar_controle(peer, Protocolo::WELCOME, w);
     if (!s) return;
     // The newcomer sees the whole room; the others see the newcomer.

@@ -131,18 +131,20 @@ class ServidorJogoTeste {
     Sala* sala(const std::string& id);
     void fechar_sala(const std::string& id);
     // Puts the client's player into the room at `pos` (negative: the map's
-    // start) as class `cls`: out of its old room (whose players see it go),
-    // then `preparar` sets it up, then it sees the room (SALA when
-    // `avisar_sala`, ENTER of everything) and the room sees it. Its id, or 0
-    // when the client or room is unknown.
+    // start) as class `cls`, with entity id `id` when it is above 0 and free
+    // there: out of its old room (whose players see it go), then `preparar`
+    // sets it up, then, with `avisar`, it sees the room (SALA, ENTER of
+    // everything, PRIV) and the room sees it. Its id, or 0 when the client or
+    // room is unknown.
     int64_t entrar(const net::Peer& peer, const std::string& sala_id, engine::Vector2 pos,
                    const std::string& cls, const std::function<void(sim::Entity&)>& preparar = {},
-                   bool avisar_sala = true);
+                   bool avisar = true, int64_t id = 0);
     // The client's player leaves its room for none.
     void sair(const net::Peer& peer);
     // After a room's tick: the room and the events sent for it.
     std::function<void(Sala&, const sim::EventList&)> apos_tick;
-    // Called when a WELCOME is about to go out; may change it.
+    // Called when a WELCOME is about to go out; may change it, and may put the
+    // player into a room without telling it (the WELCOME then does).
     std::function<void(const net::Peer&, Cliente&, engine::Dictionary& welcome)> ao_welcome;
     // Called when a client's connection is gone, before its player leaves.
     std::function<void(const net::Peer&, Cliente&)> ao_desconectar;

@@ -370,6 +370,47 @@ TEST_F(PartidaRede, AStageCountsItsGoalAndBossUntilItIsComplete) {
     EXPECT_FALSE(progresso_.back().get_bool("concluida"));
 }
 
+TEST_F(PartidaRede, AReconnectionGoesOnInTheSameRoomAsTheSameEntity) {
+    ASSERT_TRUE(entrar("floresta_1").ok);
+    ASSERT_TRUE(confirmar());
+    const int64_t pid = net_->pid;
+    sim::Entity* eu = no_servidor();
+    eu->pos = eu->prev_pos = {9.5f, 15.5f};
+    eu->gold = 33;
+    tick();
+    int voltas = 0;
+    net_->voltou.connect(*net_, [&] { ++voltas; });
+
+    srv_.base().derrubar(peer_de("ana"));
+    ASSERT_TRUE(ate_tick([&] { return voltas == 1; }, 600));
+    EXPECT_EQ(net_->pid, pid);
+    EXPECT_EQ(net_->sala_id, "floresta_1#ana");
+    eu = no_servidor();
+    ASSERT_NE(eu, nullptr);
+    EXPECT_EQ(eu->id, pid);
+    EXPECT_EQ(eu->pos, (Vector2{9.5f, 15.5f}));
+    EXPECT_EQ(eu->gold, 33);
+    // The mirror keeps its player: the stream goes on with it.
+    const int64_t antes = esp_->snaps_aplicados;
+    ASSERT_TRUE(andar({11.5f, 15.5f}));
+    EXPECT_GT(esp_->snaps_aplicados, antes);
+    EXPECT_EQ(esp_->local->id, pid);
+    EXPECT_LT(no_servidor()->pos.distance_to({11.5f, 15.5f}), 0.5f);
+
+    // Lost in the middle of a zone transfer, it gets the transfer again.
+    ASSERT_TRUE(entrar("vale_sombrio").ok);
+    ASSERT_TRUE(confirmar());
+    Dictionary t = srv_.regras_jogo()->transferir(peer_de("ana"), "vale_sombrio@8",
+                                                  {38.5f, 23.5f}, "andar");
+    ASSERT_TRUE(ate_tick([&] { return net_->pausar_cmds; }));
+    srv_.base().derrubar(peer_de("ana"));
+    ASSERT_TRUE(ate_tick([&] { return voltas == 2; }, 600));
+    EXPECT_EQ(net_->transito.get_int("epoca"), t.get_int("epoca"));
+    EXPECT_EQ(net_->sala_id, "vale_sombrio@8");
+    ASSERT_TRUE(entrar_pela_zona());
+    EXPECT_LT(no_servidor()->pos.distance_to({38.5f, 23.5f}), 0.01f);
+}
+
 TEST_F(PartidaRede, RoomRequestsThatAreRefused) {
     for (const char* sala : {"", "lugar_nenhum", "../cidade"}) {
         ResultadoReq r = pedir_e_esperar("sala.entrar", Dictionary{{"sala", sala}});
