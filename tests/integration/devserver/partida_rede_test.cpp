@@ -5,12 +5,15 @@
 // equipment, the tree and the kick of a second login.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/net/servico_espelho_de.hpp"
 #include "game/net/sim_espelho.hpp"
+#include "game/net/transporte_ws.hpp"
 #include "game/sim/world_sim.hpp"
 #include "game/world/cidade.hpp"
 #include "game/world/mapa_fonte.hpp"
@@ -35,7 +38,8 @@ class PartidaRede : public net_test::NetRede {
         support::use_built_data();
         srv_.base().opcoes().salas = true;
         srv_.jogar();
-        for (const char* slug : {"cidade", "vale_sombrio", "vale_sombrio@8", "pantano"})
+        for (const char* slug :
+             {"cidade", "vale_sombrio", "vale_sombrio@8", "pantano", "teste_floresta"})
             hashes_[slug] = world::MapaFonte::hash(slug);
         NetRede::SetUp();
         guardar_sinais(*net_);
@@ -57,6 +61,8 @@ class PartidaRede : public net_test::NetRede {
         srv_.poll();
         srv_.base().enviar_snapshots();
         srv_.poll();
+        // TCP on loopback (WebSocket) needs a moment of real time to deliver.
+        if (dormir_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         h_.step(0.05);
     }
     template <class F>
@@ -85,33 +91,36 @@ class PartidaRede : public net_test::NetRede {
         return p ? srv_.base().jogador(p) : nullptr;
     }
 
+    // The client the helpers below drive.
+    autoload::Net& cli() { return cli_ ? *cli_ : *net_; }
+
     // The mirror of the room, as the match screen makes it, with the local player.
     void espelhar(const std::string& zona, const std::string& sala) {
         if (esp_) esp_->desligar();
-        esp_ = std::make_shared<net::SimEspelho>(net::servico_de(*net_),
-                                                 world::Zonas::montar_mapa(zona), net_->pid, sala);
+        esp_ = std::make_shared<net::SimEspelho>(net::servico_de(cli()),
+                                                 world::Zonas::montar_mapa(zona), cli().pid, sala);
     }
     bool confirmar() {
         if (!ate_tick([&] { return esp_->local_confirmado; })) return false;
         esp_->add_player({-1.0f, -1.0f}, "knight");
         esp_->sincronizar();
-        return esp_->local != nullptr && esp_->local->id == net_->pid;
+        return esp_->local != nullptr && esp_->local->id == cli().pid;
     }
     // "sala.entrar" as the hub or a stage enters, then the mirror for it.
     ResultadoReq entrar(const std::string& sala) {
         espelhar(sala, sala);
         ResultadoReq r =
-            pedir_e_esperar("sala.entrar", Dictionary{{"sala", sala}, {"resync", true}});
+            pedir_e_esperar("sala.entrar", Dictionary{{"sala", sala}, {"resync", true}}, &cli());
         if (r.ok) esp_->pid = r.dados.as_dict().get_int("pid");
         return r;
     }
     // The zone entry after a transfer: the mirror with a closed gate, then
     // "zona.pronto", then the gate opens with the answer's pid.
     bool entrar_pela_zona() {
-        const Dictionary t = net_->transito;
+        const Dictionary t = cli().transito;
         espelhar(t.get_string("zona"), t.get_string("sala_id"));
         esp_->fechar_porta();
-        auto fim = rodar(net_->zona_pronto());
+        auto fim = rodar(cli().zona_pronto());
         if (!ate_tick([&] { return fim->pronto; }) || !fim->valor.ok) return false;
         esp_->abrir_porta(fim->valor.dados.as_dict().get_int("pid"));
         return confirmar();
@@ -120,7 +129,7 @@ class PartidaRede : public net_test::NetRede {
     // server moves it elsewhere.
     bool andar(Vector2 alvo, int max = 600) {
         for (int i = 0; i < max; ++i) {
-            if (net_->pausar_cmds) return true;
+            if (cli().pausar_cmds) return true;
             sim::Entity* eu = esp_->local;
             if (!eu) return false;
             Vector2 d = alvo - eu->pos;
@@ -132,6 +141,8 @@ class PartidaRede : public net_test::NetRede {
     }
     Dictionary ultima_zona() const { return zonas_.empty() ? Dictionary{} : zonas_.back(); }
 
+    autoload::Net* cli_ = nullptr;
+    bool dormir_ = false;
     std::shared_ptr<net::SimEspelho> esp_;
     std::vector<Dictionary> zonas_;
     std::vector<Dictionary> progresso_;
@@ -400,8 +411,8 @@ TEST_F(PartidaRede, AReconnectionGoesOnInTheSameRoomAsTheSameEntity) {
     // Lost in the middle of a zone transfer, it gets the transfer again.
     ASSERT_TRUE(entrar("vale_sombrio").ok);
     ASSERT_TRUE(confirmar());
-    Dictionary t = srv_.regras_jogo()->transferir(peer_de("ana"), "vale_sombrio@8",
-                                                  {38.5f, 23.5f}, "andar");
+    Dictionary t =
+        srv_.regras_jogo()->transferir(peer_de("ana"), "vale_sombrio@8", {38.5f, 23.5f}, "andar");
     ASSERT_TRUE(ate_tick([&] { return net_->pausar_cmds; }));
     srv_.base().derrubar(peer_de("ana"));
     ASSERT_TRUE(ate_tick([&] { return voltas == 2; }, 600));
@@ -659,6 +670,56 @@ TEST_F(DoisJogadores, ASecondLoginOfTheAccountKicksTheFirst) {
     for (int i = 0; i < 60; ++i) tick();
     EXPECT_FALSE(net_->online);
     EXPECT_EQ(srv_.base().online().size(), 1u);
+}
+
+// A client over WebSocket, as the web build connects, beside the one over ENet.
+class PartidaWs : public PartidaRede {
+  protected:
+    void SetUp() override {
+        srv_.base().opcoes().websocket = true;
+        PartidaRede::SetUp();
+        autoload::Net::Ambiente amb;
+        amb.hash_mapa = [](const std::string& slug) { return world::MapaFonte::hash(slug); };
+        const std::string url = "ws://127.0.0.1:" + std::to_string(srv_.base().porta_ws()) + "/";
+        amb.fabrica = [url] {
+            auto t = std::make_unique<net::TransporteWs>();
+            t->url = url;
+            return t;
+        };
+        cli_ = h_.root()->add(std::make_unique<autoload::Net>(std::move(amb)));
+        guardar_sinais(*cli_);
+        auto fim = rodar(cli_->conectar("127.0.0.1", srv_.porta(), "dev:cris"));
+        // The TCP and WebSocket handshakes take real time; the clock moves slowly meanwhile.
+        for (int i = 0; i < 2000 && !fim->pronto; ++i) {
+            srv_.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            h_.step(0.001);
+        }
+        ASSERT_TRUE(fim->pronto && fim->valor);
+        dormir_ = true;
+    }
+};
+
+TEST_F(PartidaWs, HubShopAndPortalOverWebSocket) {
+    ASSERT_TRUE(dynamic_cast<const net::TransporteWs*>(cli_->transporte()));
+    ASSERT_TRUE(entrar("cidade").ok);
+    ASSERT_TRUE(confirmar());
+    ASSERT_TRUE(andar(world::Npcs::ponto_de_falar(world::Cidade::npc("alquimista"))));
+    no_servidor("cris")->gold = 30;
+    ASSERT_TRUE(pedir_e_esperar("loja.comprar",
+                                Dictionary{{"npc", "alquimista"}, {"pocao", "mana"}, {"qtd", 1}},
+                                cli_)
+                    .ok);
+    ASSERT_TRUE(ate_tick([&] { return esp_->local->potions[2] == 6; }));
+
+    ASSERT_TRUE(entrar("vale_sombrio").ok);
+    ASSERT_TRUE(confirmar());
+    ASSERT_TRUE(andar({2.5f, 19.5f}));
+    ASSERT_TRUE(ate_tick([&] { return !zonas_.empty(); }));
+    EXPECT_EQ(ultima_zona().get_string("zona"), "cidade");
+    ASSERT_TRUE(entrar_pela_zona());
+    EXPECT_EQ(cli_->sala_id, "cidade");
+    EXPECT_EQ(no_servidor("cris")->potions[2], 6);
 }
 
 }  // namespace
