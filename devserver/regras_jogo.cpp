@@ -305,8 +305,6 @@ Resposta RegrasJogo::zona_pronto(const net::Peer& peer, const Dictionary& args) 
 
 void RegrasJogo::apos_tick(Sala& sala, const sim::EventList& eventos) {
     if (sala.zona.empty()) return;
-    progresso_fase(sala, eventos);
-    checar_saidas(sala);
     if (sala.mundo->tick % TICKS_SOCIAL == 0) {
         // Party rows follow their members' health and rooms.
         for (const Grupo& g : grupos_) {
@@ -320,6 +318,9 @@ void RegrasJogo::apos_tick(Sala& sala, const sim::EventList& eventos) {
             }
         }
     }
+    progresso_fase(sala, eventos);
+    // Last: a player leaving may close the room.
+    checar_saidas(sala);
 }
 
 void RegrasJogo::checar_saidas(Sala& sala) {
