@@ -325,12 +325,15 @@ void RegrasJogo::apos_tick(Sala& sala, const sim::EventList& eventos) {
 
 void RegrasJogo::checar_saidas(Sala& sala) {
     const world::ZonaDef d = Zonas::def(sala.zona);
-    if (d.empty() || !d.get_bool("ativa", true)) return;
+    if (d.empty()) return;
+    // An inactive zone (the hub whose own gate leads to the world map) keeps
+    // its portals, which its map shows; its other exits are off.
+    const bool ativa = d.get_bool("ativa", true);
     for (const net::Peer& peer : base_.online_na_sala(sala.id)) {
         const sim::Entity* p = base_.jogador(peer);
         if (!p || !p->alive) continue;
         const world::SaidaRecord s = Zonas::saida_em(sala.zona, p->pos);
-        if (s.empty()) continue;
+        if (s.empty() || (!ativa && s.get_string("modo") != "pisar")) continue;
         const std::string destino = s.get_string("destino");
         if (!Zonas::existe(destino) || !Zonas::aceita_entrada(destino)) continue;
         if (s.get("requisito").is_dict() && !requisito_ok(peer, sala, s.get_dict("requisito")))

@@ -139,6 +139,12 @@ class PartidaRede : public net_test::NetRede {
         }
         return false;
     }
+    // Puts the player elsewhere on both sides at once.
+    void eu_em(Vector2 pos) {
+        sim::Entity* eu = no_servidor();
+        eu->pos = eu->prev_pos = pos;
+        esp_->local->pos = esp_->local->prev_pos = pos;
+    }
     Dictionary ultima_zona() const { return zonas_.empty() ? Dictionary{} : zonas_.back(); }
 
     autoload::Net* cli_ = nullptr;
@@ -223,10 +229,27 @@ TEST_F(PartidaRede, HubEntryAndAPotionBoughtFromTheAlchemist) {
     EXPECT_EQ(no_servidor()->gold, 100 - 2 * preco + venda);
 }
 
-TEST_F(PartidaRede, StairsPortalAndBorderMoveThePlayerBetweenZones) {
-    ResultadoReq r = entrar("vale_sombrio");
-    ASSERT_TRUE(r.ok) << r.erro;
+TEST_F(PartidaRede, PortalStairsAndBorderMoveThePlayerBetweenZones) {
+    // The hub's portal leads to the open zone, though the hub's own exits are
+    // the client's (its zone is inactive).
+    ASSERT_FALSE(world::Zonas::def("cidade").get_bool("ativa"));
+    ASSERT_TRUE(entrar("cidade").ok);
     ASSERT_TRUE(confirmar());
+    const world::SaidaRecord portal = world::Zonas::saida_por_nome("cidade", "portal-vale-sombrio");
+    ASSERT_EQ(portal.get_string("modo"), "pisar");
+    ASSERT_TRUE(andar({6.5f, 14.5f}));
+    ASSERT_TRUE(andar({4.0f, 13.0f}));
+    ASSERT_TRUE(ate_tick([&] { return !zonas_.empty(); }));
+    Dictionary t = ultima_zona();
+    EXPECT_EQ(t.get_string("zona"), "vale_sombrio");
+    EXPECT_EQ(t.get_string("motivo"), "portal");
+    EXPECT_EQ(t.get_string("nome"), "Vale Sombrio");
+    EXPECT_EQ(t.get_string("sala_id"), "vale_sombrio");
+    ASSERT_TRUE(entrar_pela_zona());
+    EXPECT_LT(
+        no_servidor()->pos.distance_to(world::Zonas::chegada("vale_sombrio", "chegada-cidade")),
+        0.1f);
+    zonas_.clear();
 
     // Down the stairs: the server pushes the floor change and waits for the client.
     const world::SaidaRecord degrau = world::Zonas::saida_por_nome("vale_sombrio", "andar-34-24");
@@ -234,7 +257,7 @@ TEST_F(PartidaRede, StairsPortalAndBorderMoveThePlayerBetweenZones) {
     ASSERT_TRUE(andar({6.5f, 24.5f}));
     ASSERT_TRUE(andar({34.5f, 24.5f}));
     ASSERT_TRUE(ate_tick([&] { return !zonas_.empty(); }));
-    Dictionary t = ultima_zona();
+    t = ultima_zona();
     EXPECT_EQ(t.get_string("zona"), "vale_sombrio@8");
     EXPECT_EQ(t.get_string("motivo"), "andar");
     EXPECT_EQ(t.get_string("mapa"), "vale_sombrio@8");
@@ -244,7 +267,7 @@ TEST_F(PartidaRede, StairsPortalAndBorderMoveThePlayerBetweenZones) {
     EXPECT_TRUE(net_->pausar_cmds);
     EXPECT_EQ(no_servidor(), nullptr);
     // A stale epoch is refused and the player stays out.
-    r = pedir_e_esperar("zona.pronto", Dictionary{{"epoca", t.get_int("epoca") - 1}});
+    ResultadoReq r = pedir_e_esperar("zona.pronto", Dictionary{{"epoca", t.get_int("epoca") - 1}});
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.erro, "epoca");
     ASSERT_TRUE(entrar_pela_zona());
@@ -274,17 +297,15 @@ TEST_F(PartidaRede, StairsPortalAndBorderMoveThePlayerBetweenZones) {
     const Vector2 chegada_cidade = world::Zonas::chegada("cidade", "chegada-vale-sombrio");
     EXPECT_LT(no_servidor()->pos.distance_to(chegada_cidade), 0.1f);
 
-    // The hub's own portal does nothing while the hub's zone is inactive.
-    ASSERT_TRUE(andar({4.0f, 13.0f}, 200));
+    // The hub's gate to the world map is no exit of the server's.
+    eu_em({36.5f, 14.5f});
     for (int i = 0; i < 10; ++i) tick();
     EXPECT_EQ(zonas_.size(), 3u);
 
     // The valley's east edge leads back to the city too.
     ASSERT_TRUE(entrar("vale_sombrio").ok);
     ASSERT_TRUE(confirmar());
-    sim::Entity* eu = no_servidor();
-    eu->pos = eu->prev_pos = {60.5f, 15.5f};
-    esp_->local->pos = esp_->local->prev_pos = eu->pos;
+    eu_em({60.5f, 15.5f});
     ASSERT_TRUE(andar({63.8f, 15.5f}));
     ASSERT_TRUE(ate_tick([&] { return zonas_.size() == 4; }));
     EXPECT_EQ(ultima_zona().get_string("zona"), "cidade");
