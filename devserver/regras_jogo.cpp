@@ -146,6 +146,8 @@ std::function<void(sim::Entity&)> RegrasJogo::preparar(const std::string& nome) 
         c.apply_to(e);
         e.nome = nome;
         e.look = c.look_of(e.type);
+        const Grupo* g = grupo_de(nome);
+        e.grupo = g ? g->id : 0;
     };
 }
 
@@ -620,8 +622,20 @@ void RegrasJogo::sair_do_grupo(const std::string& nome) {
     if (g->membros.size() < 2) {
         grupos_.erase(grupos_.begin() + (g - grupos_.data()));
     }
+    marcar_grupo(nome);
     enviar_social(nome);
-    for (const std::string& m : resto.membros) enviar_social(m);
+    for (const std::string& m : resto.membros) {
+        marcar_grupo(m);
+        enviar_social(m);
+    }
+}
+
+void RegrasJogo::marcar_grupo(const std::string& nome) {
+    auto p = peer_de(nome);
+    sim::Entity* e = p ? base_.jogador(*p) : nullptr;
+    if (!e) return;
+    const Grupo* g = grupo_de(nome);
+    e->grupo = g ? g->id : 0;
 }
 
 Dictionary RegrasJogo::estado_social(const std::string& nome) {
@@ -711,11 +725,12 @@ std::optional<Resposta> RegrasJogo::social_pedido(const net::Peer& peer, const s
         if (!peer_de(nome)) return recusa("offline");
         Grupo* g = grupo_de(nome);
         if (!g) {
-            grupos_.push_back(Grupo{nome, {nome}});
+            grupos_.push_back(Grupo{++grupos_criados_, nome, {nome}});
             g = &grupos_.back();
         }
         if (g->membros.size() >= GRUPO_MAX) return recusa("grupo_cheio");
         g->membros.push_back(eu);
+        for (const std::string& m : g->membros) marcar_grupo(m);
         enviar_social_grupo(*g);
         return Resposta{};
     }

@@ -19,8 +19,9 @@ namespace devserver {
 // each listed zone and floor, and a private instance per stage and player;
 // zone transfers when a player steps on a portal, walks through a border exit
 // or takes stairs; the requests the client sends (rooms, shops, equipment,
-// tree, account, social) applied to the account and the player; stage
-// progress; chat; and a second login of an account, which kicks the first.
+// tree, account, social) applied to the account and the player; parties that
+// share experience; stage progress; chat; and a second login of an account,
+// which kicks the first.
 class RegrasJogo {
   public:
     struct Resposta {
@@ -74,6 +75,7 @@ class RegrasJogo {
         int64_t ouro0 = 0;
     };
     struct Grupo {
+        int64_t id = 0;  // the players' `grupo` in the worlds, for shared experience
         std::string lider;
         std::vector<std::string> membros;  // account names, leader first
     };
@@ -141,6 +143,8 @@ class RegrasJogo {
     engine::Dictionary estado_social(const std::string& nome);
     void enviar_social(const std::string& nome);
     void enviar_social_grupo(const Grupo& g);
+    // The player's entity takes its party's number (0: none).
+    void marcar_grupo(const std::string& nome);
     // The trade of a player and its side in it, or null.
     Troca* troca_de(const std::string& nome, int* lado = nullptr);
     void fechar_troca(const std::string& nome);
@@ -159,6 +163,7 @@ class RegrasJogo {
     // Invitations by the invited account: {tipo, de}.
     std::map<std::string, engine::Array> convites_;
     std::vector<Grupo> grupos_;
+    int64_t grupos_criados_ = 0;
     std::vector<Troca> trocas_;
     std::map<std::string, Retorno> retornos_;  // by account
 };

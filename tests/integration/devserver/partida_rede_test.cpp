@@ -580,6 +580,9 @@ TEST_F(DoisJogadores, InvitationPartyAndChat) {
     EXPECT_EQ(m[1].as_dict().get_int("pid"), net_->pid);
     EXPECT_EQ(m[1].as_dict().get_string("sala"), "cidade");
     EXPECT_EQ(pedir_e_esperar("grupo.convidar", Dictionary{{"nome", "bia"}}).erro, "ja_no_grupo");
+    // In the worlds both carry the party's number, which shares experience.
+    EXPECT_GT(no_servidor("ana")->grupo, 0);
+    EXPECT_EQ(no_servidor("ana")->grupo, no_servidor("bia")->grupo);
 
     // Chat reaches everybody on "Global", the party on "Grupo"; nothing else is relayed.
     net_->chat("Global", "ola");
@@ -607,6 +610,7 @@ TEST_F(DoisJogadores, InvitationPartyAndChat) {
         return !v.empty() && !v[0].as_dict().get_bool("online");
     }));
     EXPECT_TRUE(net_->social_estado.get_dict("grupo").empty());
+    EXPECT_EQ(no_servidor("ana")->grupo, 0);
 }
 
 TEST_F(DoisJogadores, ATradeChangesGoldAndItemsWhenBothLock) {
