@@ -276,7 +276,9 @@ Dictionary RegrasJogo::transferir(const net::Peer& peer, const std::string& zona
     const std::string id = d.get_string("id");
     const std::string slug = d.get_string("mapa");
     std::string tipo = id == SALA_CIDADE ? "cidade" : eh_fase(d) ? "fase" : d.get_string("tipo");
-    Dictionary t{{"epoca", ++j.epoca},
+    // Epochs never repeat, not even across sessions.
+    j.epoca = ++epocas_;
+    Dictionary t{{"epoca", j.epoca},
                  {"zona", id},
                  {"tipo", tipo},
                  {"nome", d.get_string("nome", id)},
@@ -398,8 +400,10 @@ void RegrasJogo::progresso_fase(Sala& sala, const sim::EventList& eventos) {
                     c.grant_boss_point(c.selected, boss.empty() ? ev.get_string("tipo") : boss) ||
                     ponto;
             }
-        } else {
+        } else if (ev.get_string("kind") == "monster") {
             ++f.kills;
+        } else {
+            continue;  // an ally of a player
         }
         mudou = true;
     }
@@ -439,9 +443,8 @@ void RegrasJogo::progresso_fase(Sala& sala, const sim::EventList& eventos) {
 
 // ---------------------------------------------------------------- requests
 
-std::optional<Resposta> RegrasJogo::pedido(const net::Peer& peer, const std::string& op,
-                                           const Dictionary& args) {
-    if (!jogadores_.count(peer)) return std::nullopt;
+Resposta RegrasJogo::pedido(const net::Peer& peer, const std::string& op, const Dictionary& args) {
+    if (!jogadores_.count(peer)) return recusa("sessao");
     if (op == "sala.entrar") return entrar_sala(peer, texto(args, "sala"));
     if (op == "sala.sair") {
         guardar(peer);
@@ -453,7 +456,8 @@ std::optional<Resposta> RegrasJogo::pedido(const net::Peer& peer, const std::str
     if (op == "item.equipar" || op == "item.remover") return equipamento(peer, op, args);
     if (op == "arvore.salvar") return salvar_arvore(peer, args);
     if (op.rfind("conta.", 0) == 0) return conta_pedido(peer, op, args);
-    return social_pedido(peer, op, args);
+    // An operation the server does not know is refused, never taken as done.
+    return social_pedido(peer, op, args).value_or(recusa("op"));
 }
 
 Resposta RegrasJogo::loja(const net::Peer& peer, const std::string& op, const Dictionary& args) {

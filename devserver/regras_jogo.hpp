@@ -39,9 +39,8 @@ class RegrasJogo {
     RegrasJogo(ServidorJogoTeste& base,
                std::function<void(const net::Peer&, const std::string& motivo)> expulsar);
 
-    // The answer to a request, or none for an operation these rules do not know.
-    std::optional<Resposta> pedido(const net::Peer& peer, const std::string& op,
-                                   const engine::Dictionary& args);
+    // The answer to a request ("op" refuses an operation these rules do not know).
+    Resposta pedido(const net::Peer& peer, const std::string& op, const engine::Dictionary& args);
     void ao_chat(const net::Peer& peer, const engine::Variant& payload);
 
     // The account of a player name, made on first use.
@@ -164,6 +163,7 @@ class RegrasJogo {
     std::map<std::string, engine::Array> convites_;
     std::vector<Grupo> grupos_;
     int64_t grupos_criados_ = 0;
+    int64_t epocas_ = 0;
     std::vector<Troca> trocas_;
     std::map<std::string, Retorno> retornos_;  // by account
 };

@@ -80,11 +80,10 @@ void ServidorJogoCompleto::ao_req(const ServidorJogoTeste::Controle& c) {
     int n = ++contagem_[r.op];
     if (regra.nunca || n <= regra.ignorar_primeiras) return;
     if (jogo_ && com_regra == regras_.end()) {
-        if (auto j = jogo_->pedido(c.peer, r.op, r.args)) {
-            Dictionary resp{{"rid", r.rid}, {"ok", j->ok}, {"erro", j->erro}, {"dados", j->dados}};
-            respostas_.push_back({engine::Clock::ticks_msec(), c.peer, resp, 0});
-            return;
-        }
+        RegrasJogo::Resposta j = jogo_->pedido(c.peer, r.op, r.args);
+        Dictionary resp{{"rid", r.rid}, {"ok", j.ok}, {"erro", j.erro}, {"dados", j.dados}};
+        respostas_.push_back({engine::Clock::ticks_msec(), c.peer, resp, 0});
+        return;
     }
 
     int64_t pid = 0;

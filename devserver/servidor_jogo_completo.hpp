@@ -19,7 +19,7 @@ namespace devserver {
 // variants, every server message in each of its payload shapes, and KICK.
 // Wraps ServidorJogoTeste and reads its log of received control messages.
 // With `jogar` the rules of the game (RegrasJogo) answer every operation that
-// has no rule of its own and relay the chat.
+// has no rule of its own (refusing those they do not know) and relay the chat.
 class ServidorJogoCompleto {
   public:
     // How the server answers one operation. Missing: ok with empty `dados`

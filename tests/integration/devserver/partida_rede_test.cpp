@@ -458,6 +458,10 @@ TEST_F(PartidaRede, RoomRequestsThatAreRefused) {
     EXPECT_EQ(r.erro, "sala");
     r = pedir_e_esperar("item.remover", Dictionary{{"slot", "capacete"}});
     EXPECT_EQ(r.erro, "sala");
+    // An operation the server does not know is no success.
+    r = pedir_e_esperar("magia.inventada");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.erro, "op");
 }
 
 TEST_F(PartidaRede, EquipmentTreeAndAccountRequests) {
