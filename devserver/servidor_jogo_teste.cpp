@@ -40,7 +40,9 @@ ServidorJogoTeste::Sala* ServidorJogoTeste::criar_sala(const std::string& id,
     // places come from this room's own range.
     auto criado = sim::WorldSim::create(1);
     if (!criado.ok) return nullptr;
-    criado.world->next_id_ = salas_criadas_++ * ID_POR_SALA + 1;
+    // Ranges come round again after a few thousand rooms: ids stay within
+    // the 32 bits of the wire.
+    criado.world->next_id_ = (salas_criadas_++ % FAIXAS_DE_ID) * ID_POR_SALA + 1;
     if (!mapa.empty()) criado.world->load_map(mapa);
     fechar_sala(id);
     Sala& s = salas_[id];

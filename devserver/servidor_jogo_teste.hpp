@@ -125,7 +125,7 @@ class ServidorJogoTeste {
     // --- Rooms ---
     // A new room running `mapa` (empty: the synthetic map), replacing any of
     // that id (whose players are left in no room); null when the world could
-    // not be built. Entity ids never repeat across rooms.
+    // not be built. Each room draws entity ids from a range of its own.
     Sala* criar_sala(const std::string& id, const std::string& zona, const engine::Dictionary& mapa,
                      const std::string& slug, const std::string& mapa_hash);
     Sala* sala(const std::string& id);
@@ -195,6 +195,7 @@ class ServidorJogoTeste {
     int recusar_ = 0;
     // Each room's entity ids start at a multiple of this.
     static constexpr int64_t ID_POR_SALA = 1000000;
+    static constexpr int64_t FAIXAS_DE_ID = 4000;
     std::map<std::string, Sala> salas_;
     sim::WorldSim* mundo_ = nullptr;
     int64_t salas_criadas_ = 0;
