@@ -341,10 +341,12 @@ engine::Dictionary ServidorJogoTeste::registro_snap(const sim::Entity& e, bool a
 }
 
 void ServidorJogoTeste::enviar_snapshots() {
-    // Rooms without players stand still, all but the first.
+    // Rooms without players stand still, all but the first one where players
+    // start.
     std::vector<Sala*> ativas;
     for (auto& [id, s] : salas_) {
-        if (s.mundo.get() == mundo_ || !online_na_sala(id).empty()) ativas.push_back(&s);
+        bool primeira = s.mundo.get() == mundo_ && !opcoes_.salas;
+        if (primeira || !online_na_sala(id).empty()) ativas.push_back(&s);
     }
     for (Sala* s : ativas) passo_sala(*s);
 }

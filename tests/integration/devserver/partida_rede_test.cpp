@@ -353,7 +353,7 @@ TEST_F(PartidaRede, AStageCountsItsGoalAndBossUntilItIsComplete) {
     for (int volta = 0; volta < 20 && mortos < meta; ++volta) {
         mortos += matar_monstros();
         if (mortos < meta) {
-            for (int i = 0; i < 220; ++i) srv_.base().enviar_snapshots();
+            for (int i = 0; i < 220; ++i) tick();
         }
     }
     ASSERT_GE(mortos, meta);
