@@ -3,15 +3,25 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math_types.hpp"
+#include "engine/core/signal.hpp"
 #include "engine/core/variant.hpp"
+#include "engine/input/input_event.hpp"
 #include "game/input/order_controller.hpp"
 #include "game/sim/collision.hpp"
 #include "game/world/look_record.hpp"
 
+namespace sim {
+struct Entity;
+}
+
 namespace scenes {
+
+class Jogo;
 
 // What the match screen makes of the input no control took: clicks on the
 // world become orders, held skill keys an aim cast on release, the HUD's touch
@@ -219,6 +229,68 @@ class JogoInput {
         bool montando = false;
     };
     static DecisaoMontar montar(const Montar& m);
+
+    // --- On the screen ---
+
+    // Connects the HUD's menu buttons, big-map walk and touch aim, and the
+    // skill keys of Input2; the connections end with this object.
+    explicit JogoInput(Jogo& jogo);
+    ~JogoInput();
+    JogoInput(const JogoInput&) = delete;
+    JogoInput& operator=(const JogoInput&) = delete;
+
+    // An event of the late pass; true when it was taken.
+    bool unhandled_input(const engine::InputEvent& ev);
+    // Per-frame work: the right-button hold and the held aim.
+    void right_hold_step(double dt);
+    void aim_step(double dt);
+
+    // A press of `button` on the world at `tile`.
+    void handle_click(int button, engine::Vector2 tile);
+    void cancel_hold();
+    // The mount key; false when refused.
+    bool alternar_montaria();
+
+    // The HUD's and Input2's signals.
+    void on_menu_pressed(const std::string& which);
+    void on_map_walk(engine::Vector2 tile);
+    void on_map_walk_cancel();
+    void on_skill_key(int slot, bool down);
+    void on_skill_aim_changed(int slot, engine::Vector2 dir, float strength, bool cancel);
+    void on_skill_aim_released(int slot, engine::Vector2 dir, float strength, bool cancel);
+
+    int hold_skill = 0;
+    bool hold_cancel = false;
+    bool amove_armed = false;
+    bool right_held = false;
+    double _follow_t = 0.0;
+    int64_t _montar_ms = -1000;
+    bool _trilha_mapa = false;
+
+  private:
+    Tela tela() const;
+    Evento evento(const engine::InputEvent& ev) const;
+    void aplicar(Regra r);
+    // Opens the tree editor, or leaves it the way its own "leave" does.
+    void alternar_arvore();
+    void social();
+    // A request of the player menu ("grupo.convidar", ...) for that player.
+    void convidar(const char* op, const std::string& nome);
+    void armar(bool on);
+    // Every order the player gives passes here first.
+    void ordem();
+    void anel(engine::Vector2 tile, engine::Color cor);
+    void abrir_menu_jogador(const std::string& nome);
+    void seguir(const std::string& nome);
+    sim::Entity* jogador() const;
+    bool morto() const;
+    bool chat_typing() const;
+    bool inventario_visivel() const;
+    engine::Vector2 direcao_mouse() const;
+    engine::Dictionary skill_def(int slot) const;
+
+    Jogo& jogo_;
+    std::vector<engine::ScopedConnection> conexoes_;
 };
 
 }  // namespace scenes
