@@ -24,6 +24,7 @@
 #include "scenes/jogo/jogo.hpp"
 #include "support/fake_audio.hpp"
 #include "support/fake_sim.hpp"
+#include "support/log_capturado.hpp"
 #include "support/rede_falsa.hpp"
 #include "support/scene_harness.hpp"
 #include "ui/components/outfit_view.hpp"
@@ -107,6 +108,8 @@ class JogoInputTest : public ::testing::Test {
         return ji->unhandled_input(k);
     }
 
+    // The start's note that it found no connection.
+    support::LogCapturado log;
     autoload_teste::PastaUsuario pasta{"jogo_input"};
     testing_support::SceneHarness h;
     support::FakeSim world;
@@ -323,6 +326,35 @@ TEST_F(JogoInputTest, DeathEndsTheHeldAim) {
     EXPECT_FALSE(jogo->gs->aim->active);
     in->skill_key.emit(1, false);
     EXPECT_EQ(in->pending_skill(), 0);
+}
+
+TEST_F(JogoInputTest, TouchAimFromTheHudsButtons) {
+    jogo->builder.sim = &world;
+    jogo->builder.player = world.plist.front();
+    hud::Hud& hud = *jogo->hud;
+    hud.skill_aim_changed.emit(1, Vector2{1.0f, 0.0f}, 0.5f, false);
+    EXPECT_TRUE(jogo->gs->aim->active);
+    hud.skill_aim_changed.emit(1, Vector2{0.0f, 1.0f}, 0.8f, false);
+    EXPECT_TRUE(jogo->gs->aim->active);
+    hud.skill_aim_changed.emit(1, Vector2{0.0f, 1.0f}, 0.8f, true);
+    EXPECT_FALSE(jogo->gs->aim->active);
+
+    // Released with a drag: aimed at the point the drag reaches (the skill
+    // has no reach of its own: 5 tiles, half of it here).
+    hud.skill_aim_changed.emit(1, Vector2{1.0f, 0.0f}, 0.5f, false);
+    hud.skill_aim_released.emit(1, Vector2{1.0f, 0.0f}, 0.5f, false);
+    EXPECT_FALSE(jogo->gs->aim->active);
+    sim::Cmd c = jogo->builder.build();
+    EXPECT_EQ(c.skill, 1);
+    EXPECT_NEAR(c.point.x, 12.5f, 1e-3);
+    EXPECT_NEAR(c.point.y, 10.0f, 1e-3);
+
+    // Cancelled, or by a dead player: nothing is cast.
+    hud.skill_aim_released.emit(1, Vector2{1.0f, 0.0f}, 0.5f, true);
+    EXPECT_EQ(jogo->builder.build().skill, 0);
+    eu()->alive = false;
+    hud.skill_aim_released.emit(1, Vector2{1.0f, 0.0f}, 0.5f, false);
+    EXPECT_EQ(jogo->builder.build().skill, 0);
 }
 
 TEST_F(JogoInputTest, BigMapWalkFindsAFreePointAndEscStopsIt) {
