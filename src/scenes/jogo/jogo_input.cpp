@@ -131,6 +131,8 @@ JogoInput::Evento JogoInput::evento(const engine::InputEvent& ev) const {
     } else if (const auto* m = std::get_if<engine::MouseButtonEvent>(&ev)) {
         if (m->pressed) e.botao = m->button;
         e.soltou_direito = !m->pressed && m->button == engine::mouse_buttons::RIGHT;
+    } else if (std::holds_alternative<engine::MouseWheelEvent>(ev)) {
+        e.botao = RODA;
     }
     if (const input::Input2* in = jogo_.input2()) {
         Acoes& a = e.acao;
@@ -154,11 +156,12 @@ bool JogoInput::unhandled_input(const engine::InputEvent& ev) {
     Tratamento t = regra(evento(ev), tela());
     if (t.solta_direito) right_held = false;
     if (t.regra == Regra::CLIQUE) {
-        const auto& m = std::get<engine::MouseButtonEvent>(ev);
+        const auto* m = std::get_if<engine::MouseButtonEvent>(&ev);
+        const int button = m ? m->button : RODA;
         Vector2 tile = jogo_.mouse_tile();
         bool em_npc = !jogo_.npcs_zona.empty() && !jogo_._npc_at(tile).empty();
-        handle_click(m.button, tile);
-        if (m.button == engine::mouse_buttons::RIGHT) right_held = !em_npc;
+        handle_click(button, tile);
+        if (button == engine::mouse_buttons::RIGHT) right_held = !em_npc;
         return true;
     }
     aplicar(t.regra);

@@ -71,10 +71,12 @@ class JogoInput {
         bool talentos = false;
         bool inventario = false;
     };
+    // The wheel, as a button of its own: it only ends chat typing.
+    static constexpr int RODA = -1;
     struct Evento {
         bool f5 = false;  // F5 pressed, not a repeat
         Acoes acao;
-        int botao = 0;  // the mouse button pressed (0 none)
+        int botao = 0;  // the mouse button pressed (0 none, RODA the wheel)
         bool soltou_direito = false;
     };
     // What holds on the screen when the event comes.

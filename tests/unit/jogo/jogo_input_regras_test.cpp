@@ -78,6 +78,10 @@ TEST(JogoInputClique, DecisionTable) {
          AC::NADA, false},
         {"middle button ends typing", com(MEIO, [](C& c) { c.typing = true; }), AC::FIM_DIGITACAO,
          false},
+        {"the wheel ends typing", com(JogoInput::RODA, [](C& c) { c.typing = true; }),
+         AC::FIM_DIGITACAO, false},
+        {"the wheel does nothing else",
+         com(JogoInput::RODA, [](C& c) { c.perto = true, c.inimigo = 4; }), AC::NADA, false},
     };
     for (const CasoClique& k : casos) {
         JogoInput::DecisaoClique d = JogoInput::clique(k.c);

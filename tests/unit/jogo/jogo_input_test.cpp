@@ -14,6 +14,7 @@
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/ui/gui.hpp"
 #include "fx/fx_layer.hpp"
+#include "game/chat/hud_chat.hpp"
 #include "game/hud/hud.hpp"
 #include "game/hud/player_menu.hpp"
 #include "game/input/input2.hpp"
@@ -159,6 +160,22 @@ TEST_F(JogoInputTest, AttackMoveArmsTheCrossAndTheLeftClickUsesIt) {
     jogo->orders.clear();
     botao(ESQ, {15.0f, 14.0f});
     EXPECT_EQ(jogo->orders.kind, Kind::NONE);
+}
+
+TEST_F(JogoInputTest, APressOnTheWorldEndsChatTyping) {
+    jogo->hud->chat->begin_typing();
+    h.step();
+    ASSERT_TRUE(jogo->hud->chat->typing());
+    engine::MouseWheelEvent roda;
+    roda.delta = {0.0f, 1.0f};
+    EXPECT_TRUE(ji->unhandled_input(roda));
+    EXPECT_FALSE(jogo->hud->chat->typing());
+
+    jogo->hud->chat->begin_typing();
+    h.step();
+    botao(DIR, {15.0f, 12.0f});
+    EXPECT_FALSE(jogo->hud->chat->typing());
+    EXPECT_EQ(jogo->orders.kind, Kind::NONE) << "the press only ends typing";
 }
 
 TEST_F(JogoInputTest, ClicksSoonAfterATouchAreTheTouchScreens) {
