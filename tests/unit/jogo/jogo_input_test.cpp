@@ -22,6 +22,7 @@
 #include "game/view/actor_view.hpp"
 #include "game/view/aim_view.hpp"
 #include "game/view/game_scene.hpp"
+#include "scenes/arvore/arvore_screen.hpp"
 #include "scenes/jogo/jogo.hpp"
 #include "support/fake_audio.hpp"
 #include "support/fake_sim.hpp"
@@ -372,6 +373,22 @@ TEST_F(JogoInputTest, TouchAimFromTheHudsButtons) {
     eu()->alive = false;
     hud.skill_aim_released.emit(1, Vector2{1.0f, 0.0f}, 0.5f, false);
     EXPECT_EQ(jogo->builder.build().skill, 0);
+}
+
+TEST_F(JogoInputTest, KAndTheHudsTreeButtonLeaveTheEditorThroughItsOwnWayOut) {
+    // An editor with nothing to confirm leaves at once by its own "leave",
+    // which is also where it asks about unconfirmed edits.
+    auto editor = std::make_unique<scenes::ArvoreScreen>();
+    jogo->arvore = editor->ref();
+    testing_support::SignalSpy<> fechar(editor->fechar);
+    EXPECT_TRUE(tecla(engine::keys::K));
+    EXPECT_EQ(fechar.count(), 1u);
+    jogo->hud->menu_pressed.emit("talentos");
+    EXPECT_EQ(fechar.count(), 2u);
+    // Under the editor, I and Esc are left to it.
+    EXPECT_FALSE(tecla(engine::keys::I));
+    EXPECT_FALSE(tecla(engine::keys::ESCAPE));
+    EXPECT_FALSE(jogo->pausa.alive());
 }
 
 TEST_F(JogoInputTest, BigMapWalkFindsAFreePointAndEscStopsIt) {
