@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "autoload/chars.hpp"
 #include "engine/input/key_codes.hpp"
+#include "engine/render/image.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/ui/gui.hpp"
 #include "fx/fx_layer.hpp"
@@ -29,6 +32,7 @@
 #include "support/log_capturado.hpp"
 #include "support/rede_falsa.hpp"
 #include "support/scene_harness.hpp"
+#include "support/shots.hpp"
 #include "ui/components/outfit_view.hpp"
 #include "unit/autoload/pasta_usuario.hpp"
 #include "unit/hud/hud_fixture.hpp"
@@ -403,6 +407,52 @@ TEST_F(JogoInputTest, BigMapWalkFindsAFreePointAndEscStopsIt) {
     EXPECT_EQ(jogo->orders.kind, Kind::NONE);
     EXPECT_FALSE(ji->_trilha_mapa);
     EXPECT_FALSE(jogo->pausa.alive());
+}
+
+// The screen drawn on the software renderer: a click's mark and a player menu
+// opened at the screen's corner.
+TEST_F(JogoInputTest, ShotOfAMarkAndAPlayerMenuAtTheCorner) {
+    std::unique_ptr<engine::Renderer> r = engine::Renderer::create_software(1280, 720);
+    ASSERT_NE(r, nullptr);
+    // Bia stands where the pointer is near the screen's lower right corner.
+    const Vector2 canto = jogo->gs->global_transform().affine_inverse().xform(Vector2{1250, 700}) /
+                          view::GameScene::TILE_PX;
+    sim::Entity* bia = world.add_entity("player", "sorcerer", canto);
+    bia->nome = "Bia";
+    eu()->hp = eu()->hp_max = 120;
+    eu()->mana = eu()->mana_max = 60;
+    jogo->hud->update_player(*eu());
+    h.step(1.0 / 60, 3);
+    botao(DIR, {12.0f, 12.0f});
+    botao(DIR, {12.0f, 12.0f}, false);
+    botao(ESQ, canto);
+    h.step(1.0 / 60, 2);
+    hud::PlayerMenu* menu = nullptr;
+    for (engine::Node* n : jogo->_layer->children())
+        if (auto* m = dynamic_cast<hud::PlayerMenu*>(n)) menu = m;
+    ASSERT_NE(menu, nullptr);
+    const engine::Rect2 caixa = menu->global_rect();
+    EXPECT_GE(caixa.position.x, 0.0f);
+    EXPECT_GE(caixa.position.y, 0.0f);
+    EXPECT_LE(caixa.end().x, 1280.0f) << "kept inside the screen";
+    EXPECT_LE(caixa.end().y, 720.0f);
+    EXPECT_GT(caixa.size.x, 40.0f);
+
+    r->clear(engine::Color(0.12f, 0.16f, 0.1f, 1));
+    h.tree().draw(*r);
+    engine::Image img = r->read_pixels();
+    std::filesystem::create_directories(support::shots_dir());
+    img.save_png((support::shots_dir() / "jogo_input_menu.png").string());
+    // The green mark's rim, 26 pixels from the clicked point.
+    const Vector2 ponto = jogo->gs->global_transform().xform(Vector2{12.0f, 12.0f} * 64.0f);
+    int verdes = 0;
+    for (int dy = -30; dy <= 30; ++dy)
+        for (int dx = -30; dx <= 30; ++dx) {
+            const uint32_t v = img.get_rgba(int(ponto.x) + dx, int(ponto.y) + dy);
+            const int rr = int(v >> 24), g = int((v >> 16) & 0xFF), b = int((v >> 8) & 0xFF);
+            verdes += g > 120 && g > rr + 40 && g > b + 40;
+        }
+    EXPECT_GT(verdes, 20);
 }
 
 class JogoMontarTest : public JogoInputTest {
