@@ -51,18 +51,17 @@ constexpr const char* LOG = "jogo";
 
 JogoInput::JogoInput(Jogo& jogo) : jogo_(jogo) {
     if (hud::Hud* h = jogo_.hud) {
-        conexoes_.emplace_back(
-            h->menu_pressed.connect([this](const std::string& w) { on_menu_pressed(w); }));
-        conexoes_.emplace_back(h->map_walk.connect([this](Vector2 t) { on_map_walk(t); }));
-        conexoes_.emplace_back(h->map_walk_cancel.connect([this] { on_map_walk_cancel(); }));
-        conexoes_.emplace_back(h->skill_aim_changed.connect(
-            [this](int i, Vector2 d, float f, bool c) { on_skill_aim_changed(i, d, f, c); }));
-        conexoes_.emplace_back(h->skill_aim_released.connect(
-            [this](int i, Vector2 d, float f, bool c) { on_skill_aim_released(i, d, f, c); }));
+        h->menu_pressed.connect(*this, [this](const std::string& w) { on_menu_pressed(w); });
+        h->map_walk.connect(*this, [this](Vector2 t) { on_map_walk(t); });
+        h->map_walk_cancel.connect(*this, [this] { on_map_walk_cancel(); });
+        h->skill_aim_changed.connect(
+            *this, [this](int i, Vector2 d, float f, bool c) { on_skill_aim_changed(i, d, f, c); });
+        h->skill_aim_released.connect(*this, [this](int i, Vector2 d, float f, bool c) {
+            on_skill_aim_released(i, d, f, c);
+        });
     }
     if (input::Input2* in = jogo_.input2()) {
-        conexoes_.emplace_back(
-            in->skill_key.connect([this](int i, bool down) { on_skill_key(i, down); }));
+        in->skill_key.connect(*this, [this](int i, bool down) { on_skill_key(i, down); });
     }
 }
 
@@ -357,18 +356,17 @@ void JogoInput::abrir_menu_jogador(const std::string& nome) {
     auto* menu = jogo_._layer->add(std::make_unique<hud::PlayerMenu>());
     if (!menu) return;
     menu->setup(nome);
-    conexoes_.emplace_back(
-        menu->acao.connect([this](const std::string& acao, const std::string& quem) {
-            if (acao == "seguir") {
-                seguir(quem);
-            } else if (acao == "grupo") {
-                convidar("grupo.convidar", quem);
-            } else if (acao == "trade") {
-                convidar("trade.convidar", quem);
-            } else if (acao == "vip") {
-                convidar("vip.adicionar", quem);
-            }
-        }));
+    menu->acao.connect(*this, [this](const std::string& acao, const std::string& quem) {
+        if (acao == "seguir") {
+            seguir(quem);
+        } else if (acao == "grupo") {
+            convidar("grupo.convidar", quem);
+        } else if (acao == "trade") {
+            convidar("trade.convidar", quem);
+        } else if (acao == "vip") {
+            convidar("vip.adicionar", quem);
+        }
+    });
     engine::SceneTree& tree = *jogo_.tree();
     menu->posicionar(tree.input().state().mouse_position(), engine::Gui::of(tree).viewport_size());
 }

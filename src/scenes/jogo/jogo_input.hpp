@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/math_types.hpp"
 #include "engine/core/signal.hpp"
@@ -28,7 +27,7 @@ class Jogo;
 // aim and big-map walk orders too, and the window keys open and close the
 // match's windows. Its decisions are made from small records of what holds at
 // that moment (the static calls), which the screen fills in.
-class JogoInput {
+class JogoInput : public engine::Trackable {
   public:
     // Skill kinds aimed while the key is held and cast on release.
     static constexpr std::array<std::string_view, 9> AIM_KINDS = {
@@ -235,7 +234,7 @@ class JogoInput {
     // --- On the screen ---
 
     // Connects the HUD's menu buttons, big-map walk and touch aim, and the
-    // skill keys of Input2; the connections end with this object.
+    // skill keys of Input2; every connection it makes ends with this object.
     explicit JogoInput(Jogo& jogo);
     ~JogoInput();
     JogoInput(const JogoInput&) = delete;
@@ -292,7 +291,6 @@ class JogoInput {
     engine::Dictionary skill_def(int slot) const;
 
     Jogo& jogo_;
-    std::vector<engine::ScopedConnection> conexoes_;
 };
 
 }  // namespace scenes

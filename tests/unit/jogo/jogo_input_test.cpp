@@ -455,6 +455,16 @@ TEST_F(JogoInputTest, ShotOfAMarkAndAPlayerMenuAtTheCorner) {
     EXPECT_GT(verdes, 20);
 }
 
+TEST_F(JogoInputTest, NoSignalReachesTheInputOnceItIsGone) {
+    ji.reset();
+    jogo->hud->map_walk.emit(Vector2{20.5f, 20.5f});
+    jogo->hud->menu_pressed.emit("menu");
+    in->skill_key.emit(1, true);
+    EXPECT_EQ(jogo->orders.kind, Kind::NONE);
+    EXPECT_FALSE(jogo->pausa.alive());
+    EXPECT_EQ(in->pending_skill(), 0);
+}
+
 class JogoMontarTest : public JogoInputTest {
   protected:
     view::ActorView* ator() const { return jogo->gs->view_of(eu()->id); }
