@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "autoload/chars.hpp"
 #include "engine/input/key_codes.hpp"
+#include "engine/os/os_services.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/canvas_layer.hpp"
@@ -32,6 +34,7 @@
 #include "support/log_capturado.hpp"
 #include "support/rede_falsa.hpp"
 #include "support/scene_harness.hpp"
+#include "support/sessao_falsa.hpp"
 #include "support/shots.hpp"
 #include "ui/components/outfit_view.hpp"
 #include "unit/autoload/pasta_usuario.hpp"
@@ -84,6 +87,7 @@ class JogoInputTest : public ::testing::Test {
     void TearDown() override {
         ji.reset();
         sim::set_balance({});
+        engine::OsServices::get().restore_defaults();
     }
 
     sim::Entity* eu() const { return jogo->gs->player(); }
@@ -453,6 +457,24 @@ TEST_F(JogoInputTest, ShotOfAMarkAndAPlayerMenuAtTheCorner) {
             verdes += g > 120 && g > rr + 40 && g > b + 40;
         }
     EXPECT_GT(verdes, 20);
+}
+
+TEST_F(JogoInputTest, F5RebuildsTheMapOnlyForADeveloperOutsideRelease) {
+    auto* sessao = h.root()->add(std::make_unique<support::SessaoFalsa>());
+    const std::string linha =
+        "jogo: F5: mapa recarregado (FALHOU); a colisao so muda ao reentrar na sala";
+    auto vezes = [&] {
+        return std::count_if(log.linhas.begin(), log.linhas.end(),
+                             [&](const std::string& l) { return l.find(linha) != l.npos; });
+    };
+    EXPECT_FALSE(tecla(engine::keys::F5));
+    sessao->dev = true;
+    // The view here has no map built from files, so the rebuild fails.
+    EXPECT_TRUE(tecla(engine::keys::F5));
+    EXPECT_EQ(vezes(), 1);
+    engine::OsServices::get().set_flags({true, false, false});
+    EXPECT_FALSE(tecla(engine::keys::F5));
+    EXPECT_EQ(vezes(), 1);
 }
 
 TEST_F(JogoInputTest, NoSignalReachesTheInputOnceItIsGone) {
