@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,10 @@ class Conta : public engine::Node, public ui::ServicoConta {
         c.set_tree(cls, t);
     }
     void save_all() override {}
+    void set_look(const std::string& cls, const world::LookRecord& l,
+                  std::function<void()>) override {
+        c.set_look(cls, l);
+    }
     void apply_tree(sim::Entity& e) const override { c.apply_tree(e); }
     std::shared_ptr<const std::optional<ui::ResultadoArvore>> salvar_arvore_solta(
         const std::string&, const world::ArvoreRecord&) override {

@@ -203,7 +203,8 @@ void Chars::select(const std::string& cls) {
     start(enviar("conta.selecionar", Dictionary{{"cls", cls}}, reverter));
 }
 
-void Chars::set_look(const std::string& cls, const world::LookRecord& l) {
+void Chars::set_look(const std::string& cls, const world::LookRecord& l,
+                     std::function<void()> desfeito) {
     std::optional<Variant> antes;
     if (const Variant* rec = conta.data.find(cls); rec && rec->is_dict()) {
         antes = valor_de(rec->as_dict(), "look");
@@ -212,7 +213,7 @@ void Chars::set_look(const std::string& cls, const world::LookRecord& l) {
     save_all();
     if (!modo_online()) return;
     Variant posto = l;
-    auto reverter = [this, cls, antes, posto] {
+    auto reverter = [this, cls, antes, posto, desfeito = std::move(desfeito)] {
         Variant* rec = conta.data.find(cls) ? &conta.data[cls] : nullptr;
         if (!rec || !rec->is_dict()) return;
         auto* d = rec->get_if_mut<Dictionary>();
@@ -223,6 +224,7 @@ void Chars::set_look(const std::string& cls, const world::LookRecord& l) {
         } else {
             d->erase("look");
         }
+        if (desfeito) desfeito();
     };
     start(enviar("conta.visual", Dictionary{{"cls", cls}, {"look", l}}, reverter));
 }

@@ -118,7 +118,8 @@ class Chars : public engine::Node, public ui::ServicoChars, public ui::ServicoCo
     // --- Changes: made at once; those the server approves are sent when online ---
     void set_flag(const std::string& nome, bool v = true);
     void select(const std::string& cls);
-    void set_look(const std::string& cls, const world::LookRecord& l);
+    void set_look(const std::string& cls, const world::LookRecord& l,
+                  std::function<void()> desfeito = {}) override;
     void set_avatar(int64_t i);
     void set_tree(const std::string& cls, const world::ArvoreRecord& t, bool save = true) override;
     bool grant_boss_point(const std::string& cls, const std::string& boss);

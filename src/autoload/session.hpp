@@ -16,6 +16,7 @@
 #include "engine/scene/node.hpp"
 #include "engine/scene/node_ref.hpp"
 #include "engine/scene/task.hpp"
+#include "ui/servico_sessao.hpp"
 
 namespace autoload {
 
@@ -30,7 +31,7 @@ class Net;
 // The access token lives in memory only; the refresh token and, when the
 // sign-in screen asks, the login are kept in encrypted files of the user data
 // folder. Non-release builds also sign in as a developer with no web API.
-class Session : public engine::Node {
+class Session : public engine::Node, public ui::ServicoSessao {
   public:
     // The fixed part of the files' pass phrase (a build setting).
     static const char* const FRASE_PADRAO;
@@ -67,7 +68,7 @@ class Session : public engine::Node {
     void clear_credentials();
 
     void set_player(const engine::Dictionary& p);
-    bool dev_ativo() const { return !dev_nome.empty(); }
+    bool dev_ativo() const override { return !dev_nome.empty(); }
 
     // --- The game server ---
     engine::Task<TicketJogo> pedir_ticket();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "game/sim/entity.hpp"
 #include "game/world/arvore_record.hpp"
 #include "game/world/classe_record.hpp"
+#include "game/world/look_record.hpp"
 
 namespace ui {
 
@@ -43,6 +45,11 @@ class ServicoConta {
     virtual void set_tree(const std::string& cls, const world::ArvoreRecord& t,
                           bool save = true) = 0;
     virtual void save_all() = 0;
+    // Stores the class's look and, while online, sends it; when the server
+    // refuses it the former look is put back, then `desfeito` runs (the
+    // caller redraws what showed the refused look).
+    virtual void set_look(const std::string& cls, const world::LookRecord& l,
+                          std::function<void()> desfeito = {}) = 0;
     virtual void apply_tree(sim::Entity& e) const = 0;
     // Stores the tree through the server while online, else locally. The work
     // belongs to the account service, so it ends (and stores an accepted tree)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ class ContaFalsa : public engine::Node, public ui::ServicoConta {
         if (save) ++saves;
     }
     void save_all() override { ++saves; }
+    void set_look(const std::string& cls, const world::LookRecord& l,
+                  std::function<void()>) override {
+        conta.set_look(cls, l);
+    }
     void apply_tree(sim::Entity& e) const override { conta.apply_tree(e); }
     std::shared_ptr<const std::optional<ui::ResultadoArvore>> salvar_arvore_solta(
         const std::string& cls, const world::ArvoreRecord& t) override {

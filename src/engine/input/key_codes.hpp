@@ -26,6 +26,7 @@ inline constexpr int RETURN = 40;
 inline constexpr int ESCAPE = 41;
 inline constexpr int SPACE = 44;
 inline constexpr int F1 = 58;
+inline constexpr int F5 = 62;
 inline constexpr int F12 = 69;
 inline constexpr int RIGHT = 79;
 inline constexpr int LEFT = 80;

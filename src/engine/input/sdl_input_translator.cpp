@@ -10,7 +10,7 @@ static_assert(keys::A == SDL_SCANCODE_A && keys::Q == SDL_SCANCODE_Q && keys::W 
 static_assert(keys::SPACE == SDL_SCANCODE_SPACE && keys::RETURN == SDL_SCANCODE_RETURN);
 static_assert(keys::ESCAPE == SDL_SCANCODE_ESCAPE && keys::KP_ENTER == SDL_SCANCODE_KP_ENTER);
 static_assert(keys::DIGIT_1 == SDL_SCANCODE_1 && keys::F1 == SDL_SCANCODE_F1 &&
-              keys::F12 == SDL_SCANCODE_F12);
+              keys::F5 == SDL_SCANCODE_F5 && keys::F12 == SDL_SCANCODE_F12);
 static_assert(keys::UP == SDL_SCANCODE_UP && keys::RIGHT == SDL_SCANCODE_RIGHT);
 static_assert(keys::LEFT_CTRL == SDL_SCANCODE_LCTRL && keys::V == SDL_SCANCODE_V);
 static_assert(mouse_buttons::LEFT == SDL_BUTTON_LEFT && mouse_buttons::RIGHT == SDL_BUTTON_RIGHT);

@@ -117,9 +117,25 @@ Control* Gui::stopping_control_at(Vector2 screen) {
 }
 
 CursorShape Gui::cursor_shape() const {
-    if (Control* c = pointer_capture()) return c->default_cursor_shape();
-    if (Control* c = hovered()) return c->default_cursor_shape();
-    return CursorShape::Arrow;
+    CursorShape shape = CursorShape::Arrow;
+    if (Control* c = pointer_capture()) {
+        shape = c->default_cursor_shape();
+    } else if (Control* h = hovered()) {
+        shape = h->default_cursor_shape();
+    }
+    return shape == CursorShape::Arrow ? default_cursor_ : shape;
+}
+
+void Gui::set_default_cursor_shape(CursorShape c) {
+    default_cursor_ = c;
+    refresh_cursor();
+}
+
+void Gui::refresh_cursor() {
+    CursorShape shape = cursor_shape();
+    if (shape == cursor_) return;
+    cursor_ = shape;
+    cursor_shape_changed.emit(shape);
 }
 
 bool Gui::deliver(Control* target, const InputEvent& ev) {
@@ -285,11 +301,7 @@ void Gui::set_hover(Control* c) {
         now->on_hover_changed(true);
         if (hover_.alive()) now->mouse_entered.emit();
     }
-    CursorShape shape = cursor_shape();
-    if (shape != cursor_) {
-        cursor_ = shape;
-        cursor_shape_changed.emit(shape);
-    }
+    refresh_cursor();
 }
 
 void Gui::set_focus(Control* c) {

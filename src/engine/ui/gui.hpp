@@ -54,6 +54,10 @@ class Gui {
     // there is taken by it or by a control above it); null when none does.
     Control* stopping_control_at(Vector2 screen);
     CursorShape cursor_shape() const;
+    // The shape wherever no control asks for another one (controls that keep
+    // the arrow show it too), as a screen sets it for its whole area.
+    void set_default_cursor_shape(CursorShape c);
+    CursorShape default_cursor_shape() const { return default_cursor_; }
 
     // Seconds the pointer rests on a control before its tooltip shows.
     double tooltip_delay() const { return tooltip_delay_; }
@@ -100,6 +104,7 @@ class Gui {
     bool pointer_over(const InputEvent& ev, Vector2 pos);
     bool wheel(const InputEvent& ev, Vector2 pos);
     void set_hover(Control* c);
+    void refresh_cursor();
     void frame_started();
     void show_tooltip(Control* owner);
     void hide_tooltip();
@@ -116,6 +121,7 @@ class Gui {
     double tooltip_delay_ = 0.5;
     Vector2 pointer_;
     CursorShape cursor_ = CursorShape::Arrow;
+    CursorShape default_cursor_ = CursorShape::Arrow;
     bool text_input_ = false;
     std::function<void(bool)> text_hook_;
     std::function<std::string()> clip_get_;

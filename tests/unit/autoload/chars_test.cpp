@@ -199,6 +199,28 @@ TEST_F(CharsTest, RollbackLeavesALaterAcceptedChange) {
     EXPECT_EQ(chars_->avatar(), 20);
 }
 
+TEST_F(CharsTest, RefusedLookRunsItsUndoHookAfterTheRollback) {
+    const Dictionary antigo{{"o", "antigo"}, {"m", "lobo"}, {"r", 0}};
+    chars_->conta.set_look("knight", antigo);
+    std::vector<Variant> vistos;  // the look the hook finds, at each call
+    auto gancho = [&] { vistos.push_back(chars_->look_of("knight").get("r")); };
+    chars_->set_look("knight", Dictionary{{"o", "antigo"}, {"m", "lobo"}, {"r", 1}}, gancho);
+    responder(0, aceito());
+    EXPECT_TRUE(vistos.empty()) << "an accepted look undoes nothing";
+
+    chars_->set_look("knight", Dictionary{{"o", "antigo"}, {"m", "lobo"}, {"r", 0}}, gancho);
+    responder(1, recusa("look"));
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(vistos[0], Variant(1)) << "the hook sees the look put back";
+
+    // A later look the server took is kept, and then nothing is redrawn.
+    chars_->set_look("knight", Dictionary{{"o", "a"}}, gancho);
+    chars_->set_look("knight", Dictionary{{"o", "b"}});
+    responder(3, aceito());
+    responder(2, recusa("rate"));
+    EXPECT_EQ(vistos.size(), 1u);
+}
+
 TEST_F(CharsTest, ChangesThatSendNothing) {
     testing_support::SignalSpy<const std::string&> selecao(chars_->selected_changed);
     chars_->select("knight");  // already selected

@@ -183,6 +183,24 @@ TEST_F(GuiInput, CursorShapeFollowsTheHoveredControl) {
     EXPECT_EQ(changed.count(), 2u);
 }
 
+TEST_F(GuiInput, DefaultCursorShapeShowsWhereNoControlAsksForAnother) {
+    auto* b = button_at({{10, 10}, {100, 40}});
+    auto* c = button_at({{10, 60}, {100, 40}});
+    b->set_default_cursor_shape(engine::CursorShape::PointingHand);
+    SignalSpy<engine::CursorShape> changed(gui().cursor_shape_changed);
+    gui().set_default_cursor_shape(engine::CursorShape::Cross);
+    EXPECT_EQ(gui().cursor_shape(), engine::CursorShape::Cross);
+    ASSERT_EQ(changed.count(), 1u) << "the change shows at once, without a move";
+    move({20, 20});
+    EXPECT_EQ(gui().cursor_shape(), engine::CursorShape::PointingHand);
+    move({20, 70});
+    EXPECT_EQ(gui().cursor_shape(), engine::CursorShape::Cross) << "over an arrow control";
+    EXPECT_EQ(c, gui().hovered());
+    gui().set_default_cursor_shape(engine::CursorShape::Arrow);
+    EXPECT_EQ(gui().cursor_shape(), engine::CursorShape::Arrow);
+    EXPECT_EQ(changed.count(), 4u);
+}
+
 TEST_F(GuiInput, TooltipShowsAfterTheHoverDelayAndGoesOnMove) {
     auto* b = button_at({{10, 10}, {100, 40}});
     b->set_tooltip_text("Abre o inventario");
