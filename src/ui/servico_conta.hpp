@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,12 @@ class ServicoConta {
         const std::string& cls, const world::ArvoreRecord& t) = 0;
     // Who is signed in (the web API's player id), "" for the local account.
     virtual std::string usuario() const = 0;
+
+    // The campaign stage (a FaseDef) the next match plays, kept across screens.
+    virtual engine::Dictionary& fase_escolhida() = 0;
+    virtual bool fase_unlocked(const std::string& fase_id) const = 0;
+    // Records the stars and the best time of a finished stage in the account.
+    virtual bool register_result(const std::string& fase_id, int64_t stars, double seconds) = 0;
 
     // The service of the tree `quem` is in; null outside a tree or without one.
     static ServicoConta* de(const engine::Node& quem) {

@@ -36,6 +36,13 @@ class ContaFalsa : public engine::Node, public ui::ServicoConta {
     int saves = 0;
     std::vector<std::pair<std::string, world::ArvoreRecord>> enviados;
     std::shared_ptr<std::optional<ui::ResultadoArvore>> pendente;
+    engine::Dictionary fase;
+    struct Resultado {
+        std::string fase;
+        int64_t estrelas;
+        double segundos;
+    };
+    std::vector<Resultado> resultados;
 
     std::string classe_atual() const override { return conta.selected; }
     world::ClasseRecord info(const std::string& cls) const override { return conta.info(cls); }
@@ -62,6 +69,14 @@ class ContaFalsa : public engine::Node, public ui::ServicoConta {
         return pendente;
     }
     std::string usuario() const override { return user; }
+    engine::Dictionary& fase_escolhida() override { return fase; }
+    bool fase_unlocked(const std::string& fase_id) const override {
+        return conta.fase_unlocked(fase_id);
+    }
+    bool register_result(const std::string& fase_id, int64_t stars, double seconds) override {
+        resultados.push_back({fase_id, stars, seconds});
+        return conta.register_result(fase_id, stars, seconds);
+    }
 
     void responder(ui::ResultadoArvore r) {
         ASSERT_TRUE(pendente);
