@@ -41,6 +41,10 @@ class Conta : public engine::Node, public ui::ServicoConta {
     }
     void save_all() override {}
     void apply_tree(sim::Entity& e) const override { c.apply_tree(e); }
+    engine::Dictionary& fase_escolhida() override { return fase; }
+    bool fase_unlocked(const std::string& id) const override { return c.fase_unlocked(id); }
+    bool register_result(const std::string&, int64_t, double) override { return false; }
+    engine::Dictionary fase;
     std::shared_ptr<const std::optional<ui::ResultadoArvore>> salvar_arvore_solta(
         const std::string&, const world::ArvoreRecord&) override {
         return std::make_shared<std::optional<ui::ResultadoArvore>>(
