@@ -41,16 +41,23 @@ class Conta : public engine::Node, public ui::ServicoConta {
     }
     void save_all() override {}
     void apply_tree(sim::Entity& e) const override { c.apply_tree(e); }
-    engine::Dictionary& fase_escolhida() override { return fase; }
     bool fase_unlocked(const std::string& id) const override { return c.fase_unlocked(id); }
     bool register_result(const std::string&, int64_t, double) override { return false; }
-    engine::Dictionary fase;
     std::shared_ptr<const std::optional<ui::ResultadoArvore>> salvar_arvore_solta(
         const std::string&, const world::ArvoreRecord&) override {
         return std::make_shared<std::optional<ui::ResultadoArvore>>(
             ui::ResultadoArvore{true, "", "", {}});
     }
     std::string usuario() const override { return ""; }
+    std::string nome_usuario() const override { return ""; }
+    std::string nome(const std::string& cls) const override { return world::Conta::nome(cls); }
+    engine::Dictionary& flags() override { return c.flags; }
+    void apply_to(sim::Entity& e) const override { c.apply_to(e); }
+    engine::Dictionary& zona_alvo_ref() override { return zona_alvo; }
+    bool& in_hub_ref() override { return in_hub; }
+    engine::Dictionary& current_fase_ref() override { return current_fase; }
+    engine::Dictionary zona_alvo, current_fase;
+    bool in_hub = false;
 };
 
 engine::Dictionary dados(const std::string& rel) {

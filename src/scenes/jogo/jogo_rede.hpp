@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,8 +26,9 @@ class Jogo;
 // window, the party panel, equipment requests, the tree editor in a match,
 // the stage progress and its result window, the quest list and the
 // reconnection notice. Made by the screen once the chat has its first lines;
-// it listens to the connection service until it goes.
-class JogoRede {
+// it listens to the connection service until it goes, and no handler of
+// its own (signals, answers, timers) runs after it is gone.
+class JogoRede : public engine::Trackable {
   public:
     // Refusal texts of "item.equipar" by error code.
     static constexpr std::array<std::pair<const char*, const char*>, 5> MOTIVOS = {{
@@ -54,7 +56,7 @@ class JogoRede {
     // Connects the connection service's signals and the chat, and writes the
     // "Online" line; a social state already held is handled at once.
     explicit JogoRede(Jogo& jogo);
-    ~JogoRede();
+    ~JogoRede() override;
     JogoRede(const JogoRede&) = delete;
     JogoRede& operator=(const JogoRede&) = delete;
 
@@ -112,10 +114,11 @@ class JogoRede {
     void talentos();
     void refrescar_jogador();
 
-    engine::Task<void> esperar_equipar(std::string item);
-    engine::Task<void> esperar_remover(std::string slot);
-    engine::Task<void> esperar_convite(std::string tipo, std::string de, bool aceitar);
-    engine::Task<void> esperar_convidar(std::string op, std::string nome);
+    // Sends a request; its answer reaches `depois` only while the screen is shown.
+    void pedir(std::string op, engine::Dictionary args,
+               std::function<void(const ui::ResultadoReq&)> depois);
+    engine::Task<void> esperar(std::string op, engine::Dictionary args,
+                               std::function<void(const ui::ResultadoReq&)> depois);
     engine::Task<void> centrar_social();
     engine::Task<void> mostrar_resultado(FaseProg p, std::string proxima, double par);
     bool ativo() const;
