@@ -109,7 +109,9 @@ class Chars : public engine::Node, public ui::ServicoChars, public ui::ServicoCo
     void apply_tree(sim::Entity& e) const override { conta.apply_tree(e); }
     void apply_to(sim::Entity& e) const override { conta.apply_to(e); }
     int64_t stars_of(const std::string& fase_id) const { return conta.stars_of(fase_id); }
-    bool fase_unlocked(const std::string& fase_id) const { return conta.fase_unlocked(fase_id); }
+    bool fase_unlocked(const std::string& fase_id) const override {
+        return conta.fase_unlocked(fase_id);
+    }
     bool cidade_done(const std::string& city_id) const { return conta.cidade_done(city_id); }
     bool cidade_unlocked(const std::string& city_id) const {
         return conta.cidade_unlocked(city_id);
@@ -124,7 +126,7 @@ class Chars : public engine::Node, public ui::ServicoChars, public ui::ServicoCo
     void set_tree(const std::string& cls, const world::ArvoreRecord& t, bool save = true) override;
     bool grant_boss_point(const std::string& cls, const std::string& boss);
     void store_from(const sim::Entity& e, bool save = true);
-    bool register_result(const std::string& fase_id, int64_t stars, double seconds);
+    bool register_result(const std::string& fase_id, int64_t stars, double seconds) override;
 
     // --- The local file and the session ---
     void load_all();

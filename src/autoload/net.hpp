@@ -155,6 +155,9 @@ class Net : public engine::Node, public ui::ServicoRede {
     sinal_chat() override {
         return chat_recebido;
     }
+    engine::Signal<const engine::Dictionary&>& sinal_fase_prog() override { return fase_prog; }
+    engine::Signal<const std::string&>& sinal_caiu() override { return caiu; }
+    engine::Signal<>& sinal_voltou() override { return voltou; }
 
     const RedeSimulada& rede_simulada() const { return rede_; }
     const net::Transporte* transporte() const { return transporte_.get(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,6 +72,10 @@ class ServicoConta {
     virtual engine::Dictionary& zona_alvo_ref() = 0;
     virtual bool& in_hub_ref() = 0;
     virtual engine::Dictionary& current_fase_ref() = 0;
+
+    virtual bool fase_unlocked(const std::string& fase_id) const = 0;
+    // Records the stars and the best time of a finished stage in the account.
+    virtual bool register_result(const std::string& fase_id, int64_t stars, double seconds) = 0;
 
     // The service of the tree `quem` is in; null outside a tree or without one.
     static ServicoConta* de(const engine::Node& quem) {

@@ -57,6 +57,12 @@ class ServicoRede {
     // A received chat line: channel, sender name, sender id, text.
     virtual engine::Signal<const std::string&, const std::string&, int64_t, const std::string&>&
     sinal_chat() = 0;
+    // A stage-progress report of the room ("kills", "meta", "concluida", ...).
+    virtual engine::Signal<const engine::Dictionary&>& sinal_fase_prog() = 0;
+    // The connection was lost (with the reason) and a reconnection begins.
+    virtual engine::Signal<const std::string&>& sinal_caiu() = 0;
+    // A reconnection succeeded.
+    virtual engine::Signal<>& sinal_voltou() = 0;
 
     // The service of the tree `quem` is in; null outside a tree or without one.
     static ServicoRede* de(const engine::Node& quem) {

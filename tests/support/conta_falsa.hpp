@@ -31,6 +31,13 @@ class ContaFalsa : public engine::Node, public ui::ServicoConta {
     int saves = 0;
     std::vector<std::pair<std::string, world::ArvoreRecord>> enviados;
     std::shared_ptr<std::optional<ui::ResultadoArvore>> pendente;
+    // Stage results the match registered.
+    struct Resultado {
+        std::string fase;
+        int64_t estrelas;
+        double segundos;
+    };
+    std::vector<Resultado> resultados;
 
     std::string classe_atual() const override { return conta.selected; }
     world::ClasseRecord info(const std::string& cls) const override { return conta.info(cls); }
@@ -68,6 +75,13 @@ class ContaFalsa : public engine::Node, public ui::ServicoConta {
     engine::Dictionary& zona_alvo_ref() override { return zona_alvo; }
     bool& in_hub_ref() override { return in_hub; }
     engine::Dictionary& current_fase_ref() override { return current_fase; }
+    bool fase_unlocked(const std::string& fase_id) const override {
+        return conta.fase_unlocked(fase_id);
+    }
+    bool register_result(const std::string& fase_id, int64_t stars, double seconds) override {
+        resultados.push_back({fase_id, stars, seconds});
+        return conta.register_result(fase_id, stars, seconds);
+    }
 
     void responder(ui::ResultadoArvore r) {
         ASSERT_TRUE(pendente);

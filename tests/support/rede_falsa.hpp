@@ -89,6 +89,9 @@ class RedeFalsa : public engine::Node, public ui::ServicoRede {
     sinal_chat() override {
         return chat_recebido;
     }
+    engine::Signal<const engine::Dictionary&>& sinal_fase_prog() override { return fase_prog; }
+    engine::Signal<const std::string&>& sinal_caiu() override { return caiu; }
+    engine::Signal<>& sinal_voltou() override { return voltou; }
 
     bool online = true;
     int estado = 3;
@@ -105,6 +108,9 @@ class RedeFalsa : public engine::Node, public ui::ServicoRede {
     engine::Signal<const engine::Dictionary&> social;
     engine::Signal<const std::string&, const std::string&, int64_t, const std::string&>
         chat_recebido;
+    engine::Signal<const engine::Dictionary&> fase_prog;
+    engine::Signal<const std::string&> caiu;
+    engine::Signal<> voltou;
 
   private:
     static ui::ResultadoReq falha(const std::string& erro) {

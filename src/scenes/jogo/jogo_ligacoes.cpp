@@ -15,15 +15,8 @@ class JogoInput {};
 }  // namespace scenes
 #endif
 
-#if __has_include("scenes/jogo/jogo_rede.hpp")
 #include "scenes/jogo/jogo_rede.hpp"
 #include "scenes/jogo/result_window.hpp"
-#define JOGO_COM_REDE 1
-#else
-namespace scenes {
-class JogoRede {};
-}  // namespace scenes
-#endif
 
 namespace scenes {
 
@@ -48,38 +41,28 @@ void Jogo::criar_input() {
 }
 
 void Jogo::criar_rede() {
-#ifdef JOGO_COM_REDE
     rede = std::make_unique<JogoRede>(*this);
-#endif
 }
 
 void Jogo::criar_resultado() {
-#ifdef JOGO_COM_REDE
     if (rede) rede->criar_resultado();
-#endif
 }
 
 void Jogo::iniciar_quests() {
-#ifdef JOGO_COM_REDE
     if (rede) rede->iniciar_quests();
-#endif
 }
 
 void Jogo::ligar_inventario() {
-#ifdef JOGO_COM_REDE
     conexoes_.emplace_back(inventory->equip_requested.connect([this](const std::string& item) {
         if (rede) rede->pedir_equipar(item);
     }));
     conexoes_.emplace_back(inventory->unequip_requested.connect([this](const std::string& slot) {
         if (rede) rede->pedir_remover(slot);
     }));
-#endif
 }
 
-void Jogo::repassar_evento([[maybe_unused]] const sim::SimEvent& ev) {
-#ifdef JOGO_COM_REDE
+void Jogo::repassar_evento(const sim::SimEvent& ev) {
     if (rede) rede->on_event(ev);
-#endif
 }
 
 bool Jogo::repassar_input([[maybe_unused]] const engine::InputEvent& ev) {
@@ -102,17 +85,11 @@ void Jogo::passo_mira([[maybe_unused]] double dt) {
 }
 
 void Jogo::atualizar_grupo() {
-#ifdef JOGO_COM_REDE
     if (rede) rede->atualizar_grupo();
-#endif
 }
 
 bool Jogo::result_visivel() const {
-#ifdef JOGO_COM_REDE
     return result && result->is_visible();
-#else
-    return false;
-#endif
 }
 
 }  // namespace scenes
