@@ -21,6 +21,7 @@
 #include "engine/ui/gui.hpp"
 #include "game/input/input2.hpp"
 #include "game/view/map_view.hpp"
+#include "scenes/personagem/personagem_screen.hpp"
 #include "scenes/tela_provisoria.hpp"
 #include "ui/assado_cache.hpp"
 #include "ui/luz.hpp"
@@ -133,6 +134,8 @@ App::Aberto App::abrir(const engine::DisplayOptions& opcoes) {
 
     tree_->register_screen(BOOT_SCENE,
                            [] { return std::make_unique<scenes::TelaProvisoria>(BOOT_SCENE); });
+    tree_->register_screen(Router::CHAR_SCENE,
+                           [] { return std::make_unique<scenes::PersonagemScreen>(); });
     router_->go_to(BOOT_SCENE);
 
     ultimo_us_ = engine::Clock::ticks_usec();

@@ -1,0 +1,176 @@
+#include <fmt/printf.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/key_codes.hpp"
+#include "engine/scene/canvas_layer.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/scroll_container.hpp"
+#include "game/sim/progression.hpp"
+#include "personagem_fixture.hpp"
+#include "scenes/arvore/arvore_screen.hpp"
+#include "ui/components/creature_sprite.hpp"
+
+namespace {
+
+using personagem_teste::PersonagemTest;
+using scenes::PersonagemScreen;
+
+engine::KeyEvent tecla_f12() {
+    engine::KeyEvent k;
+    k.physical = engine::keys::F12;
+    k.pressed = true;
+    return k;
+}
+
+class Tela : public PersonagemTest {
+  protected:
+    // The class and skill the screen shows, as one text.
+    std::string mostrado() const {
+        std::string lit;
+        for (const char* c : world::Conta::ORDER)
+            if (tela->card(c)->lit()) lit += c;
+        std::string sel;
+        for (int i = 1; i <= 4; ++i)
+            if (tela->tile(i)->selected()) sel += std::to_string(i);
+        return lit + "/" + sel + "/" + texto("Nome");
+    }
+    engine::Button* botao(const std::string& nome) const {
+        return dynamic_cast<engine::Button*>(tela->find_child(nome, true));
+    }
+    void pad_start() {
+        engine::PadButtonEvent p;
+        p.button = engine::pad::START;
+        p.pressed = true;
+        send(p);
+        p.pressed = false;
+        send(p);
+    }
+    void tecla(int k) {
+        key(k, true);
+        key(k, false);
+    }
+};
+
+TEST_F(Tela, ShowsTheSelectedClassWithItsFirstSkill) {
+    chars->conta.selected = "sorcerer";
+    abrir();
+    EXPECT_EQ(mostrado(), "sorcerer/1/Raio em Cadeia");
+    for (const char* c : world::Conta::ORDER) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(tela->card(c)->sprite().walking, std::string(c) == "sorcerer");
+        EXPECT_EQ(tela->card(c)->sprite().dir, ui::CreatureSprite::DIR_S);
+        EXPECT_EQ(tela->card(c)->nivel_label().text(), "Nivel 1");
+    }
+    EXPECT_EQ(texto("Papel"), "Mago de dano em area: fogo, gelo e raios.");
+    sim::Progression::ClassValues v = sim::Progression::stats_for(1, "sorcerer");
+    EXPECT_EQ(texto("Stats"),
+              fmt::sprintf("Vida %d    Ataque %d    Defesa %d", static_cast<int>(v.hp),
+                           static_cast<int>(v.atk), static_cast<int>(v.def)));
+    EXPECT_EQ(texto("Tipo"), "Alvo unico");
+    EXPECT_EQ(texto("Desc"), "Um raio que salta entre ate tres inimigos proximos.");
+    EXPECT_EQ(texto("Numeros"),
+              PersonagemScreen::skill_numbers(PersonagemScreen::skill_def("sorcerer", 1)));
+    const char* teclas[] = {"Q", "W", "E", "R"};
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_NE(tela->tile(i)->icon(), nullptr) << i;
+        EXPECT_EQ(tela->tile(i)->key_text(), teclas[i - 1]) << i;
+    }
+    EXPECT_EQ(tela->icone_detalhe().icon(), tela->tile(1)->icon());
+    EXPECT_EQ(tela->icone_detalhe().key_text(), "Q");
+    EXPECT_TRUE(tela->icone_detalhe().selected());
+}
+
+TEST_F(Tela, CardsSelectTheClassAndARefusalBringsTheFormerBack) {
+    abrir();
+    apertar(tela->tile(3));
+    EXPECT_EQ(mostrado(), "knight/3/Grito de Guerra");
+
+    // The class already chosen: nothing changes, the chosen skill stays.
+    apertar(tela->card("knight"));
+    EXPECT_EQ(mostrado(), "knight/3/Grito de Guerra");
+
+    // Offline another card chooses at once and starts at skill 1.
+    apertar(tela->card("druid"));
+    EXPECT_EQ(chars->selected(), "druid");
+    EXPECT_EQ(mostrado(), "druid/1/Espinhos");
+
+    // Online the server may refuse: the screen follows the account back.
+    rede.online = true;
+    apertar(tela->tile(2));
+    apertar(tela->card("paladin"));
+    ASSERT_EQ(rede.pedidos.size(), 1u);
+    EXPECT_EQ(rede.pedidos[0]->op, "conta.selecionar");
+    EXPECT_EQ(engine::Variant(rede.pedidos[0]->args),
+              engine::Variant(engine::Dictionary{{"cls", "paladin"}}));
+    EXPECT_EQ(mostrado(), "paladin/1/Flecha Perfurante");
+    rede.pedidos[0]->resposta.set(support::recusa("rate"));
+    h.step();
+    h.step();
+    EXPECT_EQ(chars->selected(), "druid");
+    EXPECT_EQ(mostrado(), "druid/1/Espinhos");
+}
+
+TEST_F(Tela, KeysFollowARebindingAtTheNextRefresh) {
+    abrir();
+    in->rebind("skill_1", tecla_f12(), false);
+    EXPECT_EQ(tela->tile(1)->key_text(), "Q") << "shown until the screen refreshes";
+    apertar(tela->tile(1));
+    EXPECT_EQ(tela->tile(1)->key_text(), "F12");
+    EXPECT_EQ(tela->icone_detalhe().key_text(), "F12");
+    EXPECT_EQ(texto("Dica"), PersonagemScreen::dica("spin", "F12"));
+
+    // Without a key binding the pad's label shows; with none at all, "-".
+    in->clear_key("skill_3", false);
+    apertar(tela->tile(3));
+    EXPECT_EQ(texto("Dica"), "Aperte " + in->action_label("skill_3") + " para usar.");
+    EXPECT_NE(in->action_label("skill_3"), "-");
+}
+
+TEST_F(Tela, ButtonsAndTheMenuKeyLeaveTheScreen) {
+    abrir();
+    chars->current_city = "cidade";
+    apertar(botao("Jogar"));
+    EXPECT_EQ(chars->current_city, "");
+    apertar(botao("Voltar"));
+    tecla(engine::keys::ESCAPE);
+    pad_start();
+    EXPECT_EQ(
+        router->destinos,
+        (std::vector<std::string>{ui::ServicoRouter::MAP_SCENE, ui::ServicoRouter::LOBBY_SCENE,
+                                  ui::ServicoRouter::LOBBY_SCENE, ui::ServicoRouter::LOBBY_SCENE}));
+}
+
+TEST_F(Tela, TheTreeEditorOpensOverTheScreenAndKeepsTheMenuKeys) {
+    chars->conta.selected = "paladin";
+    abrir();
+    apertar(tela->tile(4));
+    apertar(botao("Arvore"));
+    scenes::ArvoreScreen* a = tela->arvore();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->ent, nullptr);
+    auto* camada = dynamic_cast<engine::CanvasLayer*>(a->parent());
+    ASSERT_NE(camada, nullptr);
+    EXPECT_EQ(camada->level(), PersonagemScreen::CAMADA_ARVORE);
+    EXPECT_EQ(a->edicao().cls, "paladin");
+
+    // Pad Start must not drop the editor's unsaved edits by leaving.
+    pad_start();
+    h.step();
+    EXPECT_TRUE(router->destinos.empty());
+    EXPECT_NE(tela->arvore(), nullptr);
+
+    // Escape is the editor's: with nothing to save it closes, and the screen
+    // shows the account again.
+    tecla(engine::keys::ESCAPE);
+    h.step();
+    EXPECT_EQ(tela->arvore(), nullptr);
+    EXPECT_EQ(tela->find_child("CamadaArvore", false), nullptr);
+    EXPECT_EQ(mostrado(), "paladin/4/Chuva de Flechas");
+    pad_start();
+    EXPECT_EQ(router->destinos, std::vector<std::string>{ui::ServicoRouter::LOBBY_SCENE});
+}
+
+}  // namespace
