@@ -173,4 +173,63 @@ TEST_F(Tela, TheTreeEditorOpensOverTheScreenAndKeepsTheMenuKeys) {
     EXPECT_EQ(router->destinos, std::vector<std::string>{ui::ServicoRouter::LOBBY_SCENE});
 }
 
+// The shipped table with the knight's first skill described at length.
+engine::Dictionary com_descricao_longa(int frases) {
+    engine::Dictionary t = sim::bal();
+    engine::Dictionary classes = t.get_dict("classes");
+    engine::Dictionary knight = classes.get_dict("knight");
+    engine::Dictionary skills = knight.get_dict("skills");
+    engine::Dictionary s1 = skills.get_dict("1");
+    std::string desc;
+    for (int i = 0; i < frases; ++i) desc += "Gira a arma e atinge todos os inimigos ao redor. ";
+    s1.set("desc", desc);
+    skills.set("1", s1);
+    knight.set("skills", skills);
+    classes.set("knight", knight);
+    t.set("classes", classes);
+    return t;
+}
+
+TEST_F(Tela, DetailTextsShrinkOneSizePerFrameThenScroll) {
+    auto tamanhos = [this] {
+        return std::vector<int>{tela->label("Desc")->font_size(),
+                                tela->label("Numeros")->font_size(),
+                                tela->label("Dica")->font_size()};
+    };
+    abrir();
+    h.step(1.0 / 60, 3);
+    EXPECT_EQ(tamanhos(), (std::vector<int>{19, 19, 17})) << "short texts keep the largest size";
+    EXPECT_EQ(tela->rolagem().max_scroll(), 0.0f);
+
+    sim::set_balance(com_descricao_longa(40));
+    tela->refresh();
+    EXPECT_EQ(tamanhos(), (std::vector<int>{19, 19, 17}));
+    for (int px = 18; px >= 12; --px) {
+        h.step();
+        EXPECT_EQ(tamanhos(), (std::vector<int>{px, px, std::max(px - 2, 11)})) << px;
+    }
+    h.step(1.0 / 60, 3);
+    EXPECT_EQ(tamanhos(), (std::vector<int>{12, 12, 11}));
+    EXPECT_GT(tela->rolagem().max_scroll(), 0.0f) << "what does not fit scrolls";
+
+    // A new run (a tile pick) starts over at the largest size and the older
+    // run stops: one size per frame, not two.
+    sim::set_balance(com_descricao_longa(12));
+    int antes = tela->fit_counter();
+    apertar(tela->tile(1));
+    EXPECT_GT(tela->fit_counter(), antes);
+    int agora = tela->label("Desc")->font_size();
+    h.step();
+    EXPECT_EQ(tela->label("Desc")->font_size(), agora - 1);
+    // It stops at the first size that fits.
+    h.step(1.0 / 60, 10);
+    int fim = tela->label("Desc")->font_size();
+    EXPECT_GT(fim, 12);
+    EXPECT_EQ(tela->rolagem().max_scroll(), 0.0f);
+    engine::Label* desc = tela->label("Desc");
+    desc->set_font_size(fim + 1);
+    h.step(1.0 / 60, 2);
+    EXPECT_GT(tela->rolagem().max_scroll(), 0.0f) << "one size larger does not fit";
+}
+
 }  // namespace
