@@ -51,14 +51,6 @@ class PersonagemTest : public ui_test::UiTest {
         engine::Label* l = tela->label(nome);
         return l ? l->text() : std::string("(sem rotulo)");
     }
-    // Lays out, then presses and releases the middle of the control.
-    void apertar(engine::Control* c) {
-        ASSERT_NE(c, nullptr);
-        h.step();
-        engine::Rect2 r = c->global_rect();
-        click(r.position + r.size / 2.0f);
-        h.step();
-    }
     engine::Image quadro(int w = 1280, int hgt = 720) {
         auto r = engine::Renderer::create_software(w, hgt);
         if (!r) return {};
