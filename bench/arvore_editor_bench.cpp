@@ -47,6 +47,15 @@ class Conta : public engine::Node, public ui::ServicoConta {
             ui::ResultadoArvore{true, "", "", {}});
     }
     std::string usuario() const override { return ""; }
+    std::string nome_usuario() const override { return ""; }
+    std::string nome(const std::string& cls) const override { return world::Conta::nome(cls); }
+    engine::Dictionary& flags() override { return c.flags; }
+    void apply_to(sim::Entity& e) const override { c.apply_to(e); }
+    engine::Dictionary& zona_alvo_ref() override { return zona_alvo; }
+    bool& in_hub_ref() override { return in_hub; }
+    engine::Dictionary& current_fase_ref() override { return current_fase; }
+    engine::Dictionary zona_alvo, current_fase;
+    bool in_hub = false;
 };
 
 engine::Dictionary dados(const std::string& rel) {

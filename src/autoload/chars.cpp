@@ -345,4 +345,11 @@ std::string Chars::usuario() const {
     return s->player.get_string("id");
 }
 
+std::string Chars::nome_usuario() const {
+    if (!tree() || !tree()->root()) return "";
+    const auto* s = dynamic_cast<const Session*>(tree()->root()->find_child("Session"));
+    if (!s) return "";
+    return s->player.get_string("username");
+}
+
 }  // namespace autoload

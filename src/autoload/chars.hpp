@@ -84,13 +84,16 @@ class Chars : public engine::Node,
     engine::Dictionary& grimorio() override { return conta.grimorio; }
     int64_t& avatar() { return conta.avatar; }
     int64_t avatar_atual() const override { return conta.avatar; }
-    engine::Dictionary& flags() { return conta.flags; }
+    engine::Dictionary& flags() override { return conta.flags; }
 
     // Hand-over fields between screens.
     std::string current_city;
     bool in_hub = false;
     engine::Dictionary zona_alvo;
     engine::Dictionary current_fase;
+    engine::Dictionary& zona_alvo_ref() override { return zona_alvo; }
+    bool& in_hub_ref() override { return in_hub; }
+    engine::Dictionary& current_fase_ref() override { return current_fase; }
 
     engine::Signal<const std::string&> selected_changed;
     engine::Signal<const std::string&>& sinal_selecao() override { return selected_changed; }
@@ -102,7 +105,7 @@ class Chars : public engine::Node,
     // --- Reads of the account ---
     bool get_flag(const std::string& nome) const { return conta.get_flag(nome); }
     world::LookRecord look_of(const std::string& cls) const override { return conta.look_of(cls); }
-    std::string nome(const std::string& cls) const { return world::Conta::nome(cls); }
+    std::string nome(const std::string& cls) const override { return world::Conta::nome(cls); }
     world::ClasseRecord info(const std::string& cls) const override { return conta.info(cls); }
     world::ArvoreRecord tree_of(const std::string& cls) const override {
         return conta.tree_of(cls);
@@ -110,7 +113,7 @@ class Chars : public engine::Node,
     std::string classe_atual() const override { return conta.selected; }
     int64_t pontos_livres(const std::string& cls) const { return conta.pontos_livres(cls); }
     void apply_tree(sim::Entity& e) const override { conta.apply_tree(e); }
-    void apply_to(sim::Entity& e) const { conta.apply_to(e); }
+    void apply_to(sim::Entity& e) const override { conta.apply_to(e); }
     int64_t stars_of(const std::string& fase_id) const { return conta.stars_of(fase_id); }
     bool fase_unlocked(const std::string& fase_id) const { return conta.fase_unlocked(fase_id); }
     bool cidade_done(const std::string& city_id) const { return conta.cidade_done(city_id); }
@@ -148,6 +151,7 @@ class Chars : public engine::Node,
         const std::string& cls, const world::ArvoreRecord& t) override;
     // The signed-in player's id from the session service, "" without one.
     std::string usuario() const override;
+    std::string nome_usuario() const override;
 
     // Handlers of the connection service's signals.
     void on_conta(const world::ContaDict& d);

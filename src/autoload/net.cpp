@@ -14,6 +14,7 @@
 #include "engine/scene/wait.hpp"
 #include "game/net/codec.hpp"
 #include "game/net/protocolo.hpp"
+#include "game/net/servico_espelho_de.hpp"
 #include "game/net/transporte_enet.hpp"
 #include "game/net/transporte_ws.hpp"
 #include "game/world/mapa_fonte.hpp"
@@ -78,6 +79,10 @@ Net::Net() : Net(Ambiente::do_programa()) {}
 Net::~Net() {
     reconexao_.cancel_all();
     if (transporte_) transporte_->fechar();
+}
+
+std::shared_ptr<net::ServicoEspelho> Net::servico_espelho() {
+    return net::servico_de(*this);
 }
 
 // ---------------------------------------------------------------- connection

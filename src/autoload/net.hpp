@@ -89,7 +89,7 @@ class Net : public engine::Node, public ui::ServicoRede {
 
     // --- Requests and messages ---
     engine::Task<ResultadoReq> req(std::string op, engine::Dictionary args = {}) override;
-    engine::Task<ResultadoReq> zona_pronto(bool falhou = false);
+    engine::Task<ResultadoReq> zona_pronto(bool falhou = false) override;
     void chat(const std::string& canal, const std::string& texto) override;
     bool decodificar_completo = true;
 
@@ -141,6 +141,10 @@ class Net : public engine::Node, public ui::ServicoRede {
 
     // --- The face the HUD and windows see ---
     bool conectado() const override { return online; }
+    int estado_conexao() const override { return estado; }
+    int64_t atraso_cmd() const override { return atraso_cmd_ms(); }
+    engine::Dictionary& andares() override { return andares_vistos; }
+    std::shared_ptr<net::ServicoEspelho> servico_espelho() override;
     int64_t meu_pid() const override { return pid; }
     int ping() const override { return ping_ms; }
     const engine::Dictionary& estado_social() const override { return social_estado; }

@@ -51,6 +51,19 @@ class ServicoConta {
         const std::string& cls, const world::ArvoreRecord& t) = 0;
     // Who is signed in (the web API's player id), "" for the local account.
     virtual std::string usuario() const = 0;
+    // The signed-in player's user name, "" for the local account.
+    virtual std::string nome_usuario() const = 0;
+    // The display name of a class.
+    virtual std::string nome(const std::string& cls) const = 0;
+    virtual engine::Dictionary& flags() = 0;
+    // Level, experience, gold, equipment, bag, potions and tree of the class.
+    virtual void apply_to(sim::Entity& e) const = 0;
+
+    // Hand-over values between screens: the zone transit the router stored,
+    // the hub asked for, and the campaign stage chosen on the world map.
+    virtual engine::Dictionary& zona_alvo_ref() = 0;
+    virtual bool& in_hub_ref() = 0;
+    virtual engine::Dictionary& current_fase_ref() = 0;
 
     // The service of the tree `quem` is in; null outside a tree or without one.
     static ServicoConta* de(const engine::Node& quem) {

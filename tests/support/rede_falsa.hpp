@@ -8,13 +8,16 @@
 
 #include "engine/scene/node.hpp"
 #include "engine/scene/wait.hpp"
+#include "game/net/servico_espelho_de.hpp"
+#include "support/net_falso.hpp"
 #include "ui/servico_rede.hpp"
 
 namespace support {
 
 // The connection service for screens under test: it records requests and chat
 // lines, and each request waits until the test answers it (frame by frame, as
-// the real service does).
+// the real service does). "zona.pronto" is recorded and answered as a request
+// with the argument "falhou". Mirrors listen to `espelho`.
 class RedeFalsa : public engine::Node, public ui::ServicoRede {
   public:
     struct Pedido {
@@ -34,6 +37,9 @@ class RedeFalsa : public engine::Node, public ui::ServicoRede {
         if (!online) co_return falha("offline");
         while (!p->respondido) co_await engine::next_frame();
         co_return p->resposta;
+    }
+    engine::Task<ui::ResultadoReq> zona_pronto(bool falhou = false) override {
+        return req("zona.pronto", engine::Dictionary{{"falhou", falhou}});
     }
     void chat(const std::string& canal, const std::string& texto) override {
         enviados_chat.emplace_back(canal, texto);
@@ -59,7 +65,20 @@ class RedeFalsa : public engine::Node, public ui::ServicoRede {
         return n;
     }
 
+    // The oldest unanswered request's operation ("" when none waits).
+    std::string op_esperando() const {
+        for (const auto& p : pedidos)
+            if (!p->respondido) return p->op;
+        return "";
+    }
+
     bool conectado() const override { return online; }
+    int estado_conexao() const override { return estado; }
+    int64_t atraso_cmd() const override { return atraso_ms; }
+    engine::Dictionary& andares() override { return andares_vistos; }
+    std::shared_ptr<net::ServicoEspelho> servico_espelho() override {
+        return net::servico_de(espelho);
+    }
     int64_t meu_pid() const override { return pid; }
     int ping() const override { return ping_ms; }
     const engine::Dictionary& estado_social() const override { return social_estado; }
@@ -72,7 +91,11 @@ class RedeFalsa : public engine::Node, public ui::ServicoRede {
     }
 
     bool online = true;
+    int estado = 3;
     int64_t pid = 1;
+    int64_t atraso_ms = 0;
+    engine::Dictionary andares_vistos;
+    NetFalso espelho;
     int ping_ms = 40;
     engine::Dictionary social_estado;
     std::string mapa_aviso;

@@ -30,6 +30,9 @@ struct Inherited {
 
 struct Walker {
     int level = 0;
+    // What top-level items start from: the screen, or the surface of the
+    // isolated scene being walked.
+    Inherited base;
     std::vector<CanvasDraw> out;
     // Top-level items met on the way, with what they inherit: drawn after the rest.
     std::vector<std::pair<CanvasItem*, Inherited>> tops;
@@ -37,12 +40,12 @@ struct Walker {
     Inherited own(const CanvasItem* ci, const Inherited& in) const {
         Inherited r;
         bool top = ci->is_set_as_top_level();
-        r.xf = top ? ci->transform() : in.xf * ci->transform();
+        r.xf = top ? base.xf * ci->transform() : in.xf * ci->transform();
         r.modulate = mul(in.modulate, ci->modulate());
         r.z = ci->z_as_relative() && !top ? in.z + ci->z_index() : ci->z_index();
         r.filter =
             ci->texture_filter() == TextureFilter::INHERIT ? in.filter : ci->texture_filter();
-        r.clip = top ? std::nullopt : in.clip;
+        r.clip = top ? base.clip : in.clip;
         if (auto c = ci->clip_rect()) {
             Rect2i mine = r.xf.xform_bounds(*c);
             r.clip = r.clip ? r.clip->intersection(mine) : mine;
@@ -87,6 +90,38 @@ struct Walker {
         each_item(n, in, [&](CanvasItem* ci) { visit(ci, in); });
     }
 
+    // What was walked, by z, then each top-level item with its subtree above.
+    void finish(std::vector<CanvasDraw>& dst) {
+        auto by_z = [](const CanvasDraw& a, const CanvasDraw& b) { return a.z < b.z; };
+        std::stable_sort(out.begin(), out.end(), by_z);
+        dst.insert(dst.end(), out.begin(), out.end());
+        for (size_t i = 0; i < tops.size(); ++i) {
+            auto [item, in] = tops[i];
+            Walker t;
+            t.level = level;
+            t.base = base;
+            t.visit(item, in);
+            std::stable_sort(t.out.begin(), t.out.end(), by_z);
+            dst.insert(dst.end(), t.out.begin(), t.out.end());
+            tops.insert(tops.end(), t.tops.begin(), t.tops.end());
+        }
+    }
+
+    // The children of an isolating item, ordered among themselves, go right
+    // after it with its z, so that nothing outside interleaves with them.
+    void visit_scene(CanvasItem* ci, const Inherited& mine) {
+        Walker w;
+        w.level = level;
+        w.base = mine;
+        w.base.xf = mine.xf * ci->surface_transform();
+        w.base.z = 0;
+        w.visit_children(ci, w.base);
+        std::vector<CanvasDraw> scene;
+        w.finish(scene);
+        for (CanvasDraw& d : scene) d.z = mine.z;
+        out.insert(out.end(), scene.begin(), scene.end());
+    }
+
     struct Sorted {
         CanvasItem* item;
         Inherited mine;
@@ -96,7 +131,7 @@ struct Walker {
     void gather(Node* container, const Inherited& in, std::vector<Sorted>& items) {
         each_item(container, in, [&](CanvasItem* ci) {
             Inherited mine = own(ci, in);
-            bool nested = ci->is_y_sort_enabled();
+            bool nested = ci->is_y_sort_enabled() && !ci->isolates_children();
             items.push_back(Sorted{ci, mine, nested});
             if (nested) gather(ci, mine, items);
         });
@@ -107,6 +142,10 @@ struct Walker {
     // `mine` is what the item has once its own properties apply.
     void visit_own(CanvasItem* ci, const Inherited& mine) {
         emit_self(ci, mine);
+        if (ci->isolates_children()) {
+            visit_scene(ci, mine);
+            return;
+        }
         if (!ci->is_y_sort_enabled()) {
             visit_children(ci, mine);
             return;
@@ -134,19 +173,7 @@ std::vector<CanvasDraw> CanvasCollector::collect(SceneTree& tree) {
         Walker w;
         w.level = level;
         w.visit_children(top, Inherited{});
-        auto by_z = [](const CanvasDraw& a, const CanvasDraw& b) { return a.z < b.z; };
-        std::stable_sort(w.out.begin(), w.out.end(), by_z);
-        all.insert(all.end(), w.out.begin(), w.out.end());
-        // Each top-level item with its subtree goes above what came before.
-        for (size_t i = 0; i < w.tops.size(); ++i) {
-            auto [item, in] = w.tops[i];
-            Walker t;
-            t.level = level;
-            t.visit(item, in);
-            std::stable_sort(t.out.begin(), t.out.end(), by_z);
-            all.insert(all.end(), t.out.begin(), t.out.end());
-            w.tops.insert(w.tops.end(), t.tops.begin(), t.tops.end());
-        }
+        w.finish(all);
     };
     std::vector<CanvasLayer*> layers = tree.canvas_layers();
     bool default_done = false;

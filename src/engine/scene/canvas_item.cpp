@@ -26,13 +26,15 @@ Transform2D CanvasItem::transform() const {
 
 Transform2D CanvasItem::global_transform() const {
     Transform2D xf = transform();
-    if (top_level_) return xf;
+    // Above a top-level item only the surface it lies on counts.
+    bool skip = top_level_;
     for (const Node* n = parent(); n; n = n->parent()) {
         if (dynamic_cast<const CanvasLayer*>(n)) break;
-        if (auto* ci = dynamic_cast<const CanvasItem*>(n)) {
-            xf = ci->transform() * xf;
-            if (ci->top_level_) break;
-        }
+        auto* ci = dynamic_cast<const CanvasItem*>(n);
+        if (!ci || (skip && !ci->isolated_)) continue;
+        if (ci->isolated_) xf = ci->surface_ * xf;
+        xf = ci->transform() * xf;
+        skip = ci->top_level_;
     }
     return xf;
 }

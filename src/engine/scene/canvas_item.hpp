@@ -25,6 +25,9 @@ class ItemPicture;
 // children of a y-sorted item are ordered by their y (ties in child order);
 // a y-sorted child of a y-sorted item has its own children sorted with its
 // siblings, so nested stalls and rooms sort against everything around them.
+// An isolating item (an embedded view) draws its children as a scene of
+// their own: their z indices and y-sort count only among them, and the
+// whole scene takes the item's place in its surroundings.
 class CanvasItem : public Node {
   public:
     explicit CanvasItem(std::string name = {});
@@ -41,10 +44,12 @@ class CanvasItem : public Node {
     void set_pivot_offset(Vector2 p) { pivot_ = p; }
     Transform2D transform() const;
     // A top-level item ignores the transform of the items above it and their
-    // clips, and draws after everything else of its drawing layer.
+    // clips, and draws after everything else of its drawing layer (or of the
+    // isolating item's scene it is in).
     bool is_set_as_top_level() const { return top_level_; }
     void set_as_top_level(bool on) { top_level_ = on; }
-    // Up to the nearest drawing layer (or the item itself when top-level).
+    // Up to the nearest drawing layer (or the item itself when top-level),
+    // surfaces of isolating items included.
     Transform2D global_transform() const;
     Vector2 global_position() const { return global_transform().origin; }
 
@@ -92,12 +97,21 @@ class CanvasItem : public Node {
     // Local rectangle the item and its children are clipped to; none by default.
     virtual std::optional<Rect2> clip_rect() const { return std::nullopt; }
 
+    // Whether the children form a scene of their own (see above). Top-level
+    // items inside such a scene stay inside it, on its surface.
+    bool isolates_children() const { return isolated_; }
+    // The scene's surface coordinates to this item's (identity unless set).
+    const Transform2D& surface_transform() const { return surface_; }
+
   protected:
+    void set_isolated(bool on) { isolated_ = on; }
+    void set_surface_transform(const Transform2D& xf) { surface_ = xf; }
     virtual void on_draw(DrawList& /*list*/) {}
 
   private:
     DrawList list_;
     std::unique_ptr<ItemPicture> picture_;
+    Transform2D surface_;
     uint64_t generation_ = 0;
     Vector2 position_;
     Vector2 scale_{1.0f, 1.0f};
@@ -110,6 +124,7 @@ class CanvasItem : public Node {
     bool z_relative_ = true;
     bool y_sort_ = false;
     bool top_level_ = false;
+    bool isolated_ = false;
     bool visible_ = true;
     bool dirty_ = true;
 };

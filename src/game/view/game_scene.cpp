@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/scene_tree.hpp"
+#include "engine/ui/embedded_view.hpp"
 #include "fx/fx_layer.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/sim_interface.hpp"
@@ -64,6 +65,7 @@ engine::Task<bool> GameScene::preparar_mapa(std::string map_name, int64_t orcame
 
 void GameScene::setup(sim::SimInterface& simulation, const GameSceneOpts& opts) {
     sim_ = &simulation;
+    adopt_surface();
     ui::Luz::get().aplicar_motor();
     if (opts.player_name) player_name = *opts.player_name;
 
@@ -155,8 +157,14 @@ Rect2 GameScene::visible_rect(float margem) const {
     return Rect2{r.position - Vector2(margem, margem), r.size + Vector2(2 * margem, 2 * margem)};
 }
 
+void GameScene::adopt_surface() {
+    if (const engine::EmbeddedView* v = engine::EmbeddedView::of(*this))
+        camera->set_viewport_size(v->view_size());
+}
+
 void GameScene::on_process(double dt) {
     if (!sim_) return;
+    adopt_surface();
     advance(dt);
     watch_quality(dt);
     feed_visible();

@@ -147,6 +147,8 @@ class GameScene : public engine::CanvasItem {
     ActorView* create_view(const sim::Entity& e);
     void free_view(int64_t id);
     void feed_visible();
+    // Inside an embedded view the camera's viewport is the view's surface.
+    void adopt_surface();
 
     sim::SimInterface* sim_ = nullptr;
     std::unique_ptr<EventDispatch> dispatch_;

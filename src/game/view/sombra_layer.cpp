@@ -31,7 +31,15 @@ SombraLayer::SombraLayer() : engine::CanvasItem("Sombras") {
 
 SombraLayer* SombraLayer::de(const engine::Node& node) {
     if (!node.tree()) return nullptr;
-    return dynamic_cast<SombraLayer*>(node.tree()->first_node_in_group(GRUPO));
+    // The nearest: each match view (there may be several, in embedded views)
+    // has its own beside its world.
+    for (const engine::Node* n = node.parent(); n; n = n->parent())
+        for (int i = 0; i < n->child_count(); ++i) {
+            engine::Node* c = n->child(i);
+            if (c->is_in_group(GRUPO))
+                if (auto* s = dynamic_cast<SombraLayer*>(c)) return s;
+        }
+    return nullptr;
 }
 
 void SombraLayer::rastrear(engine::CanvasItem* actor, Fontes fontes, Pe pe) {

@@ -37,7 +37,8 @@ class SombraLayer : public engine::CanvasItem {
             actor, [actor] { return actor->sombra_fontes(); },
             [actor] { return actor->sombra_pe(); });
     }
-    // The shadow layer of the tree `node` is in, or null.
+    // The shadow layer of the match view `node` is in (the nearest one beside
+    // `node` or an ancestor), or null.
     static SombraLayer* de(const engine::Node& node);
 
     // The part of the world on screen (global coordinates); everything until set.

@@ -17,6 +17,7 @@
 #include "scenes/arvore/arvore_painel.hpp"
 #include "scenes/arvore/arvore_screen.hpp"
 #include "scenes/arvore/tree_canvas.hpp"
+#include "support/conta_falsa.hpp"
 #include "support/fake_audio.hpp"
 #include "ui/servico_conta.hpp"
 #include "unit/autoload/pasta_usuario.hpp"
@@ -24,73 +25,7 @@
 
 namespace arvore_teste {
 
-// The account service in memory. Offline it stores at once; online a store
-// waits for `responder`, which stores an accepted tree as the real service does.
-class ContaFalsa : public engine::Node, public ui::ServicoConta {
-  public:
-    ContaFalsa() : engine::Node(ui::ServicoConta::NOME) {}
-
-    world::Conta conta;
-    bool online = false;
-    std::string user = "u1";
-    int saves = 0;
-    std::vector<std::pair<std::string, world::ArvoreRecord>> enviados;
-    std::shared_ptr<std::optional<ui::ResultadoArvore>> pendente;
-
-    std::string classe_atual() const override { return conta.selected; }
-    world::ClasseRecord info(const std::string& cls) const override { return conta.info(cls); }
-    world::ArvoreRecord tree_of(const std::string& cls) const override {
-        return conta.tree_of(cls);
-    }
-    engine::Dictionary& data() override { return conta.data; }
-    engine::Dictionary& grimorio() override { return conta.grimorio; }
-    bool modo_online() override { return online; }
-    void set_tree(const std::string& cls, const world::ArvoreRecord& t, bool save) override {
-        conta.set_tree(cls, t);
-        if (save) ++saves;
-    }
-    void save_all() override { ++saves; }
-    void apply_tree(sim::Entity& e) const override { conta.apply_tree(e); }
-    std::shared_ptr<const std::optional<ui::ResultadoArvore>> salvar_arvore_solta(
-        const std::string& cls, const world::ArvoreRecord& t) override {
-        enviados.emplace_back(cls, t);
-        pendente = std::make_shared<std::optional<ui::ResultadoArvore>>();
-        if (!online) {
-            set_tree(cls, t, true);
-            *pendente = ui::ResultadoArvore{true, "", "", {}};
-        }
-        return pendente;
-    }
-    std::string usuario() const override { return user; }
-
-    void responder(ui::ResultadoArvore r) {
-        ASSERT_TRUE(pendente);
-        if (r.ok) {
-            const auto& [cls, t] = enviados.back();
-            world::ClasseRecord rec = conta.info(cls);
-            if (const engine::Variant* g = r.dados.find("gold"); g && g->is_number())
-                rec.set("gold", g->as_int());
-            conta.data.set(cls, rec);
-            const engine::Variant& a = r.dados.get("arvore");
-            conta.set_tree(cls, a.is_dict() ? a.as_dict() : t);
-        }
-        *pendente = std::move(r);
-    }
-    // The class record with its level, gold and stored nodes.
-    void classe(const std::string& cls, int64_t level, int64_t gold,
-                const std::vector<std::string>& nos = {}, engine::Dictionary extra = {}) {
-        world::ClasseRecord r = conta.info(cls);
-        r.set("level", level);
-        r.set("gold", gold);
-        engine::Array a;
-        for (const auto& n : nos) a.push_back(n);
-        engine::Dictionary t{{"nos", a}};
-        t.merge(extra);
-        r.set("arvore", t);
-        conta.data.set(cls, r);
-        conta.selected = cls;
-    }
-};
+using ContaFalsa = support::ContaFalsa;
 
 // The editor at 1280 x 720 over the small tree, with the account service and
 // a sound service that records.

@@ -11,6 +11,7 @@
 
 #include "actor_fixture.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/ui/embedded_view.hpp"
 #include "fx/fx_layer.hpp"
 #include "game/sim/cmd.hpp"
 #include "game/sim/sim_const.hpp"
@@ -20,6 +21,7 @@
 #include "game/view/damage_numbers.hpp"
 #include "game/view/map_view.hpp"
 #include "game/view/nuvens_view.hpp"
+#include "game/view/sombra_layer.hpp"
 #include "support/fake_audio.hpp"
 #include "support/log_capturado.hpp"
 #include "ui/luz.hpp"
@@ -644,4 +646,40 @@ TEST_F(GameSceneTest, EventSoundsPlayUnlessSilenced) {
         EXPECT_EQ(audio->played.empty(), mudo) << mudo;
         EXPECT_GT(gs->fx->taken(), before) << "the visuals stay";
     }
+}
+
+// Two match views at once, each in an embedded view: each sees its own
+// surface and its actors cast on its own shadow layer.
+TEST_F(GameSceneTest, ViewsInEmbeddedViewsKeepTheirOwnSurfaceAndShadows) {
+    support::FakeSim other;
+    struct Palco {
+        engine::EmbeddedView* ev;
+        GameScene* gs;
+    } palcos[2];
+    support::FakeSim* sims[2] = {&world, &other};
+    for (int i = 0; i < 2; ++i) {
+        auto* ev = h.root()->make_child<engine::EmbeddedView>();
+        ev->set_rect(Rect2{Vector2(float(400 * i), 0), Vector2(400, 300)});
+        ev->set_view_size(Vector2(float(200 + 100 * i), 150));
+        sims[i]->add_entity("monster", "orc", Vector2(17, 16));
+        auto* g = ev->make_child<GameScene>();
+        g->embutida = true;
+        g->setup(*sims[i]);
+        palcos[i] = {ev, g};
+    }
+    h.step(DT);
+    for (int i = 0; i < 2; ++i) {
+        GameScene* g = palcos[i].gs;
+        EXPECT_EQ(g->camera->viewport_size(), Vector2(float(200 + 100 * i), 150)) << i;
+        EXPECT_EQ(g->visible_rect().size, Vector2(float(200 + 100 * i), 150)) << i;
+        EXPECT_EQ(g->sombras->rastreados(), 2) << i << ": the player and the orc, not the other's";
+        EXPECT_EQ(view::SombraLayer::de(*g->view_of(g->player_id())), g->sombras) << i;
+    }
+    palcos[1].ev->set_view_size(Vector2(320, 240));
+    h.step(DT);
+    EXPECT_EQ(palcos[1].gs->camera->viewport_size(), Vector2(320, 240)) << "follows a new size";
+    // The player's view is drawn in the middle of its own view on screen.
+    const Vector2 centro = palcos[1].gs->view_of(palcos[1].gs->player_id())->global_position();
+    EXPECT_NEAR(centro.x, 400 + 200, 1.0f);
+    EXPECT_NEAR(centro.y, 150, 1.0f);
 }
