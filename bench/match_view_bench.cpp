@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 #include "engine/render/shadow_bake_cache.hpp"
@@ -62,15 +61,10 @@ void run(benchmark::State& state, bool actor_shadows) {
     int frames = 0;
     for (auto _ : state) {
         const double before = partida.segundos_step;
-        const auto t0 = std::chrono::steady_clock::now();
-        tree.frame(dt);
-        const auto t1 = std::chrono::steady_clock::now();
-        renderer->clear(engine::Color(0, 0, 0, 1));
-        tree.draw(*renderer);
-        const auto t2 = std::chrono::steady_clock::now();
+        const bench_support::FrameTimes t = bench_support::timed_frame(tree, *renderer, dt);
         step_s += partida.segundos_step - before;
-        frame_s += std::chrono::duration<double>(t1 - t0).count();
-        draw_s += std::chrono::duration<double>(t2 - t1).count();
+        frame_s += t.frame_s;
+        draw_s += t.draw_s;
         ++frames;
     }
     view::MapView::usar_renderer(nullptr);

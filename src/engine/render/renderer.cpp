@@ -349,12 +349,14 @@ bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, Bl
     auto r = upright_rect(vertices, count, *texture);
     if (!r) return false;
     Uint8 mod[4] = {byte(r->color.r), byte(r->color.g), byte(r->color.b), byte(r->color.a)};
-    // Where and how large SDL's software renderer would place this copy: the
-    // corner and size truncated to whole pixels (a size a hair under a whole
-    // number is that number: 26.6 - 10.6 is not 16 in floats).
-    auto whole = [](float v) { return static_cast<int>(v + 1e-3f); };
-    Rect2i dest{{static_cast<int>(r->lo.x), static_cast<int>(r->lo.y)},
-                {whole(r->hi.x - r->lo.x), whole(r->hi.y - r->lo.y)}};
+    // Whole pixels from both edges truncated, so that copies sharing an edge
+    // meet without a gap at any scale (truncating the corner and the size,
+    // as SDL's software renderer does, leaves seams between scaled tiles).
+    // An edge a hair under a whole number is that number: 26.6 - 10.6 is not
+    // 16 in floats.
+    auto edge = [](float v) { return static_cast<int>(v + 1e-3f); };
+    const int x0 = static_cast<int>(r->lo.x), y0 = static_cast<int>(r->lo.y);
+    Rect2i dest{{x0, y0}, {std::max(0, edge(r->hi.x) - x0), std::max(0, edge(r->hi.y) - y0)}};
     const Image* pixels = texture->image();
     bool scaled = dest.size != r->texels.size;
     if (pixels && (!scaled || filter != TextureFilter::LINEAR) && draws_own_surface()) {

@@ -397,7 +397,7 @@ bool MapView::passo(uint64_t prazo_us) {
         fazer_faixas();
         sombras_node_->queue_redraw();
         engine::Renderer* r = renderer_assar();
-        if (r && is_inside_tree()) {
+        if (r && !sem_assar && is_inside_tree()) {
             const int lado = std::min(PEDACO_MAX, std::max(1, r->max_texture_size()));
             // Only pieces of the picture that hold a shadow are baked.
             const engine::Vector2 px = pixel_size();

@@ -98,6 +98,10 @@ class MapView : public engine::CanvasItem {
     int cols = 0, rows = 0;
     std::string map_name;
     bool pronto = false;
+    // Bakes nothing: the ground cells and the shadow pieces are drawn as they
+    // are. For small views that build their map anew often, where baking the
+    // whole map would cost more than drawing the few cells they show.
+    bool sem_assar = false;
     engine::Signal<> construido;
 
     // --- the build, step by step (what `construir` runs each frame) ---

@@ -37,6 +37,7 @@
 #include "scenes/arvore/stats_text.hpp"
 #include "scenes/arvore/tree_canvas.hpp"
 #include "scenes/arvore/tutorial_arvore.hpp"
+#include "scenes/personagem/skill_preview.hpp"
 #include "ui/bg_pattern.hpp"
 #include "ui/servico_conta.hpp"
 #include "ui/sfx.hpp"
@@ -179,6 +180,9 @@ void ArvoreScreen::montar() {
     canvas_->set_size_flags_vertical(engine::SIZE_EXPAND_FILL);
     painel_ = corpo->make_child<ArvorePainel>(*this);
     painel_->set_custom_minimum_size({PANEL_W, 0});
+    auto previa = std::make_unique<SkillPreview>();
+    previa->set_custom_minimum_size({PANEL_W - 40, ArvorePainel::PREVIA_H});
+    painel_->plug_previa(std::move(previa));
 
     toast_ = add(UIKit::titulo("", 30, UIKit::cor("ouro_brilho")));
     toast_->set_name("Toast");

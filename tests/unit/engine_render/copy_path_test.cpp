@@ -365,6 +365,28 @@ TEST_F(CopyPath, OpaqueCopiesSideBySideLeaveTheClearOnlyToTheirGaps) {
     }
 }
 
+// A map's ground at a zoom that is not whole: pieces that share an edge meet
+// without a seam of the background between them, whatever their fractions.
+TEST_F(CopyPath, ScaledCopiesSharingAnEdgeLeaveNoSeam) {
+    auto full = engine::Texture::from_image(engine::Image(16, 16, Color(0, 0, 1, 1)));
+    for (float k : {0.85f, 0.8f, 1.3f}) {
+        for (float start : {0.0f, 0.4f, 0.9f}) {
+            DrawList list;
+            const float side = 16 * k;
+            for (int i = 0; i * side < W; ++i)
+                for (int j = 0; j * side < H; ++j)
+                    list.draw_texture_rect_region(
+                        full, {{start + float(i) * side, start + float(j) * side}, {side, side}},
+                        {{0, 0}, {16, 16}});
+            engine::Image got = frame(list, Color(1, 0, 0, 1));
+            int seams = 0;
+            for (int y = 1; y < H; ++y)
+                for (int x = 1; x < W; ++x) seams += got.get_rgba(x, y) != 0x0000FFFFu;
+            EXPECT_EQ(seams, 0) << "zoom " << k << ", from " << start;
+        }
+    }
+}
+
 // Starting left of or above the target, SDL's clipping moves the texels of a
 // scaled copy by up to one pixel; ours keeps every texel where the whole copy
 // puts it, so a part off screen looks like the same part of a copy on screen.

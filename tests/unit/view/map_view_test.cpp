@@ -318,6 +318,32 @@ TEST_F(MapaAssado, ShadowsAreBakedAndDarkenTheGroundUpAndLeft) {
     EXPECT_NEAR(again.g, shade.g, 0.01f);
 }
 
+TEST_F(MapaAssado, AViewThatBakesNothingDrawsTheSamePicture) {
+    MapView* m = novo_mapa();
+    ASSERT_TRUE(m->load_map("teste", world));
+    const engine::Image baked = desenhar();
+    m->queue_free();
+    world->queue_free();
+    h.step();
+    m = novo_mapa();
+    m->sem_assar = true;
+    ASSERT_TRUE(m->load_map("teste", world));
+    EXPECT_TRUE(m->pronto);
+    EXPECT_TRUE(m->sombras_assadas().empty());
+    EXPECT_TRUE(m->chao_assado().empty());
+    const engine::Image live = desenhar();
+    // Open ground, the tree's shadow, the wall band.
+    for (engine::Vector2i p : {engine::Vector2i{11 * 64 + 32, 9 * 64 + 32},
+                               {250, 478},
+                               {2 * 64 - 2, 64 + 32},
+                               {3 * 64 + 32, 5 * 64 + 32}}) {
+        const engine::Color a = baked.get_pixel(p.x, p.y), b = live.get_pixel(p.x, p.y);
+        EXPECT_NEAR(a.r, b.r, 0.03f) << p.x << "," << p.y;
+        EXPECT_NEAR(a.g, b.g, 0.03f) << p.x << "," << p.y;
+        EXPECT_NEAR(a.b, b.b, 0.03f) << p.x << "," << p.y;
+    }
+}
+
 TEST_F(MapaAssado, OnlyChunksThatHoldAShadowAreBaked) {
     mapas["teste"] = view_test::mapa_teste(160);  // 10240 pixels wide, 5120 at half size
     MapView* m = novo_mapa();
