@@ -20,11 +20,13 @@
 #include "engine/ui/v_box_container.hpp"
 #include "game/hud/hud_icons.hpp"
 #include "game/input/input2.hpp"
+#include "game/sim/combat.hpp"
 #include "game/sim/progression.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/world/conta.hpp"
 #include "scenes/arvore/arvore_screen.hpp"
 #include "scenes/personagem/class_card.hpp"
+#include "scenes/personagem/skill_preview.hpp"
 #include "scenes/personagem/skill_tile.hpp"
 #include "ui/bg_pattern.hpp"
 #include "ui/components/big_button.hpp"
@@ -205,13 +207,6 @@ std::string PersonagemScreen::dica(std::string_view kind, const std::string& tec
     return fmt::sprintf(mira ? DICA_MIRA : DICA_USO, tecla);
 }
 
-Dictionary PersonagemScreen::skill_def(const std::string& cls, int i) {
-    const Dictionary classe = sim::bal().get_dict("classes").get_dict(cls);
-    const std::string chave = std::to_string(i);
-    if (classe.has("skills")) return classe.get_dict("skills").get_dict(chave);
-    return sim::bal().get_dict("skills").get_dict(chave);
-}
-
 // --- Lookups ---
 
 ClassCard* PersonagemScreen::card(std::string_view cls) const {
@@ -299,9 +294,8 @@ void PersonagemScreen::montar_centro(engine::Control* pai) {
         UIKit::box(UIKit::cor("fundo"), 6, UIKit::cor("ouro_escuro"), 3), 3, 3, 3, 3));
     moldura->set_size_flags_vertical(engine::SIZE_EXPAND_FILL);
     moldura->set_mouse_filter(MouseFilter::Ignore);
-    previa_ = moldura->make_child<engine::Control>("Previa");
-    previa_->set_custom_minimum_size(PREVIA_MIN);
-    previa_->set_mouse_filter(MouseFilter::Ignore);
+    previa_ = moldura->make_child<SkillPreview>();
+    previa_->set_name("Previa");
 
     rotulo(meio,
            UIKit::titulo(TITULO_HABILIDADES, 20, UIKit::cor("ouro_brilho"),
@@ -415,12 +409,13 @@ void PersonagemScreen::refresh() {
 
     for (int i = 1; i <= 4; ++i) {
         SkillTile* t = tiles_[i - 1];
-        t->set_icon(hud::HudIcons::skill(i, cls, skill_def(cls, i).get_string("kind")));
+        t->set_icon(
+            hud::HudIcons::skill(i, cls, sim::Combat::class_skill(cls, i).get_string("kind")));
         t->set_key_text(tecla_de(*this, i));
         t->set_selected(i == skill_index_);
     }
 
-    const Dictionary def = skill_def(cls, skill_index_);
+    const Dictionary def = sim::Combat::class_skill(cls, skill_index_);
     const std::string kind = def.get_string("kind");
     const std::string tecla = tecla_de(*this, skill_index_);
     icone_->set_icon(hud::HudIcons::skill(skill_index_, cls, kind));
@@ -432,6 +427,7 @@ void PersonagemScreen::refresh() {
     labels_["Numeros"]->set_text(skill_numbers(def));
     labels_["Dica"]->set_text(dica(kind, tecla));
     rolagem_->set_scroll_vertical(0);
+    previa_->show_skill(cls, skill_index_);
     ajustar_textos();
 }
 

@@ -21,6 +21,7 @@ namespace scenes {
 
 class ArvoreScreen;
 class ClassCard;
+class SkillPreview;
 class SkillTile;
 
 // The character screen: the player picks one of the four classes (cards on
@@ -45,7 +46,6 @@ class PersonagemScreen : public engine::Control {
     // Sizes tried for the detail texts, largest first; the hint is 2 smaller.
     static constexpr std::array<int, 8> TAMANHOS = {19, 18, 17, 16, 15, 14, 13, 12};
     static constexpr int DICA_MIN = 11;
-    static constexpr engine::Vector2 PREVIA_MIN{580.0f, 340.0f};
     static constexpr int CAMADA_ARVORE = 30;
 
     PersonagemScreen();
@@ -58,15 +58,13 @@ class PersonagemScreen : public engine::Control {
     static std::string numero(double n);
     // The hint under a skill's numbers, with its key's label.
     static std::string dica(std::string_view kind, const std::string& tecla);
-    // Skill `i` of a class: the class's own, else the table's shared ones.
-    static engine::Dictionary skill_def(const std::string& cls, int i);
 
     int skill_index() const { return skill_index_; }
     int fit_counter() const { return fit_counter_; }
     ClassCard* card(std::string_view cls) const;
     SkillTile* tile(int i) const;
     SkillTile& icone_detalhe() const { return *icone_; }
-    engine::Control& previa() const { return *previa_; }
+    SkillPreview& previa() const { return *previa_; }
     engine::ScrollContainer& rolagem() const { return *rolagem_; }
     engine::Label* label(std::string_view nome) const;
     // The tree editor while it is open.
@@ -101,7 +99,7 @@ class PersonagemScreen : public engine::Control {
     std::map<std::string, ClassCard*, std::less<>> cards_;
     std::array<SkillTile*, 4> tiles_{};
     SkillTile* icone_ = nullptr;
-    engine::Control* previa_ = nullptr;
+    SkillPreview* previa_ = nullptr;
     engine::ScrollContainer* rolagem_ = nullptr;
     engine::VBoxContainer* textos_ = nullptr;
     std::map<std::string, engine::Label*, std::less<>> labels_;

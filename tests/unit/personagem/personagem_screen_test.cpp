@@ -8,9 +8,11 @@
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/scroll_container.hpp"
+#include "game/sim/combat.hpp"
 #include "game/sim/progression.hpp"
 #include "personagem_fixture.hpp"
 #include "scenes/arvore/arvore_screen.hpp"
+#include "scenes/personagem/skill_preview.hpp"
 #include "ui/components/creature_sprite.hpp"
 
 namespace {
@@ -35,7 +37,11 @@ class Tela : public PersonagemTest {
         std::string sel;
         for (int i = 1; i <= 4; ++i)
             if (tela->tile(i)->selected()) sel += std::to_string(i);
-        return lit + "/" + sel + "/" + texto("Nome");
+        // The live preview demonstrates the same skill.
+        const scenes::SkillPreview& p = tela->previa();
+        std::string previa = p.cls + std::to_string(p.skill);
+        if (p.skill_def() != sim::Combat::class_skill(p.cls, p.skill)) previa += "?";
+        return lit + "/" + sel + "/" + texto("Nome") + "/" + previa;
     }
     engine::Button* botao(const std::string& nome) const {
         return dynamic_cast<engine::Button*>(tela->find_child(nome, true));
@@ -57,7 +63,7 @@ class Tela : public PersonagemTest {
 TEST_F(Tela, ShowsTheSelectedClassWithItsFirstSkill) {
     chars->conta.selected = "sorcerer";
     abrir();
-    EXPECT_EQ(mostrado(), "sorcerer/1/Raio em Cadeia");
+    EXPECT_EQ(mostrado(), "sorcerer/1/Raio em Cadeia/sorcerer1");
     for (const char* c : world::Conta::ORDER) {
         SCOPED_TRACE(c);
         EXPECT_EQ(tela->card(c)->sprite().walking, std::string(c) == "sorcerer");
@@ -72,7 +78,7 @@ TEST_F(Tela, ShowsTheSelectedClassWithItsFirstSkill) {
     EXPECT_EQ(texto("Tipo"), "Alvo unico");
     EXPECT_EQ(texto("Desc"), "Um raio que salta entre ate tres inimigos proximos.");
     EXPECT_EQ(texto("Numeros"),
-              PersonagemScreen::skill_numbers(PersonagemScreen::skill_def("sorcerer", 1)));
+              PersonagemScreen::skill_numbers(sim::Combat::class_skill("sorcerer", 1)));
     const char* teclas[] = {"Q", "W", "E", "R"};
     for (int i = 1; i <= 4; ++i) {
         EXPECT_NE(tela->tile(i)->icon(), nullptr) << i;
@@ -86,16 +92,16 @@ TEST_F(Tela, ShowsTheSelectedClassWithItsFirstSkill) {
 TEST_F(Tela, CardsSelectTheClassAndARefusalBringsTheFormerBack) {
     abrir();
     apertar(tela->tile(3));
-    EXPECT_EQ(mostrado(), "knight/3/Grito de Guerra");
+    EXPECT_EQ(mostrado(), "knight/3/Grito de Guerra/knight3");
 
     // The class already chosen: nothing changes, the chosen skill stays.
     apertar(tela->card("knight"));
-    EXPECT_EQ(mostrado(), "knight/3/Grito de Guerra");
+    EXPECT_EQ(mostrado(), "knight/3/Grito de Guerra/knight3");
 
     // Offline another card chooses at once and starts at skill 1.
     apertar(tela->card("druid"));
     EXPECT_EQ(chars->selected(), "druid");
-    EXPECT_EQ(mostrado(), "druid/1/Espinhos");
+    EXPECT_EQ(mostrado(), "druid/1/Espinhos/druid1");
 
     // Online the server may refuse: the screen follows the account back.
     rede.online = true;
@@ -105,12 +111,12 @@ TEST_F(Tela, CardsSelectTheClassAndARefusalBringsTheFormerBack) {
     EXPECT_EQ(rede.pedidos[0]->op, "conta.selecionar");
     EXPECT_EQ(engine::Variant(rede.pedidos[0]->args),
               engine::Variant(engine::Dictionary{{"cls", "paladin"}}));
-    EXPECT_EQ(mostrado(), "paladin/1/Flecha Perfurante");
+    EXPECT_EQ(mostrado(), "paladin/1/Flecha Perfurante/paladin1");
     rede.pedidos[0]->resposta.set(support::recusa("rate"));
     h.step();
     h.step();
     EXPECT_EQ(chars->selected(), "druid");
-    EXPECT_EQ(mostrado(), "druid/1/Espinhos");
+    EXPECT_EQ(mostrado(), "druid/1/Espinhos/druid1");
 }
 
 TEST_F(Tela, KeysFollowARebindingAtTheNextRefresh) {
@@ -168,7 +174,7 @@ TEST_F(Tela, TheTreeEditorOpensOverTheScreenAndKeepsTheMenuKeys) {
     h.step();
     EXPECT_EQ(tela->arvore(), nullptr);
     EXPECT_EQ(tela->find_child("CamadaArvore", false), nullptr);
-    EXPECT_EQ(mostrado(), "paladin/4/Chuva de Flechas");
+    EXPECT_EQ(mostrado(), "paladin/4/Chuva de Flechas/paladin4");
     pad_start();
     EXPECT_EQ(router->destinos, std::vector<std::string>{ui::ServicoRouter::LOBBY_SCENE});
 }

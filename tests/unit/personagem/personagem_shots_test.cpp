@@ -7,6 +7,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/scroll_container.hpp"
 #include "personagem_fixture.hpp"
+#include "scenes/personagem/skill_preview.hpp"
 #include "support/shots.hpp"
 #include "ui/ui_kit.hpp"
 
@@ -51,8 +52,8 @@ class PersonagemShots : public PersonagemTest {
         Rect2 centro = parte("Centro")->global_rect();
         Rect2 detalhes = parte("Detalhes")->global_rect();
         EXPECT_TRUE(dentro(centro, tela->previa().global_rect()));
-        EXPECT_GE(tela->previa().size().x, PersonagemScreen::PREVIA_MIN.x);
-        EXPECT_GE(tela->previa().size().y, PersonagemScreen::PREVIA_MIN.y);
+        EXPECT_GE(tela->previa().size().x, scenes::SkillPreview::MIN_SIZE.x);
+        EXPECT_GE(tela->previa().size().y, scenes::SkillPreview::MIN_SIZE.y);
         for (int i = 1; i <= 4; ++i) {
             EXPECT_TRUE(dentro(centro, tela->tile(i)->global_rect())) << i;
             EXPECT_TRUE(separados(tela->previa().global_rect(), tela->tile(i)->global_rect()));
@@ -91,11 +92,13 @@ TEST_F(PersonagemShots, CharacterScreen) {
     chars->conta.selected = "paladin";
     abrir();
     apertar(tela->tile(2));
+    // Past the preview's first cast (0.7 s after the show), mid-leap.
+    h.step(1.0 / 60, 50);
     std::filesystem::create_directories(support::shots_dir());
     for (const Tamanho& t : tamanhos) {
         SCOPED_TRACE(t.arquivo);
         gui().set_viewport_size(t.px);
-        h.step(1.0 / 60, 20);
+        h.step(1.0 / 60, 2);
         confere_arranjo(t.px);
         engine::Image img = quadro(static_cast<int>(t.px.x), static_cast<int>(t.px.y));
         ASSERT_FALSE(img.empty());
