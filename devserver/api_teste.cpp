@@ -78,7 +78,8 @@ ApiTeste::ApiTeste(Opcoes opcoes) : opcoes_(std::move(opcoes)) {
     });
     rota("POST", "/game/ticket", [this](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard<std::mutex> lock(mu_);
-        if (!dono_do_acesso(req)) return erro(res, 401, "UNAUTHORIZED");
+        std::optional<std::string> dono = dono_do_acesso(req);
+        if (!dono) return erro(res, 401, "UNAUTHORIZED");
         std::string t;
         if (!proximos_tickets_.empty()) {
             t = proximos_tickets_.front();
@@ -87,6 +88,7 @@ ApiTeste::ApiTeste(Opcoes opcoes) : opcoes_(std::move(opcoes)) {
             t = "ticket-" + std::to_string(++contador_);
         }
         tickets_.push_back(t);
+        donos_ticket_[t] = *dono;
         engine::Dictionary d{{"ticket", t}};
         if (ticket_.host) d.set("host", *ticket_.host);
         if (ticket_.port) d.set("port", *ticket_.port);
@@ -294,6 +296,12 @@ void ApiTeste::set_ticket(OpcoesTicket o) {
 void ApiTeste::emitir_tickets(std::vector<std::string> tickets) {
     std::lock_guard<std::mutex> lock(mu_);
     for (auto& t : tickets) proximos_tickets_.push_back(std::move(t));
+}
+
+std::string ApiTeste::dono_do_ticket(const std::string& ticket) const {
+    std::lock_guard<std::mutex> lock(mu_);
+    auto it = donos_ticket_.find(ticket);
+    return it == donos_ticket_.end() ? std::string() : it->second;
 }
 
 std::vector<std::string> ApiTeste::tickets_emitidos() const {

@@ -79,6 +79,8 @@ class ApiTeste {
     // The tickets handed out next, in order; afterwards "ticket-<n>".
     void emitir_tickets(std::vector<std::string> tickets);
     std::vector<std::string> tickets_emitidos() const;
+    // The player a ticket was handed to, "" for a ticket never handed out.
+    std::string dono_do_ticket(const std::string& ticket) const;
 
     std::vector<Pedido> pedidos() const;
     int pedidos_de(const std::string& path) const;
@@ -120,6 +122,7 @@ class ApiTeste {
     OpcoesTicket ticket_;
     std::deque<std::string> proximos_tickets_;
     std::vector<std::string> tickets_;
+    std::map<std::string, std::string> donos_ticket_;
     std::vector<Pedido> pedidos_;
 };
 

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "devserver/api_teste.hpp"
-#include "devserver/servidor_jogo_teste.hpp"
+#include "devserver/servidor_jogo_completo.hpp"
 #include "devserver/update_endpoint.hpp"
 #include "engine/core/game_data.hpp"
 #include "engine/core/json.hpp"
@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     api.pasta_contas = engine::UserData::root().parent_path() / "servidor_local";
     devserver::ServidorJogoTeste::Opcoes jogo;
     jogo.porta = 7777;
+    jogo.salas = true;
     int porta_update = 8082;
     engine::GameData& dados = engine::GameData::instance();
     for (int i = 1; i < argc; ++i) {
@@ -108,7 +109,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    devserver::ServidorJogoTeste servidor(jogo);
+    devserver::ServidorJogoCompleto servidor(jogo);
+    servidor.jogar();
     if (!servidor.iniciar()) {
         std::fprintf(stderr,
                      "servidor de jogo: nao foi possivel ouvir em 127.0.0.1:%d ou montar o "
@@ -122,6 +124,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     web.set_ticket({std::string("127.0.0.1"), servidor.porta()});
+    servidor.base().dono_ticket = [&web](const std::string& t) { return web.dono_do_ticket(t); };
     devserver::UpdateEndpoint update(porta_update);
     if (!update.ativo()) {
         std::fprintf(stderr, "atualizacao: nao foi possivel ouvir em 127.0.0.1:%d\n", porta_update);
@@ -131,7 +134,7 @@ int main(int argc, char** argv) {
 
     std::printf("api %s\n", web.url().c_str());
     std::printf("jogo enet 127.0.0.1:%d\n", servidor.porta());
-    if (jogo.websocket) std::printf("jogo ws://127.0.0.1:%d/\n", servidor.porta_ws());
+    if (jogo.websocket) std::printf("jogo ws://127.0.0.1:%d/\n", servidor.base().porta_ws());
     std::printf("atualizacao %s\n", update.url().c_str());
     std::printf("contas %s\n", api.pasta_contas.string().c_str());
     std::fflush(stdout);
@@ -146,7 +149,7 @@ int main(int argc, char** argv) {
     while (!parar) {
         servidor.poll();
         if (std::chrono::steady_clock::now() >= proximo) {
-            servidor.enviar_snapshots();
+            servidor.base().enviar_snapshots();
             proximo += tick;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -26,6 +26,7 @@ void ServidorJogoCompleto::poll() {
         const auto& c = log[lidos_];
         if (c.op == Protocolo::REQ) ao_req(c);
         if (c.op == Protocolo::HELLO && welcome) ao_hello(c);
+        if (c.op == Protocolo::CHAT && jogo_) jogo_->ao_chat(c.peer, c.payload);
     }
     uint64_t agora = engine::Clock::ticks_msec();
     for (auto it = respostas_.begin(); it != respostas_.end();) {
@@ -47,6 +48,15 @@ void ServidorJogoCompleto::poll() {
     base_.transporte().descarregar();
 }
 
+RegrasJogo& ServidorJogoCompleto::jogar() {
+    if (!jogo_) {
+        jogo_ = std::make_unique<RegrasJogo>(
+            base_,
+            [this](const net::Peer& p, const std::string& m) { kick(p, FormaKick::DICT, m); });
+    }
+    return *jogo_;
+}
+
 void ServidorJogoCompleto::ao_hello(const ServidorJogoTeste::Controle& c) {
     int64_t pid = proximo_pid_++;
     Dictionary w = welcome(c.payload.as_dict(), pid);
@@ -65,9 +75,16 @@ void ServidorJogoCompleto::ao_req(const ServidorJogoTeste::Controle& c) {
                  engine::Clock::ticks_msec()};
     reqs_.push_back(r);
     Regra regra;
-    if (auto it = regras_.find(r.op); it != regras_.end()) regra = it->second;
+    auto com_regra = regras_.find(r.op);
+    if (com_regra != regras_.end()) regra = com_regra->second;
     int n = ++contagem_[r.op];
     if (regra.nunca || n <= regra.ignorar_primeiras) return;
+    if (jogo_ && com_regra == regras_.end()) {
+        RegrasJogo::Resposta j = jogo_->pedido(c.peer, r.op, r.args);
+        Dictionary resp{{"rid", r.rid}, {"ok", j.ok}, {"erro", j.erro}, {"dados", j.dados}};
+        respostas_.push_back({engine::Clock::ticks_msec(), c.peer, resp, 0});
+        return;
+    }
 
     int64_t pid = 0;
     if (auto* cli = base_.cliente(c.peer)) pid = cli->pid;

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "devserver/regras_jogo.hpp"
 #include "devserver/servidor_jogo_teste.hpp"
 #include "engine/core/variant.hpp"
 
@@ -16,6 +18,8 @@ namespace devserver {
 // delays, silence, holding and reverse order), zone transits, WELCOME
 // variants, every server message in each of its payload shapes, and KICK.
 // Wraps ServidorJogoTeste and reads its log of received control messages.
+// With `jogar` the rules of the game (RegrasJogo) answer every operation that
+// has no rule of its own (refusing those they do not know) and relay the chat.
 class ServidorJogoCompleto {
   public:
     // How the server answers one operation. Missing: ok with empty `dados`
@@ -48,6 +52,10 @@ class ServidorJogoCompleto {
     void parar() { base_.parar(); }
     int porta() const { return base_.porta(); }
     ServidorJogoTeste& base() { return base_; }
+    // Plays by the rules of the game from now on; players enter rooms by
+    // request (set `salas` in the options).
+    RegrasJogo& jogar();
+    RegrasJogo* regras_jogo() { return jogo_.get(); }
 
     // Serves the wire, then requests, due answers and pending closes.
     void poll();
@@ -109,6 +117,7 @@ class ServidorJogoCompleto {
     std::map<net::Peer, int64_t> pids_;
     int64_t proximo_pid_ = 100;
     int64_t epoca_ = 0;
+    std::unique_ptr<RegrasJogo> jogo_;
 };
 
 }  // namespace devserver

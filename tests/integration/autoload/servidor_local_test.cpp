@@ -58,7 +58,8 @@ class ServidorLocal : public online_teste::ServicosOnline {
 };
 
 // A real client registers, signs in again, gets a ticket and enters the game
-// server with it; SIGTERM then ends the program cleanly.
+// server with it as its own player, then the hub; SIGTERM then ends the
+// program cleanly.
 TEST_F(ServidorLocal, ServesSignInTicketAndGameToTheClient) {
     Local l(contas());
     ASSERT_FALSE(l.api.empty()) << "no addresses printed";
@@ -78,6 +79,21 @@ TEST_F(ServidorLocal, ServesSignInTicketAndGameToTheClient) {
     ASSERT_TRUE(ok);
     ASSERT_TRUE(*ok) << session_->erro_tipo << ": " << session_->erro_msg;
     EXPECT_TRUE(net_->online);
+    auto hub = rodar(net_->req("sala.entrar", engine::Dictionary{{"sala", "cidade"}}));
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(hub->ok) << hub->erro;
+    EXPECT_GT(hub->dados.as_dict().get_int("pid"), 0);
+    EXPECT_EQ(net_->sala_id, "cidade");
+    std::optional<std::string> nome;
+    net_->entrou.connect(*net_, [&](const engine::Array& regs) {
+        for (const engine::Variant& r : regs) {
+            if (r.as_dict().get_int("id") == net_->pid) nome = r.as_dict().get_string("nome");
+        }
+    });
+    auto de_novo = rodar(net_->req("sala.entrar", engine::Dictionary{{"sala", "cidade"}}));
+    ASSERT_TRUE(de_novo && de_novo->ok);
+    ASSERT_TRUE(ate([&] { return nome.has_value(); }));
+    EXPECT_EQ(*nome, "ana");
     net_->desconectar();
 
     // The password is kept only as a salted digest.
