@@ -22,6 +22,7 @@
 #include "game/input/input2.hpp"
 #include "game/view/map_view.hpp"
 #include "scenes/jogo/jogo.hpp"
+#include "scenes/personagem/personagem_screen.hpp"
 #include "scenes/tela_provisoria.hpp"
 #include "ui/assado_cache.hpp"
 #include "ui/luz.hpp"
@@ -134,6 +135,8 @@ App::Aberto App::abrir(const engine::DisplayOptions& opcoes) {
 
     tree_->register_screen(BOOT_SCENE,
                            [] { return std::make_unique<scenes::TelaProvisoria>(BOOT_SCENE); });
+    tree_->register_screen(Router::CHAR_SCENE,
+                           [] { return std::make_unique<scenes::PersonagemScreen>(); });
     tree_->register_screen(Router::GAME_SCENE, [] { return std::make_unique<scenes::Jogo>(); });
     router_->go_to(BOOT_SCENE);
 

@@ -16,6 +16,7 @@
 #include "game/world/conta.hpp"
 #include "ui/servico_chars.hpp"
 #include "ui/servico_conta.hpp"
+#include "ui/servico_selecao.hpp"
 
 namespace autoload {
 
@@ -27,7 +28,10 @@ class Net;
 // class, and changes it must approve are made at once, sent, and undone with
 // a notice when refused. Without a server the account lives in
 // "personagens.json". It also carries hand-over fields between screens.
-class Chars : public engine::Node, public ui::ServicoChars, public ui::ServicoConta {
+class Chars : public engine::Node,
+              public ui::ServicoChars,
+              public ui::ServicoConta,
+              public ui::ServicoSelecao {
   public:
     static constexpr const char* PATH = "personagens.json";
     static constexpr std::array<const char*, 4> ORDER = world::Conta::ORDER;
@@ -92,6 +96,8 @@ class Chars : public engine::Node, public ui::ServicoChars, public ui::ServicoCo
     engine::Dictionary& current_fase_ref() override { return current_fase; }
 
     engine::Signal<const std::string&> selected_changed;
+    engine::Signal<const std::string&>& sinal_selecao() override { return selected_changed; }
+    void set_current_city(const std::string& city) override { current_city = city; }
     engine::Signal<const std::string&> tree_changed;
     engine::Signal<> atualizada;
     engine::Signal<const std::string&> aviso;
@@ -119,7 +125,7 @@ class Chars : public engine::Node, public ui::ServicoChars, public ui::ServicoCo
 
     // --- Changes: made at once; those the server approves are sent when online ---
     void set_flag(const std::string& nome, bool v = true);
-    void select(const std::string& cls);
+    void select(const std::string& cls) override;
     void set_look(const std::string& cls, const world::LookRecord& l,
                   std::function<void()> desfeito = {}) override;
     void set_avatar(int64_t i);

@@ -24,10 +24,10 @@ class TextoWidget {
     static engine::Vector2 medida(int size, std::string_view text);
     // `text` with the left end of its baseline at `baseline`.
     static void escrever(engine::DrawList& list, int size, std::string_view text,
-                         engine::Vector2 baseline, engine::Color color);
+                         engine::Vector2 baseline, engine::Color color, int contorno = CONTORNO);
     // Centred at `x`, its baseline 0.3 of its line height below `y`.
     static void centrado(engine::DrawList& list, int size, std::string_view text, float x, float y,
-                         engine::Color color);
+                         engine::Color color, int contorno = CONTORNO);
 };
 
 }  // namespace ui

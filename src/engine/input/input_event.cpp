@@ -10,6 +10,13 @@ bool is_pressed(const InputEvent& ev) {
     return false;
 }
 
+bool is_pick_press(const InputEvent& ev) {
+    if (auto* m = std::get_if<MouseButtonEvent>(&ev))
+        return m->pressed && m->button == 1 && !m->from_touch;
+    if (auto* t = std::get_if<TouchEvent>(&ev)) return t->phase == TouchEvent::Phase::Press;
+    return false;
+}
+
 bool is_echo(const InputEvent& ev) {
     auto* k = std::get_if<KeyEvent>(&ev);
     return k && k->repeat;

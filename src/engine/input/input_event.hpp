@@ -102,6 +102,10 @@ using InputEvent = std::variant<KeyEvent, MouseButtonEvent, MouseMotionEvent, Mo
 
 // True for a key, mouse button, pad button or touch press (repeats included).
 bool is_pressed(const InputEvent& ev);
+// True for a left press of a real mouse or a finger's press: what picks a
+// control (the mouse presses that a touch screen makes up are left out, so a
+// tap picks once).
+bool is_pick_press(const InputEvent& ev);
 // True for a key repeat.
 bool is_echo(const InputEvent& ev);
 // The pointer position of mouse and touch events; false for the others.

@@ -70,6 +70,9 @@ class Combat {
     static void use_potion(WorldSim& w, Entity& p, int64_t kind, EventList& ev);
 
     static SkillDef skill_def(const Entity& p, int64_t n);
+    // Class skill `n` as the tuning table writes it: the class's own
+    // "skills", else the table's shared ones when the class has none.
+    static SkillDef class_skill(const std::string& cls, int64_t n);
     static AttackDef attack_def(const Entity& p);
     static std::vector<std::shared_ptr<Entity>> enemies_of(const WorldSim& w, const Entity& p);
     // Hits every enemy along the facing within sh's "range" and

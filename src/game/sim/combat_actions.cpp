@@ -550,6 +550,12 @@ SkillDef Combat::skill_def(const Entity& p, int64_t n) {
     return bal_section("skills").get_dict(key);
 }
 
+SkillDef Combat::class_skill(const std::string& cls, int64_t n) {
+    Dictionary skills = bal_section("classes").get_dict(cls).get_dict("skills");
+    if (skills.empty()) skills = bal_section("skills");
+    return skills.get_dict(std::to_string(n));
+}
+
 AttackDef Combat::attack_def(const Entity& p) {
     AttackDef own = bal_section("classes").get_dict(p.type).get_dict("attack");
     return own.empty() ? bal_section("attack") : own;

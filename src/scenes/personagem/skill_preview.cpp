@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/ui/embedded_view.hpp"
 #include "game/sim/collision.hpp"
+#include "game/sim/combat.hpp"
 #include "game/sim/sim_const.hpp"
 #include "game/sim/spell_engine.hpp"
 #include "game/sim/spells.hpp"
@@ -127,10 +128,7 @@ void SkillPreview::build_world() {
         if (it != player->resolved.end() && it->second) def_ = *it->second;
         skill = aura ? 0 : 5;
     } else {
-        const Dictionary& table = sim::bal();
-        Dictionary skills = table.get_dict("classes").get_dict(cls).get_dict("skills");
-        if (skills.empty()) skills = table.get_dict("skills");
-        def_ = skills.get_dict(std::to_string(skill));
+        def_ = sim::Combat::class_skill(cls, skill);
     }
 
     place_dummies();

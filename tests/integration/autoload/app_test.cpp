@@ -12,6 +12,7 @@
 
 #include "autoload/atualizador.hpp"
 #include "autoload/audio.hpp"
+#include "autoload/chars.hpp"
 #include "autoload/config.hpp"
 #include "autoload/router.hpp"
 #include "autoload/session.hpp"
@@ -23,6 +24,9 @@
 #include "engine/scene/node.hpp"
 #include "engine/ui/label.hpp"
 #include "game/input/input2.hpp"
+#include "scenes/personagem/class_card.hpp"
+#include "scenes/personagem/personagem_screen.hpp"
+#include "scenes/personagem/skill_tile.hpp"
 #include "scenes/tela_provisoria.hpp"
 #include "support/processo_filho.hpp"
 #include "support/sdl_environment.hpp"
@@ -175,6 +179,22 @@ TEST_F(AppTest, TheFirstScreenOpensThroughTheRouter) {
     EXPECT_GT(dourados, 500);
     std::filesystem::create_directories(support::shots_dir());
     EXPECT_TRUE(img.save_png((support::shots_dir() / "app_primeira_tela.png").string()));
+}
+
+// The character screen stands at its path and finds the program's services.
+TEST_F(AppTest, TheCharacterScreenOpensAtItsPath) {
+    auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (app.router()->busy() && std::chrono::steady_clock::now() < fim) {
+        app.rodar_quadros(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(app.tree().change_screen(autoload::Router::CHAR_SCENE));
+    app.rodar_quadros(2);
+    auto* tela = dynamic_cast<scenes::PersonagemScreen*>(app.tree().current_screen());
+    ASSERT_NE(tela, nullptr);
+    EXPECT_TRUE(tela->card(app.chars()->selected())->lit());
+    EXPECT_EQ(tela->tile(1)->key_text(), app.input2()->action_label("skill_1"));
+    EXPECT_NE(tela->tile(1)->key_text(), "-");
 }
 
 TEST_F(AppTest, TheQuitFlagEndsTheLoopAfterItsFrame) {

@@ -78,14 +78,6 @@ class TelaTest : public ui_test::UiTest {
         }
         return out;
     }
-    // Lays out, then clicks the middle of the control.
-    void apertar(engine::Control* c) {
-        ASSERT_NE(c, nullptr);
-        h.step();
-        engine::Rect2 r = c->global_rect();
-        click(r.position + r.size / 2.0f);
-        h.step();
-    }
     bool tocou(const std::string& alias) const {
         for (const auto& n : audio->names())
             if (n == alias) return true;

@@ -15,6 +15,7 @@
 #include "engine/core/user_data.hpp"
 #include "engine/scene/later.hpp"
 #include "pasta_usuario.hpp"
+#include "support/conexao_roteiro.hpp"
 #include "support/log_capturado.hpp"
 #include "support/scene_harness.hpp"
 #include "ui/mostra_mensagem.hpp"
@@ -35,39 +36,8 @@ class ToastFalso : public engine::Node, public ui::MostraMensagem {
     std::vector<std::string> textos;
 };
 
-// The connection service as Chars sees it: online or not, and requests that
-// wait until the test answers them.
-struct RedeRoteiro {
-    struct Pedido {
-        std::string op;
-        Dictionary args;
-        engine::Later<ResultadoReq> resposta;
-    };
-    bool online = true;
-    std::vector<std::shared_ptr<Pedido>> pedidos;
-
-    Chars::Conexao conexao() {
-        Chars::Conexao c;
-        c.online = [this] { return online; };
-        c.req = [this](std::string op, Dictionary args) { return pedir(this, op, args); };
-        return c;
-    }
-    static engine::Task<ResultadoReq> pedir(RedeRoteiro* r, std::string op, Dictionary args) {
-        auto p = std::make_shared<Pedido>();
-        p->op = op;
-        p->args = args;
-        r->pedidos.push_back(p);
-        engine::Later<ResultadoReq> resposta = p->resposta;
-        co_return co_await resposta;
-    }
-};
-
-ResultadoReq recusa(const std::string& erro) {
-    return ResultadoReq{false, erro, Dictionary{}};
-}
-ResultadoReq aceito(Dictionary dados = {}) {
-    return ResultadoReq{true, "", dados};
-}
+using support::aceito;
+using support::recusa;
 
 class CharsTest : public ::testing::Test {
   protected:
@@ -90,7 +60,7 @@ class CharsTest : public ::testing::Test {
 
     autoload_teste::PastaUsuario pasta_{"chars_test"};
     testing_support::SceneHarness h_;
-    RedeRoteiro rede_;
+    support::ConexaoRoteiro rede_;
     ToastFalso* toast_ = nullptr;
     Chars* chars_ = nullptr;
 };

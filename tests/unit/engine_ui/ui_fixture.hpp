@@ -11,6 +11,7 @@
 #include "engine/render/image.hpp"
 #include "engine/render/recording_backend.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/control.hpp"
 #include "engine/ui/gui.hpp"
 #include "support/scene_harness.hpp"
 #include "support/sdl_environment.hpp"
@@ -60,6 +61,14 @@ class UiTest : public ::testing::Test {
     engine::InputPass click(Vector2 at) {
         press(at);
         return release(at);
+    }
+    // Lays out, then presses and releases the middle of the control (after
+    // its scale), then runs a frame.
+    void apertar(engine::Control* c) {
+        ASSERT_NE(c, nullptr);
+        h.step();
+        click(c->global_transform().xform(c->size() / 2.0f));
+        h.step();
     }
     engine::InputPass move(Vector2 to, uint32_t mask = 0) {
         engine::MouseMotionEvent m;

@@ -34,13 +34,6 @@ class JanelasTest : public ui_test::UiTest {
         return c.global_transform().xform(local);
     }
     static engine::Vector2 meio(const engine::Control& c) { return ponto(c, c.size() / 2.0f); }
-    // Lays out, then clicks the middle of the control.
-    void apertar(engine::Control* c) {
-        ASSERT_NE(c, nullptr);
-        h.step();
-        click(meio(*c));
-        h.step();
-    }
     int tocou(const std::string& nome) const {
         int n = 0;
         for (const auto& s : audio->names()) n += s == nome ? 1 : 0;
