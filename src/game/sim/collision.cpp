@@ -25,7 +25,31 @@ bool Collision::setup(int64_t c, int64_t r, const std::vector<uint8_t>& s) {
     solid.assign(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(
                                             s.size(), static_cast<size_t>(c * r))));
     solid.resize(static_cast<size_t>(c * r), 0);
+    open_.assign(static_cast<size_t>(c * r + 63) / 64, 0);
+    for (int64_t ty = 1; ty + 1 < r; ++ty) {
+        for (int64_t tx = 1; tx + 1 < c; ++tx) {
+            bool clear = true;
+            for (int64_t y = ty - 1; y <= ty + 1 && clear; ++y) {
+                const uint8_t* row = solid.data() + y * c;
+                clear = row[tx - 1] == 0 && row[tx] == 0 && row[tx + 1] == 0;
+            }
+            if (!clear) continue;
+            const auto i = static_cast<size_t>(ty * c + tx);
+            open_[i / 64] |= uint64_t(1) << (i % 64);
+        }
+    }
     return fits;
+}
+
+// The centre's tile is in the open map; the caller has checked that the
+// centre is finite. Only tiles of the grid are in it, so the casts are exact.
+bool Collision::in_open(double px, double py) const {
+    if (!(px >= 1.0 && py >= 1.0 && px < static_cast<double>(cols - 1) &&
+          py < static_cast<double>(rows - 1))) {
+        return false;
+    }
+    const auto i = static_cast<size_t>(static_cast<int64_t>(py) * cols + static_cast<int64_t>(px));
+    return (open_[i / 64] >> (i % 64) & 1) != 0;
 }
 
 bool Collision::is_solid(int64_t tx, int64_t ty) const {
@@ -37,6 +61,8 @@ bool Collision::circle_hits(Vector2 p, double r) const {
     double px = p.x, py = p.y;
     if (!std::isfinite(px) || !std::isfinite(py) || std::isnan(r)) return true;
     if (!(r > 0.0)) return false;  // touching never counts, so a point circle hits nothing
+    // Within 1 of the centre lie only its tile and the eight around it.
+    if (r <= 1.0 && in_open(px, py)) return false;
     double lo = -1.0, hi_x = static_cast<double>(cols), hi_y = static_cast<double>(rows);
     // A centre beyond the first ring of outside tiles lies in a solid tile.
     if (px < lo || py < lo || px >= hi_x + 1.0 || py >= hi_y + 1.0) return true;

@@ -35,7 +35,15 @@ class Collision {
 
     int64_t cols = 0;
     int64_t rows = 0;
+    // Written through setup only: the map of open ground below is made from it.
     std::vector<uint8_t> solid;
+
+  private:
+    // One bit per tile, set where the tile and the eight around it are free
+    // and on the grid: a circle of radius up to 1 centred there hits nothing,
+    // which answers most tests of bodies in the open without reading tiles.
+    std::vector<uint64_t> open_;
+    bool in_open(double px, double py) const;
 };
 
 }  // namespace sim

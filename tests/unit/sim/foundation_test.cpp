@@ -147,7 +147,7 @@ TEST_F(CollisionTest, CircleHitsWhatAPlainScanOfTheTilesHits) {
         return false;
     };
     int hits = 0, misses = 0;
-    for (double r : {0.2, 0.45, 0.9, 1.7}) {
+    for (double r : {0.2, 0.45, 0.9, 1.0, 1.7}) {
         for (int iy = -8; iy <= 68; ++iy) {
             for (int ix = -8; ix <= 68; ++ix) {
                 const float x = static_cast<float>(ix) * 0.1f + 0.03f;
@@ -172,6 +172,19 @@ TEST_F(CollisionTest, SetupCutsOrPads) {
     EXPECT_EQ(given.size(), 2u);
     EXPECT_FALSE(c.setup(int64_t{1} << 40, int64_t{1} << 40, given));
     EXPECT_EQ(c.cols, 0);
+}
+
+TEST_F(CollisionTest, SetupAgainAnswersForTheNewWalls) {
+    // Open ground first, then the same size with a wall in the middle.
+    Collision c;
+    c.setup(5, 5, std::vector<uint8_t>(25, 0));
+    EXPECT_TRUE(c.is_free({2.5f, 2.5f}, 0.9));
+    std::vector<uint8_t> walled(25, 0);
+    walled[2 * 5 + 2] = 1;
+    c.setup(5, 5, walled);
+    EXPECT_FALSE(c.is_free({2.5f, 2.5f}, 0.3));
+    EXPECT_FALSE(c.is_free({1.5f, 1.5f}, 1.0));  // reaches the wall's corner
+    EXPECT_TRUE(c.is_free({1.2f, 1.5f}, 0.5));
 }
 
 TEST_F(CollisionTest, SlidingMovement) {
