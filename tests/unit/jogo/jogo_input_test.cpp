@@ -29,6 +29,7 @@
 #include "game/view/game_scene.hpp"
 #include "scenes/arvore/arvore_screen.hpp"
 #include "scenes/jogo/jogo.hpp"
+#include "scenes/jogo/jogo_rede.hpp"
 #include "support/fake_audio.hpp"
 #include "support/fake_sim.hpp"
 #include "support/log_capturado.hpp"
@@ -268,6 +269,15 @@ TEST_F(JogoInputTest, ClicksOnAnotherPlayer) {
     menus()[0]->acao.emit("seguir", "Bia");
     EXPECT_EQ(jogo->orders.kind, Kind::FOLLOW);
     EXPECT_EQ(jogo->orders.target_id, bia->id);
+    // Its requests go out through the screen's network features.
+    jogo->rede = std::make_unique<scenes::JogoRede>(*jogo);
+    rede->pedidos.clear();
+    for (const char* acao : {"grupo", "trade", "vip"}) menus()[0]->acao.emit(acao, "Bia");
+    ASSERT_EQ(rede->pedidos.size(), 3u);
+    EXPECT_EQ(rede->pedidos[0]->op, "grupo.convidar");
+    EXPECT_EQ(rede->pedidos[1]->op, "trade.convidar");
+    EXPECT_EQ(rede->pedidos[2]->op, "vip.adicionar");
+    EXPECT_EQ(rede->pedidos[2]->args.get_string("nome"), "Bia");
 
     // The right button follows at once and disarms attack-move.
     jogo->orders.clear();
@@ -397,6 +407,31 @@ TEST_F(JogoInputTest, KAndTheHudsTreeButtonLeaveTheEditorThroughItsOwnWayOut) {
     EXPECT_FALSE(tecla(engine::keys::I));
     EXPECT_FALSE(tecla(engine::keys::ESCAPE));
     EXPECT_FALSE(jogo->pausa.alive());
+}
+
+TEST_F(JogoInputTest, KWithUnconfirmedTreeEditsAsksInsteadOfClosing) {
+    jogo->player = world.plist.front();
+    jogo->rede = std::make_unique<scenes::JogoRede>(*jogo);
+    EXPECT_TRUE(tecla(engine::keys::K));
+    auto* editor = jogo->arvore.get_as<scenes::ArvoreScreen>();
+    ASSERT_NE(editor, nullptr);
+    h.step(1.0 / 60, 3);
+    ASSERT_TRUE(editor->carregado());
+    // Nothing to confirm: K closes it.
+    EXPECT_TRUE(tecla(engine::keys::K));
+    EXPECT_FALSE(jogo->arvore.alive());
+    h.step();
+
+    tecla(engine::keys::K);
+    editor = jogo->arvore.get_as<scenes::ArvoreScreen>();
+    ASSERT_NE(editor, nullptr);
+    h.step(1.0 / 60, 3);
+    editor->edicao().work.set("nos", engine::Array{"alterado"});
+    ASSERT_TRUE(editor->edicao().sujo());
+    EXPECT_TRUE(tecla(engine::keys::K));
+    EXPECT_TRUE(jogo->arvore.alive()) << "the edits are not lost";
+    ASSERT_NE(editor->dialogo(), nullptr);
+    EXPECT_EQ(editor->dialogo()->name(), "PromptSaida");
 }
 
 TEST_F(JogoInputTest, BigMapWalkFindsAFreePointAndEscStopsIt) {
