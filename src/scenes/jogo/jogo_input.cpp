@@ -25,19 +25,13 @@
 #include "game/world/mapa_fonte.hpp"
 #include "scenes/arvore/arvore_screen.hpp"
 #include "scenes/jogo/jogo.hpp"
+#include "scenes/jogo/jogo_rede.hpp"
 #include "ui/servico_chars.hpp"
 #include "ui/servico_conta.hpp"
 #include "ui/servico_rede.hpp"
 #include "ui/servico_sessao.hpp"
 #include "ui/servico_som.hpp"
 #include "ui/ui_kit.hpp"
-
-// The network features are built in their own files; until they are part of
-// the build the social window, the tree editor and invitations do nothing.
-#if __has_include("scenes/jogo/jogo_rede.hpp")
-#include "scenes/jogo/jogo_rede.hpp"
-#define JOGO_INPUT_COM_REDE 1
-#endif
 
 namespace scenes {
 
@@ -237,22 +231,15 @@ void JogoInput::alternar_arvore() {
         editor->sair();
         return;
     }
-#ifdef JOGO_INPUT_COM_REDE
     if (jogo_.rede) jogo_.rede->toggle_arvore();
-#endif
 }
 
 void JogoInput::social() {
-#ifdef JOGO_INPUT_COM_REDE
     if (jogo_.rede) jogo_.rede->toggle_social();
-#endif
 }
 
-void JogoInput::convidar([[maybe_unused]] const char* op,
-                         [[maybe_unused]] const std::string& nome) {
-#ifdef JOGO_INPUT_COM_REDE
+void JogoInput::convidar(const char* op, const std::string& nome) {
     if (jogo_.rede) jogo_.rede->convidar(op, nome);
-#endif
 }
 
 void JogoInput::on_menu_pressed(const std::string& which) {

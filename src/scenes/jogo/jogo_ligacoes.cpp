@@ -1,20 +1,10 @@
 // The match screen's calls into its two collaborators: the input (clicks,
 // keys, aiming) and the network features (chat, party, requests, the stage
-// result). Each is built in its own files; until a collaborator is part of
-// the build the screen runs without it.
+// result), each built in its own files.
 
 #include "game/hud/inventory_window.hpp"
 #include "scenes/jogo/jogo.hpp"
-
-#if __has_include("scenes/jogo/jogo_input.hpp")
 #include "scenes/jogo/jogo_input.hpp"
-#define JOGO_COM_INPUT 1
-#else
-namespace scenes {
-class JogoInput {};
-}  // namespace scenes
-#endif
-
 #include "scenes/jogo/jogo_rede.hpp"
 #include "scenes/jogo/result_window.hpp"
 
@@ -35,9 +25,7 @@ void Jogo::soltar_colaboradores() {
 }
 
 void Jogo::criar_input() {
-#ifdef JOGO_COM_INPUT
     input = std::make_unique<JogoInput>(*this);
-#endif
 }
 
 void Jogo::criar_rede() {
@@ -65,23 +53,17 @@ void Jogo::repassar_evento(const sim::SimEvent& ev) {
     if (rede) rede->on_event(ev);
 }
 
-bool Jogo::repassar_input([[maybe_unused]] const engine::InputEvent& ev) {
-#ifdef JOGO_COM_INPUT
+bool Jogo::repassar_input(const engine::InputEvent& ev) {
     if (input) return input->unhandled_input(ev);
-#endif
     return false;
 }
 
-void Jogo::passo_mao_direita([[maybe_unused]] double dt) {
-#ifdef JOGO_COM_INPUT
+void Jogo::passo_mao_direita(double dt) {
     if (input) input->right_hold_step(dt);
-#endif
 }
 
-void Jogo::passo_mira([[maybe_unused]] double dt) {
-#ifdef JOGO_COM_INPUT
+void Jogo::passo_mira(double dt) {
     if (input) input->aim_step(dt);
-#endif
 }
 
 void Jogo::atualizar_grupo() {
