@@ -162,8 +162,9 @@ class Triangle {
         // -2 dy one pixel right and 2 dx one row down.
         int64_t weight[3], step[3], rise[3];
         lefts_ = rights_ = 0;
+        constexpr int FROM[3] = {1, 2, 0}, TO[3] = {2, 0, 1};
         for (int e = 0; e < 3; ++e) {
-            int a = (e + 1) % 3, b = (e + 2) % 3;
+            const int a = FROM[e], b = TO[e];
             int64_t dx = x[b] - x[a], dy = y[b] - y[a];
             weight[e] = dx * (2 * row_ + 1 - y[a]) - dy * (1 - x[a]);
             step[e] = -2 * dy;
@@ -183,10 +184,13 @@ class Triangle {
                 right_[rights_++] = bound;
             }
         }
-        shaded_ = false;
-        for (int e = 1; e < 3; ++e) {
-            for (int k = 0; k < 4; ++k) shaded_ = shaded_ || colour_[e][k] != colour_[0][k];
+        // Which channels differ between corners (bit k for channel k).
+        varying_ = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (colour_[1][k] != colour_[0][k] || colour_[2][k] != colour_[0][k])
+                varying_ |= 1 << k;
         }
+        shaded_ = varying_ != 0;
         if (shaded_) {
             for (int k = 0; k < 4; ++k) {
                 sum_[k] = rise_[k] = across_[k] = 0;
@@ -228,6 +232,19 @@ class Triangle {
 
     // The colours of pixels [x0, x0 + n) of the current row, ARGB.
     void shade(int x0, int n, uint32_t* out) const {
+        // A channel equal at every corner is that value everywhere (the
+        // weights sum to the area): a feathered rim varies in alpha alone,
+        // and its rows are a pixel or two, so one walk does.
+        if (varying_ == 1 << 3) {
+            const uint32_t rgb = (static_cast<uint32_t>(colour_[0][0]) << 16) |
+                                 (static_cast<uint32_t>(colour_[0][1]) << 8) |
+                                 static_cast<uint32_t>(colour_[0][2]);
+            FloorWalk alpha = across_walk_[3];
+            alpha.start(sum_[3] + x0 * across_[3], area_);
+            for (int i = 0; i < n; ++i, alpha.next())
+                out[i] = (static_cast<uint32_t>(alpha.value()) << 24) | rgb;
+            return;
+        }
         FloorWalk walk[4];
         for (int k = 0; k < 4; ++k) {
             walk[k] = across_walk_[k];
@@ -283,6 +300,7 @@ class Triangle {
     int64_t row_ = 0, end_ = 0;
     int colour_[3][4];
     bool shaded_ = false;
+    int varying_ = 0;  // bit k: channel k differs between corners
     // Per channel: the weighted sum of the corners' colours at pixel (0, row)
     // and its change one row down and one pixel right.
     int64_t sum_[4], rise_[4], across_[4];

@@ -701,7 +701,8 @@ TEST_F(TrianglePath, SoftwareTrianglesMatchSdlsOwn) {
     }
 }
 
-// Many triangles of every size, shape, colour and alpha, shaded or not.
+// Many triangles of every size, shape, colour and alpha, shaded or not, or
+// shaded in alpha alone.
 TEST_F(TrianglePath, RandomTrianglesMatchSdlsOwn) {
     std::mt19937 random(20261231);
     std::uniform_real_distribution<float> near_screen(-30, 94), wide(-400, 460), unit(0, 1);
@@ -723,6 +724,11 @@ TEST_F(TrianglePath, RandomTrianglesMatchSdlsOwn) {
                                        : a);
         }
         if (i % 2 == 0) v[1].color = v[2].color = v[0].color;
+        // The colour the same at every corner, the alpha not (a feathered rim).
+        if (i % 8 == 1 || i % 8 == 3) {
+            v[1].color = v[0].color.with_alpha(v[1].color.a);
+            v[2].color = v[0].color.with_alpha(v[2].color.a);
+        }
         TriangleCase c{"random", v, i % 4 == 3 ? BlendMode::ADD : BlendMode::ALPHA};
         SCOPED_TRACE(i);
         expect_same_as_sdl(c);
