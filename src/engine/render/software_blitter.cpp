@@ -207,9 +207,12 @@ inline uint32_t put_one(uint32_t s, uint32_t d, const uint32_t mod[4]) {
 }
 
 // Blends (or with `Add` adds) `n` target pixels from RGBA source words; with
-// `Repeat` 2 each source pixel covers two target pixels.
-template <int Repeat, bool Add>
-void blend_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* mod) {
+// `Repeat` 2 each source pixel covers two target pixels. `Modulated`: `given`
+// is the modulation, else there is none (and each group's test of it is
+// left out).
+template <int Repeat, bool Add, bool Modulated>
+void blend_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* given) {
+    const uint32_t* const mod = Modulated ? given : nullptr;
     int i = 0;
 #if defined(__SSE2__)
     __m128i m = _mm_setzero_si128();
@@ -239,9 +242,11 @@ void blend_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* mod) {
 template <int Repeat>
 void put_row(bool add, uint32_t* dst, const uint32_t* src, int n, const uint32_t* mod) {
     if (add) {
-        blend_row<Repeat, true>(dst, src, n, mod);
+        mod ? blend_row<Repeat, true, true>(dst, src, n, mod)
+            : blend_row<Repeat, true, false>(dst, src, n, mod);
     } else {
-        blend_row<Repeat, false>(dst, src, n, mod);
+        mod ? blend_row<Repeat, false, true>(dst, src, n, mod)
+            : blend_row<Repeat, false, false>(dst, src, n, mod);
     }
 }
 
