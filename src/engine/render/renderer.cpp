@@ -1,9 +1,12 @@
 #include "engine/render/renderer.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
+#include "engine/core/large_pages.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/draw_command.hpp"
 #include "engine/render/texture.hpp"
@@ -118,6 +121,7 @@ Renderer::~Renderer() {
     live_ids().erase(id_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
+    free_large(pixels_, pixel_bytes_);
 }
 
 bool Renderer::is_alive(uint64_t id) {
@@ -125,20 +129,41 @@ bool Renderer::is_alive(uint64_t id) {
 }
 
 std::unique_ptr<Renderer> Renderer::create_software(int width, int height) {
-    // ARGB8888 is the layout SDL's fast alpha blitters are written for.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                    SDL_PIXELFORMAT_ARGB8888);
+    // ARGB8888 is the layout SDL's fast alpha blitters are written for. The
+    // pixels are ours, on large pages: every frame walks all of them, and
+    // page by page the address translations cost more than the drawing.
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (static_cast<int64_t>(width) * height > INT_MAX / 4) {
+        log_error("Render", "superfície recusada: {} x {} é grande demais", width, height);
+        return nullptr;
+    }
+    keep_heap_on_large_pages();
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    void* pixels = allocate_large(bytes);
+    if (!pixels) {
+        log_error("Render", "superfície recusada: sem memória para {} x {}", width, height);
+        return nullptr;
+    }
+    std::memset(pixels, 0, bytes);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         log_error("Render", "superfície recusada: {}", SDL_GetError());
+        free_large(pixels, bytes);
         return nullptr;
     }
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
     if (!r) {
         log_error("Render", "renderizador de software recusado: {}", SDL_GetError());
         SDL_FreeSurface(s);
+        free_large(pixels, bytes);
         return nullptr;
     }
-    return std::unique_ptr<Renderer>(new Renderer(r, s, true));
+    auto out = std::unique_ptr<Renderer>(new Renderer(r, s, true));
+    out->pixels_ = pixels;
+    out->pixel_bytes_ = bytes;
+    return out;
 }
 
 std::unique_ptr<Renderer> Renderer::create_for_window(SDL_Window* window, bool vsync) {
@@ -172,6 +197,8 @@ bool Renderer::set_vsync(bool on) {
 }
 
 void Renderer::clear(Color c) {
+    // Once a frame: what the heap has grown by since is asked for.
+    advise_heap_growth();
     SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
     if (draws_own_surface()) {
         SDL_RenderFlush(renderer_);

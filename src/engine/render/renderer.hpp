@@ -93,6 +93,9 @@ class Renderer : public RenderBackend {
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    // The software surface's pixels when this renderer made them.
+    void* pixels_ = nullptr;
+    size_t pixel_bytes_ = 0;
     bool software_ = false;
     uint64_t id_ = 0;
     uint64_t generation_ = 1;
