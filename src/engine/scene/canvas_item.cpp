@@ -5,7 +5,9 @@
 
 namespace engine {
 
-CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {}
+CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {
+    as_item_ = this;
+}
 
 CanvasItem::~CanvasItem() = default;
 
@@ -28,8 +30,8 @@ Transform2D CanvasItem::global_transform() const {
     Transform2D xf = transform();
     if (top_level_) return xf;
     for (const Node* n = parent(); n; n = n->parent()) {
-        if (dynamic_cast<const CanvasLayer*>(n)) break;
-        if (auto* ci = dynamic_cast<const CanvasItem*>(n)) {
+        if (n->as_canvas_layer()) break;
+        if (const CanvasItem* ci = n->as_canvas_item()) {
             xf = ci->transform() * xf;
             if (ci->top_level_) break;
         }
@@ -45,8 +47,8 @@ void CanvasItem::set_visible(bool visible) {
 
 bool CanvasItem::is_visible_in_tree() const {
     for (const Node* n = this; n; n = n->parent()) {
-        if (auto* layer = dynamic_cast<const CanvasLayer*>(n)) return layer->is_visible();
-        if (auto* ci = dynamic_cast<const CanvasItem*>(n); ci && !ci->visible_) return false;
+        if (const CanvasLayer* layer = n->as_canvas_layer()) return layer->is_visible();
+        if (const CanvasItem* ci = n->as_canvas_item(); ci && !ci->visible_) return false;
     }
     return true;
 }
