@@ -13,6 +13,16 @@
 #include <unistd.h>
 #endif
 
+// A sanitizer's allocator keeps its blocks elsewhere than in the heap.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LARGE_PAGES_OWN_MALLOC 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define LARGE_PAGES_OWN_MALLOC 1
+#endif
+
 namespace {
 
 // The flags of the mapping holding `p` in /proc/self/smaps ("" off Linux).
@@ -77,7 +87,7 @@ TEST(LargePages, TheHeapKeptOnLargePagesServesEverySizeAndAsksForItsGrowth) {
     std::vector<std::vector<char>> blocks;
     for (size_t n = 16; n <= (16u << 20); n *= 4) blocks.emplace_back(n, 'x');
     for (const auto& b : blocks) EXPECT_EQ(b.back(), 'x');
-#if defined(__GLIBC__) && defined(__linux__)
+#if defined(__GLIBC__) && defined(__linux__) && !defined(LARGE_PAGES_OWN_MALLOC)
     // Blocks the heap cannot hold make it grow (left untouched: nothing is
     // written to them).
     std::vector<void*> big;
