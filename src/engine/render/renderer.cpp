@@ -224,9 +224,10 @@ void Renderer::settle() {
     }
 }
 
-void Renderer::cover(Rect2i area) {
+void Renderer::cover(Rect2i area, bool opaque) {
     // Each row keeps one run of final pixels: the clear colour goes now into
-    // a gap between the run and the new pixels, so that the run stays one.
+    // a gap between the run and the new pixels, so that the run stays one,
+    // and under new pixels that let it show through.
     const uint32_t v = *owed_clear_;
     auto* row = static_cast<uint32_t*>(surface_->pixels) +
                 static_cast<size_t>(area.position.y) * (surface_->pitch / 4);
@@ -235,12 +236,13 @@ void Renderer::cover(Rect2i area) {
          ++y, row += surface_->pitch / 4) {
         auto& [lo, hi] = drawn_[y];
         if (lo == hi) {
+            if (!opaque) std::fill(row + x0, row + x1, v);
             lo = x0;
             hi = x1;
             continue;
         }
-        if (x1 < lo) std::fill(row + x1, row + lo, v);
-        if (x0 > hi) std::fill(row + hi, row + x0, v);
+        if (x0 < lo) std::fill(row + (opaque ? std::min(x1, lo) : x0), row + lo, v);
+        if (x1 > hi) std::fill(row + hi, row + (opaque ? std::max(x0, hi) : x1), v);
         lo = std::min(lo, x0);
         hi = std::max(hi, x1);
     }
@@ -401,8 +403,10 @@ bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, Bl
             if (!opaque && !scaled && !r->flip_h && area == all)
                 opaque = texture->is_opaque({r->texels.position - dest.position, all.size});
         }
-        if (opaque) {
-            cover(area);
+        // Anything else drawn before them (a decal below the ground) takes
+        // the clear under itself alone.
+        if (owed_clear_ && area.size.x > 0 && area.size.y > 0) {
+            cover(area, opaque);
         } else {
             settle();
         }

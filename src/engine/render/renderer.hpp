@@ -75,9 +75,9 @@ class Renderer : public RenderBackend {
     // Fills the software surface with the clear colour it still owes, where
     // no opaque copy has covered it since.
     void settle();
-    // Marks `area` (inside the surface) as drawn over by an opaque copy while
-    // a clear is owed.
-    void cover(Rect2i area);
+    // Marks `area` (inside the surface) as drawn over by a copy while a clear
+    // is owed; the clear goes first under one that is not `opaque`.
+    void cover(Rect2i area, bool opaque);
     // An upright flat rectangle drawn into the software surface is filled by
     // our own code. False when it is no such thing or goes elsewhere.
     bool fill_rect(const DrawCommand& source, const Vertex* vertices, int count, BlendMode blend);
