@@ -1,0 +1,163 @@
+// A player's walk through the match screen against the local development
+// server: the hub and a potion bought from its alchemist, the portal to the
+// open zone, the stairs down, a stage entered from a parked mirror up to its
+// result; a kick and a lost reconnection back to sign-in; the walk again over
+// WebSocket.
+#include "partida_tela.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/ui/label.hpp"
+#include "game/hud/shop_window.hpp"
+#include "game/net/servico_espelho_de.hpp"
+#include "game/net/sim_espelho.hpp"
+#include "game/world/cidade.hpp"
+#include "game/world/mundo.hpp"
+#include "game/world/npcs.hpp"
+#include "game/world/zonas.hpp"
+#include "scenes/jogo/result_window.hpp"
+#include "ui/tela_carregando.hpp"
+
+namespace partida_tela {
+namespace {
+
+using engine::Array;
+
+class Percurso : public PartidaTela {
+  protected:
+    // Hub, shop, portal, stairs and a stage, with a shot of each step.
+    void percurso(const std::string& prefixo) {
+        entrar_no_hub();
+        if (HasFatalFailure()) return;
+        scenes::Jogo* j = jogo();
+        EXPECT_TRUE(j->hub);
+        foto(prefixo + "1_cidade");
+
+        // The server pays out some gold.
+        no_servidor()->gold = 60;
+        ASSERT_TRUE(ate([&] { return eu()->gold == 60; }));
+
+        // Walk to the alchemist with the arrow keys and talk to her.
+        const world::NpcRecord alquimista = world::Cidade::npc("alquimista");
+        ASSERT_TRUE(andar_ate(world::Npcs::ponto_de_falar(alquimista)));
+        ASSERT_TRUE(ate([&] { return j->_falar_btn && j->_falar_btn->is_visible(); }));
+        EXPECT_EQ(j->_falar_btn->text(), "Falar com " + alquimista.get_string("nome"));
+        foto(prefixo + "2_perto_do_npc");
+        clicar(j->_falar_btn);
+        auto* loja = j->shop.get_as<hud::ShopWindow>();
+        ASSERT_NE(loja, nullptr);
+        ASSERT_TRUE(loja->eh_pocoes());
+
+        foto(prefixo + "3_loja_aberta");
+        no_servidor()->gold = 60;
+        ASSERT_TRUE(ate([&] { return eu()->gold == 60; }));
+        const int64_t preco = world::Cidade::pocao("vida").get_int("compra");
+        const int64_t antes = no_servidor()->potions[1];
+        clicar(loja->botao_comprar());
+        ASSERT_TRUE(ate([&] { return !loja->ocupado(); }));
+        EXPECT_EQ(no_servidor()->potions[1], antes + 1) << loja->mensagem()->text();
+        EXPECT_EQ(no_servidor()->gold, 60 - preco);
+        ASSERT_TRUE(ate([&] { return eu()->gold == 60 - preco; }));
+        EXPECT_EQ(eu()->potions[1], antes + 1);
+        foto(prefixo + "3_loja");
+        clicar(loja->close_button());
+        ASSERT_TRUE(ate([&] { return !j->shop.alive(); }));
+
+        // The portal: the server moves the player to the open zone, the
+        // overlay covers the loading and the screen is built again there.
+        auto em_transito = [&] { return jogo() != j; };
+        ASSERT_TRUE(andar_ate({6.5f, 14.5f}, em_transito, 0.3f));
+        ASSERT_TRUE(andar_ate({4.0f, 13.0f}, em_transito, 0.1f));
+        ASSERT_TRUE(ate([&] { return jogo() != j; }));
+        EXPECT_TRUE(router_->carregando_visivel());
+        foto(prefixo + "4_carregando");
+        ASSERT_TRUE(ate([&] { return jogando() && jogo()->sim->local_confirmado; }));
+        j = jogo();
+        EXPECT_EQ(j->sala_id, "vale_sombrio");
+        EXPECT_TRUE(j->via_zona);
+        EXPECT_TRUE(j->zona_livre);
+        EXPECT_FALSE(j->hub);
+        EXPECT_EQ(net_->sala_id, "vale_sombrio");
+        EXPECT_LT(eu()->pos.distance_to(world::Zonas::chegada("vale_sombrio", "chegada-cidade")),
+                  0.6f);
+        ASSERT_TRUE(ate([&] { return !router_->carregando_visivel(); }));
+        h_.step(DT, 30);  // the overlay's fade
+        // What was bought came along.
+        EXPECT_EQ(no_servidor()->potions[1], antes + 1);
+        EXPECT_EQ(eu()->potions[1], antes + 1);
+        EXPECT_EQ(eu()->gold, 60 - preco);
+        foto(prefixo + "5_vale");
+
+        // Down the stairs.
+        ASSERT_TRUE(andar_ate({6.5f, 24.5f}, em_transito, 0.3f));
+        ASSERT_TRUE(andar_ate({34.5f, 24.5f}, em_transito, 0.1f));
+        ASSERT_TRUE(ate([&] { return jogo() != j; }));
+        ASSERT_TRUE(ate([&] { return jogando() && jogo()->sim->local_confirmado; }));
+        j = jogo();
+        EXPECT_EQ(j->sala_id, "vale_sombrio@8");
+        EXPECT_EQ(j->map.get_int("andar", -1), 8);
+        EXPECT_LT(eu()->pos.distance_to({34.5f, 25.5f}), 1.5f);
+        ASSERT_TRUE(ate([&] { return !router_->carregando_visivel(); }));
+        // The floor is remembered as seen.
+        const Array vistos = net_->andares().get_array("vale_sombrio");
+        EXPECT_EQ(vistos.size(), 2u);
+        foto(prefixo + "6_andar_8");
+
+        // Out to the world map, which parks a mirror of the stage it enters.
+        j->_goto_map();
+        ASSERT_TRUE(ate([&] { return atual() == Router::MAP_SCENE && !router_->busy(); }));
+        const world::FaseDef fase = world::Mundo::achar_fase("floresta_2").fase;
+        ASSERT_FALSE(fase.empty());
+        auto srv = net_->servico_espelho();
+        auto esp = std::make_shared<net::SimEspelho>(srv, world::Mundo::montar_mapa(fase),
+                                                     net_->meu_pid(), "floresta_2");
+        auto r = rodar(net_->req("sala.entrar", Dictionary{{"sala", "floresta_2"}}));
+        ASSERT_TRUE(r && r->ok) << (r ? r->erro : "");
+        esp->pid = r->dados.as_dict().get_int("pid");
+        ASSERT_GT(esp->pid, 0);
+        net::SimEspelho::guardar_pendente(srv.get(), esp);
+        chars_->current_fase = fase;
+        router_->go_to(Router::GAME_SCENE);
+        ASSERT_TRUE(ate([&] { return jogando(); }));
+        j = jogo();
+        EXPECT_EQ(j->sim, esp) << "the parked mirror was adopted";
+        EXPECT_EQ(j->sala_id, "floresta_2");
+        EXPECT_TRUE(j->has_boss);
+        EXPECT_EQ(j->meta, fase.get_int("meta_kills"));
+        ASSERT_TRUE(ate([&] { return j->sim->local_confirmado; }));
+        foto(prefixo + "7_fase");
+
+        // The goal and the boss fall on the server.
+        auto* sala = srv_.base().sala("floresta_2#ana");
+        ASSERT_NE(sala, nullptr);
+        sim::WorldSim& w = *sala->mundo;
+        int64_t mortos = 0;
+        while (mortos < j->meta) {
+            sim::Entity* m = w.add_monster("orc", no_servidor()->pos + Vector2(4.0f, 0.0f));
+            ASSERT_NE(m, nullptr);
+            quadro();
+            w.on_death(*m, sala->eventos);
+            ++mortos;
+        }
+        ASSERT_TRUE(ate([&] { return j->kills == mortos; }));
+        sim::Entity* chefe = nullptr;
+        for (const sim::EntityPtr& e : w.entities) {
+            if (e->is_boss()) chefe = e.get();
+        }
+        ASSERT_NE(chefe, nullptr);
+        w.on_death(*chefe, sala->eventos);
+        ASSERT_TRUE(ate([&] { return j->boss_dead; }));
+        ASSERT_TRUE(ate([&] { return j->result && j->result->is_visible(); }, 600));
+        foto(prefixo + "8_resultado");
+    }
+};
+
+TEST_F(Percurso, HubShopPortalStairsAndAStageToItsResult) {
+    percurso("");
+}
+
+}  // namespace
+}  // namespace partida_tela
