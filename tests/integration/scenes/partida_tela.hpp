@@ -35,6 +35,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/gui.hpp"
 #include "game/input/input2.hpp"
+#include "game/net/sim_espelho.hpp"
 #include "game/net/transporte_ws.hpp"
 #include "game/view/map_view.hpp"
 #include "game/world/mapa_fonte.hpp"
@@ -122,8 +123,8 @@ class PartidaTela : public ::testing::Test {
         quadro();
     }
 
-    // One frame of the whole system.
-    void quadro() {
+    // One frame of the whole system (`dt` on the fake clock).
+    void quadro(double dt = DT) {
         http_.poll();
         srv_.poll();
         if (++quadros_ % 3 == 0) {
@@ -132,24 +133,24 @@ class PartidaTela : public ::testing::Test {
         }
         // TCP on loopback (WebSocket) needs a moment of real time to deliver.
         if (ws_) std::this_thread::sleep_for(std::chrono::microseconds(300));
-        h_.step(DT);
+        h_.step(dt);
     }
     template <class F>
-    bool ate(F pronto, int max = 1200) {
+    bool ate(F pronto, int max = 1200, double dt = DT) {
         for (int i = 0; i < max; ++i) {
             if (pronto()) return true;
-            quadro();
+            quadro(dt);
         }
         return pronto();
     }
     // Frames (with real time between them) until `pronto`, for the handshakes.
     template <class F>
-    bool ate_real(F pronto, double segundos = 10.0) {
+    bool ate_real(F pronto, double segundos = 10.0, double dt = DT) {
         const auto fim = std::chrono::steady_clock::now() +
                          std::chrono::milliseconds(static_cast<int>(segundos * 1000));
         while (!pronto()) {
             if (std::chrono::steady_clock::now() > fim) return false;
-            quadro();
+            quadro(dt);
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return true;

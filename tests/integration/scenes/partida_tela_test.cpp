@@ -28,13 +28,17 @@ using engine::Array;
 
 class Percurso : public PartidaTela {
   protected:
-    // Hub, shop, portal, stairs and a stage, with a shot of each step.
-    void percurso(const std::string& prefixo) {
+    // Hub, shop, portal, stairs and a stage, with a shot of each step (of
+    // the last one only unless `fotos`).
+    void percurso(const std::string& prefixo, bool fotos) {
+        auto marco = [&](const std::string& nome) {
+            if (fotos || nome == "9_resultado") foto(prefixo + nome);
+        };
         entrar_no_hub();
         if (HasFatalFailure()) return;
         scenes::Jogo* j = jogo();
         EXPECT_TRUE(j->hub);
-        foto(prefixo + "1_cidade");
+        marco("1_cidade");
 
         // The server pays out some gold.
         no_servidor()->gold = 60;
@@ -45,13 +49,13 @@ class Percurso : public PartidaTela {
         ASSERT_TRUE(andar_ate(world::Npcs::ponto_de_falar(alquimista)));
         ASSERT_TRUE(ate([&] { return j->_falar_btn && j->_falar_btn->is_visible(); }));
         EXPECT_EQ(j->_falar_btn->text(), "Falar com " + alquimista.get_string("nome"));
-        foto(prefixo + "2_perto_do_npc");
+        marco("2_perto_do_npc");
         clicar(j->_falar_btn);
         auto* loja = j->shop.get_as<hud::ShopWindow>();
         ASSERT_NE(loja, nullptr);
         ASSERT_TRUE(loja->eh_pocoes());
 
-        foto(prefixo + "3_loja_aberta");
+        marco("3_loja");
         no_servidor()->gold = 60;
         ASSERT_TRUE(ate([&] { return eu()->gold == 60; }));
         const int64_t preco = world::Cidade::pocao("vida").get_int("compra");
@@ -62,7 +66,7 @@ class Percurso : public PartidaTela {
         EXPECT_EQ(no_servidor()->gold, 60 - preco);
         ASSERT_TRUE(ate([&] { return eu()->gold == 60 - preco; }));
         EXPECT_EQ(eu()->potions[1], antes + 1);
-        foto(prefixo + "3_loja");
+        marco("4_compra");
         clicar(loja->close_button());
         ASSERT_TRUE(ate([&] { return !j->shop.alive(); }));
 
@@ -73,7 +77,7 @@ class Percurso : public PartidaTela {
         ASSERT_TRUE(andar_ate({4.0f, 13.0f}, em_transito, 0.1f));
         ASSERT_TRUE(ate([&] { return jogo() != j; }));
         EXPECT_TRUE(router_->carregando_visivel());
-        foto(prefixo + "4_carregando");
+        marco("5_carregando");
         ASSERT_TRUE(ate([&] { return jogando() && jogo()->sim->local_confirmado; }));
         j = jogo();
         EXPECT_EQ(j->sala_id, "vale_sombrio");
@@ -84,12 +88,12 @@ class Percurso : public PartidaTela {
         EXPECT_LT(eu()->pos.distance_to(world::Zonas::chegada("vale_sombrio", "chegada-cidade")),
                   0.6f);
         ASSERT_TRUE(ate([&] { return !router_->carregando_visivel(); }));
-        h_.step(DT, 30);  // the overlay's fade
+        for (int i = 0; i < 30; ++i) quadro();  // the overlay's fade
         // What was bought came along.
         EXPECT_EQ(no_servidor()->potions[1], antes + 1);
         EXPECT_EQ(eu()->potions[1], antes + 1);
         EXPECT_EQ(eu()->gold, 60 - preco);
-        foto(prefixo + "5_vale");
+        marco("6_vale");
 
         // Down the stairs.
         ASSERT_TRUE(andar_ate({6.5f, 24.5f}, em_transito, 0.3f));
@@ -104,7 +108,8 @@ class Percurso : public PartidaTela {
         // The floor is remembered as seen.
         const Array vistos = net_->andares().get_array("vale_sombrio");
         EXPECT_EQ(vistos.size(), 2u);
-        foto(prefixo + "6_andar_8");
+        for (int i = 0; i < 30; ++i) quadro();
+        marco("7_andar_8");
 
         // Out to the world map, which parks a mirror of the stage it enters.
         j->_goto_map();
@@ -128,7 +133,7 @@ class Percurso : public PartidaTela {
         EXPECT_TRUE(j->has_boss);
         EXPECT_EQ(j->meta, fase.get_int("meta_kills"));
         ASSERT_TRUE(ate([&] { return j->sim->local_confirmado; }));
-        foto(prefixo + "7_fase");
+        marco("8_fase");
 
         // The goal and the boss fall on the server.
         auto* sala = srv_.base().sala("floresta_2#ana");
@@ -151,12 +156,59 @@ class Percurso : public PartidaTela {
         w.on_death(*chefe, sala->eventos);
         ASSERT_TRUE(ate([&] { return j->boss_dead; }));
         ASSERT_TRUE(ate([&] { return j->result && j->result->is_visible(); }, 600));
-        foto(prefixo + "8_resultado");
+        marco("9_resultado");
     }
 };
 
 TEST_F(Percurso, HubShopPortalStairsAndAStageToItsResult) {
-    percurso("");
+    percurso("", true);
+}
+
+// The same walk with the web build's transport.
+class PercursoWs : public Percurso {
+  protected:
+    void SetUp() override { preparar(true); }
+};
+
+TEST_F(PercursoWs, TheSameWalkOverWebSocket) {
+    percurso("ws_", false);
+    EXPECT_TRUE(dynamic_cast<const net::TransporteWs*>(net_->transporte()));
+}
+
+TEST_F(PartidaTela, AKickFromTheServerEndsOnSignIn) {
+    entrar_no_hub();
+    ASSERT_FALSE(HasFatalFailure());
+    srv_.kick(peer_ana(), devserver::ServidorJogoCompleto::FormaKick::DICT,
+              "Manutencao do servidor.");
+    ASSERT_TRUE(ate([&] { return atual() == Router::AUTH_SCENE && !router_->busy(); }));
+    EXPECT_EQ(router_->aviso_login, "Manutencao do servidor.");
+    EXPECT_FALSE(net_->online);
+    // No reconnection follows a kick.
+    for (int i = 0; i < 120; ++i) quadro(0.1);
+    EXPECT_EQ(net_->estado, autoload::Net::DESCONECTADO);
+    EXPECT_TRUE(srv_.online().empty());
+    foto("kick_login");
+}
+
+TEST_F(PartidaTela, AReconnectionThatFailsEndsOnSignIn) {
+    entrar_no_hub();
+    ASSERT_FALSE(HasFatalFailure());
+    scenes::Jogo* j = jogo();
+    // The connection drops and the server turns every new attempt down.
+    srv_.base().opcoes().handshake = devserver::ServidorJogoTeste::Handshake::RECUSAR;
+    srv_.base().derrubar(peer_ana());
+    ASSERT_TRUE(ate([&] { return net_->reconectando(); }));
+    EXPECT_EQ(jogo(), j) << "the match stays while the connection is tried again";
+    quadro();
+    foto("reconectando");
+    // Eight attempts over some 47 s of backing off, each with a new ticket
+    // from the web API.
+    ASSERT_TRUE(
+        ate_real([&] { return atual() == Router::AUTH_SCENE && !router_->busy(); }, 10.0, 0.1));
+    EXPECT_EQ(srv_.base().hellos().size(), 1u + autoload::Net::MAX_TENTATIVAS);
+    EXPECT_EQ(router_->aviso_login, Router::AVISO_CAIU);
+    EXPECT_FALSE(net_->online);
+    EXPECT_FALSE(net_->reconectando());
 }
 
 }  // namespace
