@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/ui/label.hpp"
+#include "game/hud/inventory_window.hpp"
 #include "game/hud/shop_window.hpp"
 #include "game/net/servico_espelho_de.hpp"
 #include "game/net/sim_espelho.hpp"
@@ -39,6 +40,14 @@ class Percurso : public PartidaTela {
         scenes::Jogo* j = jogo();
         EXPECT_TRUE(j->hub);
         marco("1_cidade");
+
+        // The bag opens and closes with its key.
+        apertar(engine::keys::I);
+        ASSERT_TRUE(j->inventory->is_visible());
+        EXPECT_TRUE(j->janela_aberta());
+        marco("1_inventario");
+        apertar(engine::keys::I);
+        EXPECT_FALSE(j->inventory->is_visible());
 
         // The server pays out some gold.
         no_servidor()->gold = 60;
