@@ -110,6 +110,7 @@ class PartidaTela : public ::testing::Test {
             };
         }
         net_ = raiz->add(std::make_unique<autoload::Net>(std::move(na)));
+        net_->zona.connect(*net_, [this](const Dictionary&) { ++zonas_; });
         chars_ = raiz->add(std::make_unique<autoload::Chars>());
         router_ = raiz->add(std::make_unique<Router>());
         input_ = raiz->add(std::make_unique<input::Input2>());
@@ -193,6 +194,11 @@ class PartidaTela : public ::testing::Test {
         ASSERT_TRUE(ate([&] { return eu() && jogo()->sim->local_confirmado; }));
     }
 
+    // The match screen runs in room `sala` with the local player confirmed.
+    bool em_jogo(const std::string& sala) {
+        return jogando() && jogo()->sala_id == sala && jogo()->sim->local_confirmado;
+    }
+
     // The local player as the client predicts it.
     sim::Entity* eu() {
         scenes::Jogo* j = jogo();
@@ -240,7 +246,8 @@ class PartidaTela : public ::testing::Test {
         clicar(r.position + r.size / 2.0f);
     }
     // Walks with the arrow keys towards `alvo` until the player is within
-    // `perto` of it, or `parar` holds (a transfer took it away).
+    // `perto` of it, or `parar` holds (a transfer took it away: then it
+    // returns in the frame that saw it, the keys' release queued).
     template <class F>
     bool andar_ate(Vector2 alvo, F parar, float perto = 0.25f, int max = 900) {
         const int teclas[4] = {engine::keys::LEFT, engine::keys::RIGHT, engine::keys::UP,
@@ -255,7 +262,6 @@ class PartidaTela : public ::testing::Test {
         for (int i = 0; i < max; ++i) {
             if (parar()) {
                 soltar();
-                quadro();
                 return true;
             }
             sim::Entity* e = eu();
@@ -311,6 +317,7 @@ class PartidaTela : public ::testing::Test {
     Router* router_ = nullptr;
     input::Input2* input_ = nullptr;
     bool ws_ = false;
+    int zonas_ = 0;  // zone transfers the server pushed
     int64_t quadros_ = 0;
     engine::TaskScope tarefas_;  // last: its coroutines go before the services
 

@@ -15,6 +15,7 @@
 #include "game/hud/shop_window.hpp"
 #include "game/net/servico_espelho_de.hpp"
 #include "game/net/sim_espelho.hpp"
+#include "game/view/game_scene.hpp"
 #include "game/world/cidade.hpp"
 #include "game/world/mundo.hpp"
 #include "game/world/npcs.hpp"
@@ -30,8 +31,10 @@ using engine::Array;
 class Percurso : public PartidaTela {
   protected:
     // Hub, shop, portal, stairs and a stage, with a shot of each step (of
-    // the last one only unless `fotos`).
-    void percurso(const std::string& prefixo, bool fotos) {
+    // the last one only unless `fotos`). With `clique` the player goes to the
+    // shop by a click on its keeper, else with the arrow keys and the talk
+    // button.
+    void percurso(const std::string& prefixo, bool fotos, bool clique) {
         auto marco = [&](const std::string& nome) {
             if (fotos || nome == "9_resultado") foto(prefixo + nome);
         };
@@ -53,20 +56,28 @@ class Percurso : public PartidaTela {
         no_servidor()->gold = 60;
         ASSERT_TRUE(ate([&] { return eu()->gold == 60; }));
 
-        // Walk to the alchemist with the arrow keys and talk to her.
         const world::NpcRecord alquimista = world::Cidade::npc("alquimista");
-        ASSERT_TRUE(andar_ate(world::Npcs::ponto_de_falar(alquimista)));
-        ASSERT_TRUE(ate([&] { return j->_falar_btn && j->_falar_btn->is_visible(); }));
-        EXPECT_EQ(j->_falar_btn->text(), "Falar com " + alquimista.get_string("nome"));
-        marco("2_perto_do_npc");
-        clicar(j->_falar_btn);
+        if (clique) {
+            // A click on the alchemist: the player walks there and talks on arrival.
+            const Vector2 tile(float(alquimista.get_float("x") + 0.5),
+                               float(alquimista.get_float("y") + 0.3));
+            clicar(j->gs->global_transform().xform(tile * scenes::Jogo::TILE_PX));
+            EXPECT_EQ(j->_npc_pending, "alquimista");
+            ASSERT_TRUE(ate([&] { return j->shop.alive(); }));
+            EXPECT_LT(eu()->pos.distance_to(world::Npcs::ponto_de_falar(alquimista)), 1.0f);
+        } else {
+            // Walk there with the arrow keys and talk to her.
+            ASSERT_TRUE(andar_ate(world::Npcs::ponto_de_falar(alquimista)));
+            ASSERT_TRUE(ate([&] { return j->_falar_btn && j->_falar_btn->is_visible(); }));
+            EXPECT_EQ(j->_falar_btn->text(), "Falar com " + alquimista.get_string("nome"));
+            marco("2_perto_do_npc");
+            clicar(j->_falar_btn);
+        }
         auto* loja = j->shop.get_as<hud::ShopWindow>();
         ASSERT_NE(loja, nullptr);
         ASSERT_TRUE(loja->eh_pocoes());
 
         marco("3_loja");
-        no_servidor()->gold = 60;
-        ASSERT_TRUE(ate([&] { return eu()->gold == 60; }));
         const int64_t preco = world::Cidade::pocao("vida").get_int("compra");
         const int64_t antes = no_servidor()->potions[1];
         clicar(loja->botao_comprar());
@@ -81,15 +92,16 @@ class Percurso : public PartidaTela {
 
         // The portal: the server moves the player to the open zone, the
         // overlay covers the loading and the screen is built again there.
-        auto em_transito = [&] { return jogo() != j; };
+        int zonas = zonas_;
+        auto em_transito = [&] { return zonas_ > zonas; };
         ASSERT_TRUE(andar_ate({6.5f, 14.5f}, em_transito, 0.3f));
         ASSERT_TRUE(andar_ate({4.0f, 13.0f}, em_transito, 0.1f));
-        ASSERT_TRUE(ate([&] { return jogo() != j; }));
+        ASSERT_TRUE(em_transito());
+        // The frame the transfer came in: a quick entry may hide it two frames on.
         EXPECT_TRUE(router_->carregando_visivel());
         marco("5_carregando");
-        ASSERT_TRUE(ate([&] { return jogando() && jogo()->sim->local_confirmado; }));
+        ASSERT_TRUE(ate([&] { return em_jogo("vale_sombrio"); }));
         j = jogo();
-        EXPECT_EQ(j->sala_id, "vale_sombrio");
         EXPECT_TRUE(j->via_zona);
         EXPECT_TRUE(j->zona_livre);
         EXPECT_FALSE(j->hub);
@@ -105,12 +117,11 @@ class Percurso : public PartidaTela {
         marco("6_vale");
 
         // Down the stairs.
+        zonas = zonas_;
         ASSERT_TRUE(andar_ate({6.5f, 24.5f}, em_transito, 0.3f));
         ASSERT_TRUE(andar_ate({34.5f, 24.5f}, em_transito, 0.1f));
-        ASSERT_TRUE(ate([&] { return jogo() != j; }));
-        ASSERT_TRUE(ate([&] { return jogando() && jogo()->sim->local_confirmado; }));
+        ASSERT_TRUE(ate([&] { return em_jogo("vale_sombrio@8"); }));
         j = jogo();
-        EXPECT_EQ(j->sala_id, "vale_sombrio@8");
         EXPECT_EQ(j->map.get_int("andar", -1), 8);
         EXPECT_LT(eu()->pos.distance_to({34.5f, 25.5f}), 1.5f);
         ASSERT_TRUE(ate([&] { return !router_->carregando_visivel(); }));
@@ -170,7 +181,7 @@ class Percurso : public PartidaTela {
 };
 
 TEST_F(Percurso, HubShopPortalStairsAndAStageToItsResult) {
-    percurso("", true);
+    percurso("", true, false);
 }
 
 // The same walk with the web build's transport.
@@ -180,7 +191,7 @@ class PercursoWs : public Percurso {
 };
 
 TEST_F(PercursoWs, TheSameWalkOverWebSocket) {
-    percurso("ws_", false);
+    percurso("ws_", false, true);
     EXPECT_TRUE(dynamic_cast<const net::TransporteWs*>(net_->transporte()));
 }
 
