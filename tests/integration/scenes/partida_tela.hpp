@@ -4,8 +4,8 @@
 // frame clock, drawn by the software renderer, against the game rules of the
 // local development server and its web API on loopback. The screens that are
 // not built yet are stand-ins. Each frame serves the web API and the game
-// server, runs a server tick every third frame (20 ticks a second at 60
-// frames) and then one frame of the tree.
+// server, runs a server tick every 50 ms of the fake clock (20 a second) and
+// then one frame of the tree.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -55,7 +55,10 @@ using engine::Dictionary;
 using engine::Vector2;
 
 constexpr int W = 1280, H = 720;
-constexpr double DT = 1.0 / 60.0;
+// A frame a server tick: the screen's waits and fades run on the same clock,
+// with a third of the frames of a 60 Hz loop.
+constexpr double TICK_S = 0.05;
+constexpr double DT = TICK_S;
 
 class PartidaTela : public ::testing::Test {
   protected:
@@ -128,7 +131,9 @@ class PartidaTela : public ::testing::Test {
     void quadro(double dt = DT) {
         http_.poll();
         srv_.poll();
-        if (++quadros_ % 3 == 0) {
+        tick_s_ += dt;
+        if (tick_s_ >= TICK_S - 1e-9) {
+            tick_s_ -= TICK_S;
             srv_.base().enviar_snapshots();
             srv_.poll();
         }
@@ -317,8 +322,8 @@ class PartidaTela : public ::testing::Test {
     Router* router_ = nullptr;
     input::Input2* input_ = nullptr;
     bool ws_ = false;
-    int zonas_ = 0;  // zone transfers the server pushed
-    int64_t quadros_ = 0;
+    int zonas_ = 0;              // zone transfers the server pushed
+    double tick_s_ = 0.0;        // fake time since the last server tick
     engine::TaskScope tarefas_;  // last: its coroutines go before the services
 
   private:
