@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/large_pages.hpp"
 #include "engine/core/math_types.hpp"
 
 struct SDL_Surface;
@@ -74,7 +75,9 @@ class Image {
   private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    // Sheets, map pieces and bakes are read over and over: large ones sit on
+    // large pages.
+    std::vector<uint8_t, LargePageAllocator<uint8_t>> pixels_;
 };
 
 }  // namespace engine

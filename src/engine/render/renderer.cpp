@@ -1,9 +1,12 @@
 #include "engine/render/renderer.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
+#include "engine/core/large_pages.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/draw_command.hpp"
 #include "engine/render/texture.hpp"
@@ -118,6 +121,7 @@ Renderer::~Renderer() {
     live_ids().erase(id_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
+    free_large(pixels_, pixel_bytes_);
 }
 
 bool Renderer::is_alive(uint64_t id) {
@@ -125,20 +129,41 @@ bool Renderer::is_alive(uint64_t id) {
 }
 
 std::unique_ptr<Renderer> Renderer::create_software(int width, int height) {
-    // ARGB8888 is the layout SDL's fast alpha blitters are written for.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                    SDL_PIXELFORMAT_ARGB8888);
+    // ARGB8888 is the layout SDL's fast alpha blitters are written for. The
+    // pixels are ours, on large pages: every frame walks all of them, and
+    // page by page the address translations cost more than the drawing.
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (static_cast<int64_t>(width) * height > INT_MAX / 4) {
+        log_error("Render", "superfície recusada: {} x {} é grande demais", width, height);
+        return nullptr;
+    }
+    keep_heap_on_large_pages();
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    void* pixels = allocate_large(bytes);
+    if (!pixels) {
+        log_error("Render", "superfície recusada: sem memória para {} x {}", width, height);
+        return nullptr;
+    }
+    std::memset(pixels, 0, bytes);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         log_error("Render", "superfície recusada: {}", SDL_GetError());
+        free_large(pixels, bytes);
         return nullptr;
     }
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
     if (!r) {
         log_error("Render", "renderizador de software recusado: {}", SDL_GetError());
         SDL_FreeSurface(s);
+        free_large(pixels, bytes);
         return nullptr;
     }
-    return std::unique_ptr<Renderer>(new Renderer(r, s, true));
+    auto out = std::unique_ptr<Renderer>(new Renderer(r, s, true));
+    out->pixels_ = pixels;
+    out->pixel_bytes_ = bytes;
+    return out;
 }
 
 std::unique_ptr<Renderer> Renderer::create_for_window(SDL_Window* window, bool vsync) {
@@ -172,6 +197,8 @@ bool Renderer::set_vsync(bool on) {
 }
 
 void Renderer::clear(Color c) {
+    // Once a frame: what the heap has grown by since is asked for.
+    advise_heap_growth();
     SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
     if (draws_own_surface()) {
         SDL_RenderFlush(renderer_);
@@ -197,9 +224,10 @@ void Renderer::settle() {
     }
 }
 
-void Renderer::cover(Rect2i area) {
+void Renderer::cover(Rect2i area, bool opaque) {
     // Each row keeps one run of final pixels: the clear colour goes now into
-    // a gap between the run and the new pixels, so that the run stays one.
+    // a gap between the run and the new pixels, so that the run stays one,
+    // and under new pixels that let it show through.
     const uint32_t v = *owed_clear_;
     auto* row = static_cast<uint32_t*>(surface_->pixels) +
                 static_cast<size_t>(area.position.y) * (surface_->pitch / 4);
@@ -208,12 +236,13 @@ void Renderer::cover(Rect2i area) {
          ++y, row += surface_->pitch / 4) {
         auto& [lo, hi] = drawn_[y];
         if (lo == hi) {
+            if (!opaque) std::fill(row + x0, row + x1, v);
             lo = x0;
             hi = x1;
             continue;
         }
-        if (x1 < lo) std::fill(row + x1, row + lo, v);
-        if (x0 > hi) std::fill(row + hi, row + x0, v);
+        if (x0 < lo) std::fill(row + (opaque ? std::min(x1, lo) : x0), row + lo, v);
+        if (x1 > hi) std::fill(row + hi, row + (opaque ? std::max(x0, hi) : x1), v);
         lo = std::min(lo, x0);
         hi = std::max(hi, x1);
     }
@@ -376,8 +405,10 @@ bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, Bl
             if (!opaque && !scaled && !r->flip_h && area == all)
                 opaque = texture->is_opaque({r->texels.position - dest.position, all.size});
         }
-        if (opaque) {
-            cover(area);
+        // Anything else drawn before them (a decal below the ground) takes
+        // the clear under itself alone.
+        if (owed_clear_ && area.size.x > 0 && area.size.y > 0) {
+            cover(area, opaque);
         } else {
             settle();
         }

@@ -75,9 +75,9 @@ class Renderer : public RenderBackend {
     // Fills the software surface with the clear colour it still owes, where
     // no opaque copy has covered it since.
     void settle();
-    // Marks `area` (inside the surface) as drawn over by an opaque copy while
-    // a clear is owed.
-    void cover(Rect2i area);
+    // Marks `area` (inside the surface) as drawn over by a copy while a clear
+    // is owed; the clear goes first under one that is not `opaque`.
+    void cover(Rect2i area, bool opaque);
     // An upright flat rectangle drawn into the software surface is filled by
     // our own code. False when it is no such thing or goes elsewhere.
     bool fill_rect(const DrawCommand& source, const Vertex* vertices, int count, BlendMode blend);
@@ -93,6 +93,9 @@ class Renderer : public RenderBackend {
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    // The software surface's pixels when this renderer made them.
+    void* pixels_ = nullptr;
+    size_t pixel_bytes_ = 0;
     bool software_ = false;
     uint64_t id_ = 0;
     uint64_t generation_ = 1;

@@ -261,6 +261,24 @@ inline uint32_t tint_one(uint32_t tinted, uint32_t d) {
     return out;
 }
 
+#if defined(__SSE2__)
+// Four target pixels under four tinted texels (see tint_one).
+inline void tint4(uint32_t* at, __m128i t) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i tlo = _mm_unpacklo_epi8(t, zero), thi = _mm_unpackhi_epi8(t, zero);
+    const __m128i ilo =
+        _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(tlo, 0xFF), 0xFF));
+    const __m128i ihi =
+        _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(thi, 0xFF), 0xFF));
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ilo));
+    const __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ihi));
+    // Each channel's tint is at most its weight's alpha: no carry between bytes.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_add_epi8(_mm_packus_epi16(lo, hi), t));
+}
+#endif
+
 // Blends `n` target pixels under the texels of a white copy (RGBA words: only
 // their alpha is read); with `Repeat` 2 each texel covers two target pixels.
 // Equal to blend_row with the tint as modulation: a white channel times the
@@ -269,33 +287,36 @@ template <int Repeat>
 void tint_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* tinted) {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(255);
     for (; i + 4 <= n; i += 4) {
         const uint32_t s0 = word(src + i / Repeat), s1 = word(src + (i + 1) / Repeat);
         const uint32_t s2 = word(src + (i + 2) / Repeat), s3 = word(src + (i + 3) / Repeat);
         // Transparent texels (most of a mask's margin) change nothing.
         if (((s0 | s1 | s2 | s3) >> 24) == 0) continue;
-        const __m128i t =
-            _mm_set_epi32(static_cast<int>(tinted[s3 >> 24]), static_cast<int>(tinted[s2 >> 24]),
-                          static_cast<int>(tinted[s1 >> 24]), static_cast<int>(tinted[s0 >> 24]));
-        const __m128i tlo = _mm_unpacklo_epi8(t, zero), thi = _mm_unpackhi_epi8(t, zero);
-        const __m128i ilo =
-            _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(tlo, 0xFF), 0xFF));
-        const __m128i ihi =
-            _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(thi, 0xFF), 0xFF));
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ilo));
-        const __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ihi));
-        // Each channel's tint is at most its weight's alpha: no carry between bytes.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                         _mm_add_epi8(_mm_packus_epi16(lo, hi), t));
+        tint4(dst + i, _mm_set_epi32(
+                           static_cast<int>(tinted[s3 >> 24]), static_cast<int>(tinted[s2 >> 24]),
+                           static_cast<int>(tinted[s1 >> 24]), static_cast<int>(tinted[s0 >> 24])));
     }
 #endif
     for (; i < n; ++i) {
         const uint32_t a = word(src + i / Repeat) >> 24;
         if (a) dst[i] = tint_one(tinted[a], dst[i]);
     }
+}
+
+// The same over texels already tinted (a gathered row): a texel the tint
+// leaves without alpha changes nothing, like a transparent one.
+void tinted_row(uint32_t* dst, const uint32_t* tinted, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tinted + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(t, zero)) == 0xFFFF) continue;
+        tint4(dst + i, t);
+    }
+#endif
+    for (; i < n; ++i)
+        if (tinted[i]) dst[i] = tint_one(tinted[i], dst[i]);
 }
 
 #if defined(__SSE2__)
@@ -494,6 +515,9 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
     for (int y = y0; y < y0 + ROWS_AHEAD && y < y1; ++y) ask_ahead(y);
 #endif
     int last_row = -1;
+    // Of a gathered white row (tinted): the columns from its first to past
+    // its last texel that changes anything.
+    int tinted_lo = 0, tinted_hi = 0;
     for (int y = y0; y < y1; ++y) {
 #if defined(__SSE2__)
         if (y + ROWS_AHEAD < y1) ask_ahead(y + ROWS_AHEAD);
@@ -534,12 +558,27 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
             }
             case Shape::GATHERED:
                 // Rows repeat when scaling up: the gathered row serves again.
+                // A white copy gathers its texels tinted, with the run of
+                // them that changes anything.
                 if (sy != last_row) {
-                    for (int i = 0; i < n; ++i) row_[i] = word(line + columns_[i]);
                     last_row = sy;
+                    if (tinted) {
+                        tinted_lo = n;
+                        tinted_hi = 0;
+                        for (int i = 0; i < n; ++i) {
+                            row_[i] = tinted_[word(line + columns_[i]) >> 24];
+                            if (row_[i]) {
+                                tinted_lo = std::min(tinted_lo, i);
+                                tinted_hi = i + 1;
+                            }
+                        }
+                    } else {
+                        for (int i = 0; i < n; ++i) row_[i] = word(line + columns_[i]);
+                    }
                 }
                 if (tinted) {
-                    tint_row<1>(out, row_.data(), n, tinted_);
+                    if (tinted_lo < tinted_hi)
+                        tinted_row(out + tinted_lo, row_.data() + tinted_lo, tinted_hi - tinted_lo);
                 } else {
                     put_row<1>(add, out, row_.data(), n, mod);
                 }

@@ -73,14 +73,14 @@ struct Walker {
         for (int i = 0; i < n->child_count(); ++i) {
             Node* c = n->child(i);
             // Most children are items: they are asked for first.
-            if (auto* ci = dynamic_cast<CanvasItem*>(c)) {
+            if (CanvasItem* ci = c->as_canvas_item()) {
                 if (!ci->is_visible()) continue;
                 if (ci->is_set_as_top_level()) {
                     tops.emplace_back(ci, in);
                     continue;
                 }
                 fn(ci);
-            } else if (!dynamic_cast<CanvasLayer*>(c)) {
+            } else if (!c->as_canvas_layer()) {
                 each_item(c, in, fn);
             }
         }
@@ -185,7 +185,7 @@ std::vector<CanvasDraw> CanvasCollector::collect(SceneTree& tree) {
         // A layer inside a hidden layer is hidden too.
         bool shown = true;
         for (Node* n = l; n; n = n->parent())
-            if (auto* cl = dynamic_cast<CanvasLayer*>(n); cl && !cl->is_visible()) shown = false;
+            if (CanvasLayer* cl = n->as_canvas_layer(); cl && !cl->is_visible()) shown = false;
         if (shown) run(l, l->level());
     }
     if (!default_done) run(tree.root(), 0);

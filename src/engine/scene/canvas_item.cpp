@@ -5,7 +5,9 @@
 
 namespace engine {
 
-CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {}
+CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {
+    as_item_ = this;
+}
 
 CanvasItem::~CanvasItem() = default;
 
@@ -29,8 +31,8 @@ Transform2D CanvasItem::global_transform() const {
     // Above a top-level item only the surface it lies on counts.
     bool skip = top_level_;
     for (const Node* n = parent(); n; n = n->parent()) {
-        if (dynamic_cast<const CanvasLayer*>(n)) break;
-        auto* ci = dynamic_cast<const CanvasItem*>(n);
+        if (n->as_canvas_layer()) break;
+        const CanvasItem* ci = n->as_canvas_item();
         if (!ci || (skip && !ci->isolated_)) continue;
         if (ci->isolated_) xf = ci->surface_ * xf;
         xf = ci->transform() * xf;
@@ -47,8 +49,8 @@ void CanvasItem::set_visible(bool visible) {
 
 bool CanvasItem::is_visible_in_tree() const {
     for (const Node* n = this; n; n = n->parent()) {
-        if (auto* layer = dynamic_cast<const CanvasLayer*>(n)) return layer->is_visible();
-        if (auto* ci = dynamic_cast<const CanvasItem*>(n); ci && !ci->visible_) return false;
+        if (const CanvasLayer* layer = n->as_canvas_layer()) return layer->is_visible();
+        if (const CanvasItem* ci = n->as_canvas_item(); ci && !ci->visible_) return false;
     }
     return true;
 }

@@ -2,6 +2,8 @@
 
 namespace engine {
 
-CanvasLayer::CanvasLayer(int level, std::string name) : Node(std::move(name)), level_(level) {}
+CanvasLayer::CanvasLayer(int level, std::string name) : Node(std::move(name)), level_(level) {
+    as_layer_ = this;
+}
 
 }  // namespace engine

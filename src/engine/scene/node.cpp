@@ -228,7 +228,7 @@ std::shared_ptr<SceneTimer> Node::create_timer(double seconds) {
 
 int Node::canvas_layer_level() const {
     for (const Node* n = this; n; n = n->parent_)
-        if (auto* layer = dynamic_cast<const CanvasLayer*>(n)) return layer->level();
+        if (const CanvasLayer* layer = n->as_canvas_layer()) return layer->level();
     return 0;
 }
 

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class CanvasItem;
+class CanvasLayer;
 class SceneTree;
 class TaskScope;
 class Tween;
@@ -136,6 +138,13 @@ class Node : public Trackable {
     // Nearest ancestor drawing layer's level (0 when none): decides the order
     // of drawing and of the late input pass.
     int canvas_layer_level() const;
+
+    // The node as a drawing item or layer, else null: the drawing asks it of
+    // every node every frame, where a failed cast costs a walk of class names.
+    CanvasItem* as_canvas_item() { return as_item_; }
+    const CanvasItem* as_canvas_item() const { return as_item_; }
+    CanvasLayer* as_canvas_layer() { return as_layer_; }
+    const CanvasLayer* as_canvas_layer() const { return as_layer_; }
     // Order in which the node joined a tree: later nodes get larger numbers.
     uint64_t tree_order_stamp() const { return enter_stamp_; }
 
@@ -159,6 +168,8 @@ class Node : public Trackable {
   private:
     friend class SceneTree;
     friend class InputDispatcher;
+    friend class CanvasItem;
+    friend class CanvasLayer;
 
     void propagate_enter(SceneTree* tree);
     void propagate_ready();
@@ -169,6 +180,8 @@ class Node : public Trackable {
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     SceneTree* tree_ = nullptr;
+    CanvasItem* as_item_ = nullptr;    // set by CanvasItem
+    CanvasLayer* as_layer_ = nullptr;  // set by CanvasLayer
     std::vector<std::string> groups_;
     std::map<std::string, Variant, std::less<>> meta_;
     std::unique_ptr<TaskScope> tasks_;

@@ -65,7 +65,7 @@ CanvasLayer* SceneTree::layer(int level) {
 std::vector<CanvasLayer*> SceneTree::canvas_layers() const {
     std::vector<CanvasLayer*> out;
     collect(root_.get(), [&](Node* n) {
-        if (auto* l = dynamic_cast<CanvasLayer*>(n)) out.push_back(l);
+        if (CanvasLayer* l = n->as_canvas_layer()) out.push_back(l);
     });
     std::stable_sort(out.begin(), out.end(), [](const CanvasLayer* a, const CanvasLayer* b) {
         return a->level() < b->level();

@@ -54,7 +54,9 @@ const std::shared_ptr<const engine::OutlineMaterial>& target_outline() {
 // The ground shadow of a radius: three discs of one colour squashed into an
 // ellipse, baked once into one picture (a copy costs far less than three
 // filled fans per actor and frame). Alphas combine as the discs drawn one over
-// another would; the rims get one pixel of feather.
+// another would; the rims get one pixel of feather. The picture is a white
+// mask drawn in the shadow's colour, which copies take with the cheaper blend
+// of masks (each alpha's result found once).
 std::shared_ptr<engine::Texture> ground_shadow(float r) {
     static std::map<int, std::shared_ptr<engine::Texture>> baked;
     const int key = static_cast<int>(std::lround(r * 4.0f));
@@ -76,7 +78,7 @@ std::shared_ptr<engine::Texture> ground_shadow(float r) {
                 const float cover = std::clamp(r * RADII[i] - d + 0.5f, 0.0f, 1.0f);
                 clear *= 1.0f - ALPHAS[i] * cover;
             }
-            if (clear < 1.0f) img.set_pixel(x, y, ActorView::SHADOW.with_alpha(1.0f - clear));
+            if (clear < 1.0f) img.set_pixel(x, y, Color(1, 1, 1, 1.0f - clear));
         }
     return baked.emplace(key, engine::Texture::from_image(std::move(img))).first->second;
 }
@@ -491,7 +493,8 @@ void ActorView::on_draw(engine::DrawList& list) {
     const float r = shadow_radius();
     const Vector2 centre(0.0f, (FOOT - 3.0f) * k_);
     if (std::shared_ptr<engine::Texture> shadow = ground_shadow(r))
-        list.draw_texture_rect(shadow, Rect2{centre - shadow->size() * 0.5f, shadow->size()});
+        list.draw_texture_rect(shadow, Rect2{centre - shadow->size() * 0.5f, shadow->size()},
+                               SHADOW);
     if (targeted) {
         // The ring in the same squashed ellipse.
         list.set_transform(Transform2D{{1, 0}, {0, SHADOW_SQUASH}, centre});

@@ -16,7 +16,7 @@ namespace {
 float alfa_ate(const engine::Node* item, const engine::Node* stop) {
     float a = 1.0f;
     for (const engine::Node* n = item; n && n != stop; n = n->parent())
-        if (const auto* c = dynamic_cast<const engine::CanvasItem*>(n))
+        if (const engine::CanvasItem* c = n->as_canvas_item())
             a *= c->modulate().a * c->self_modulate().a;
     return a;
 }

@@ -285,6 +285,20 @@ TEST_F(CopyPath, AClearIsLeftOutOnlyUnderAnOpaqueCopyOfTheWholeSurface) {
              l.pop_clip();
          },
          BLUE, RED},
+        {"a translucent copy first, covered after",
+         [&](DrawList& l) {
+             l.draw_texture_rect_region(full, {{W / 2, H / 2}, {8, 8}}, cells,
+                                        Color(1, 1, 1, 0.5f));
+             l.draw_texture_rect_region(full, all, cells);
+         },
+         BLUE, BLUE},
+        {"a translucent copy first, left in view",
+         [&](DrawList& l) {
+             l.draw_texture_rect_region(full, {{W - 4, H - 4}, {4, 4}}, cells,
+                                        Color(1, 1, 1, 0.5f));
+             l.draw_texture_rect_region(full, {{0, 0}, {W - 8, H - 8}}, cells);
+         },
+         BLUE, 0x7F0080FFu},
         {"a fill first",
          [&](DrawList& l) {
              l.draw_rect({{W - 4, H - 4}, {4, 4}}, Color(0, 1, 0, 0.5f));

@@ -518,7 +518,9 @@ TEST_F(ActorViewTest, GroundShadowAndShadowSources) {
     EXPECT_NEAR(alpha_at(r * 0.8f), 1 - 0.9f * 0.84f, 0.01f);
     EXPECT_NEAR(alpha_at(r * 1.1f), 0.1f, 0.01f);
     EXPECT_EQ(img->get_pixel(0, 0).a, 0.0f);
-    EXPECT_TRUE(near(img->get_pixel(img->width() / 2, cy).with_alpha(1), ActorView::SHADOW));
+    // A white mask drawn in the shadow's colour.
+    EXPECT_TRUE(img->is_white());
+    EXPECT_EQ(quads[0]->color, ActorView::SHADOW);
     // A boss's is wider, and shared by all bosses.
     sim::Entity* b = entity("boss", "orc-warlord");
     auto boss_q = of_kind(drawn(*view_of(*b)), DrawKind::TEXTURE_RECT);
