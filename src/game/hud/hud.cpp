@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/input/key_codes.hpp"
+#include "engine/render/font.hpp"
 #include "engine/scene/scene_timer.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/scene/tween.hpp"
@@ -74,6 +75,28 @@ void place(engine::Control* c, Rect2 r) {
 void place_button(ui::RoundSkillButton* b, Rect2 r) {
     b->set_custom_minimum_size(r.size);
     b->set_rect(r);
+}
+
+// The kit's skins leave room around a caption for buttons of their size
+// class; a smaller square button keeps its size by narrowing that room to what
+// it has, the caption still centred on the skin's face.
+void fit_skins(engine::Button& b, Vector2 size) {
+    Vector2 text;
+    if (auto f = b.font()) text = Vector2(std::ceil(f->string_width(b.text())), f->block_height(1));
+    using engine::Side;
+    for (const char* state : {"normal", "hover", "pressed", "hover_pressed", "disabled", "focus"}) {
+        auto box = b.style_box(state);
+        if (!box) continue;
+        const float side = std::min(box->content_margin(Side::Left), (size.x - text.x) / 2);
+        box->set_content_margin(Side::Left, side);
+        box->set_content_margin(Side::Right, side);
+        // The face sits above the lip and the shadow: keep the caption's offset.
+        const float lift = box->content_margin(Side::Bottom) - box->content_margin(Side::Top);
+        const float top = (size.y - text.y - lift) / 2;
+        box->set_content_margin(Side::Top, top);
+        box->set_content_margin(Side::Bottom, top + lift);
+    }
+    b.update_minimum_size();
 }
 
 Vector2 centred(Vector2 centre, Vector2 size) {
@@ -208,6 +231,7 @@ void Hud::build() {
 
     map_button_ = make_child<engine::Button>("BotaoMapa", "+");
     UIKit::style_button(*map_button_, "pedra", "SM", 18, true, false);
+    fit_skins(*map_button_, {30, 30});
     map_button_->set_tooltip_text("Mapa grande (M)");
     map_button_->pressed.connect(*this, [this] { toggle_bigmap(); });
 

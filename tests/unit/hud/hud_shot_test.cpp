@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/font.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/ui/gui.hpp"
+#include "engine/ui/label.hpp"
 #include "fx/fx_db.hpp"
 #include "game/chat/hud_chat.hpp"
 #include "game/hud/hud.hpp"
@@ -122,7 +124,12 @@ class HudShot : public ::testing::Test {
         hud->set_ping(42);
         hud->on_event(Dictionary{{"t", "levelup"}, {"alvo", 1}, {"nivel", 7}});
         // The map and its markers: the player, the monsters and an ally.
-        hud->set_minimap_map(world::MapaFonte::carregar("teste_floresta"));
+        // A floor below ground of a zone with two floors, so that the minimap
+        // names it along its bottom edge.
+        Dictionary mapa = world::MapaFonte::carregar("teste_floresta");
+        mapa.set("andares", Array{7, 8});
+        mapa.set("andar", 8);
+        hud->set_minimap_map(mapa);
         std::vector<Vector2> monsters;
         for (size_t i = 1; i < all.size(); ++i) monsters.push_back(all[i]->pos);
         hud->update_minimap(me.pos, monsters, std::nullopt, "Floresta Sombria");
@@ -177,6 +184,32 @@ TEST_F(HudShot, KeyboardLayout) {
     const Rect2 r = s1->global_rect();
     EXPECT_NE(img.get_rgba(int(r.position.x + 4), int(r.position.y + 28)),
               img.get_rgba(int(r.position.x - 30), int(r.position.y - 40)));
+}
+
+TEST_F(HudShot, MapButtonLeavesTheFloorNameClear) {
+    make_hud("pc");
+    Image img = shot("hud_keyboard_minimap");
+    ASSERT_FALSE(img.empty());
+    const Rect2 button =
+        static_cast<engine::Control*>(hud->find_child("BotaoMapa", true))->global_rect();
+    const Rect2 mini = hud->minimap()->global_rect();
+    EXPECT_EQ(button, (Rect2{mini.position + Vector2(-2, 140 - 34), {30, 30}}));
+    const engine::Label* label = hud->minimap()->floor_label();
+    ASSERT_TRUE(label->is_visible_in_tree());
+    EXPECT_EQ(label->text(), "Subsolo 1");
+    // The name's first letter, right of the button, is drawn in gold.
+    const Rect2 lr = label->global_rect();
+    const float w = label->font()->string_width(label->text());
+    const float start = lr.position.x + std::floor((lr.size.x - w) / 2);
+    EXPECT_LT(button.end().x, start);
+    int gold = 0;
+    for (int y = int(lr.position.y); y < int(lr.end().y); ++y)
+        for (int x = int(start); x < int(start) + 8; ++x) {
+            const uint32_t v = img.get_rgba(x, y);
+            gold += int((v >> 24) & 0xFF) > 150 && int((v >> 16) & 0xFF) > 110 &&
+                    int((v >> 8) & 0xFF) < 110;
+        }
+    EXPECT_GT(gold, 6);
 }
 
 TEST_F(HudShot, TouchLayout) {
