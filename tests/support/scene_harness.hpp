@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/clock.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -13,10 +14,12 @@
 namespace testing_support {
 
 // A scene tree without a window on a hand-driven clock: each step advances
-// the clock by the frame time, then runs one frame.
+// the clock by the frame time, then runs one frame. The process-wide generator
+// starts from a fixed seed, so what a scene draws from it repeats run to run.
 class SceneHarness {
   public:
-    SceneHarness() = default;
+    SceneHarness() { engine::Random::seed(SEED); }
+    static constexpr uint64_t SEED = 1;
 
     engine::SceneTree& tree() { return tree_; }
     engine::Node* root() { return tree_.root(); }
