@@ -1,3 +1,14 @@
+# Standard and library headers that most files include, compiled once per
+# target (about a sixth of each file's build).  Only outside headers go here, so
+# that a change to the project's own headers rebuilds what it did.  Clang only:
+# GCC's files are near 100 MB each, too much disk for one per target.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(CLIENTE_PCH_HEADERS
+    <algorithm> <array> <cmath> <cstdint> <deque> <functional> <map> <memory>
+    <optional> <set> <span> <sstream> <string> <string_view> <unordered_map>
+    <utility> <variant> <vector> <fmt/format.h>)
+endif()
+
 # One static library per layer; sources are picked up from the layer's folders so
 # adding a file needs no edit here.  A layer with no sources yet is an interface
 # library that still carries its dependencies.
@@ -13,6 +24,9 @@ function(cliente_layer name)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${L_DEPS})
+    if(CLIENTE_PCH_HEADERS)
+      target_precompile_headers(${name} PRIVATE ${CLIENTE_PCH_HEADERS})
+    endif()
     if(L_PRIVATE_DEPS)
       target_link_libraries(${name} PRIVATE ${L_PRIVATE_DEPS})
     endif()
@@ -55,6 +69,9 @@ function(cliente_tests kind)
       target_compile_options(${exe} PRIVATE -O1)
     endif()
     target_link_libraries(${exe} PRIVATE test_main GTest::gmock)
+    if(CLIENTE_PCH_HEADERS)
+      target_precompile_headers(${exe} PRIVATE ${CLIENTE_PCH_HEADERS} <gtest/gtest.h>)
+    endif()
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${kind})
     # Tests read the shipped game data from the build tree.
     add_dependencies(${exe} gamedata)
