@@ -274,14 +274,16 @@ void ServidorJogoTeste::enviar_priv(const net::Peer& peer, Cliente& c) {
     const sim::Entity* p = w ? w->get_entity(c.pid) : nullptr;
     if (!p) return;
     // The bag, the equipment and the potions too: trades, sales and purchases
-    // change them on the server.
+    // change them on the server. The class and level go under the names the
+    // account reads as well as the mirror, so that the account's copy is
+    // current when the next room's player is made from it.
     engine::Array bolsa;
     for (const std::string& id : p->inventory) bolsa.push_back(id);
     engine::Dictionary equip;
     for (const auto& [slot, id] : p->equip) equip.set(slot, id);
     engine::Variant priv =
-        engine::Dictionary{{"type", p->type},
-                           {"level", p->level},
+        engine::Dictionary{{"classe", p->type},
+                           {"nivel", p->level},
                            {"xp", p->xp},
                            {"gold", p->gold},
                            {"hp_max", p->hp_max},

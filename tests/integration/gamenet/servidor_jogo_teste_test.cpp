@@ -230,8 +230,8 @@ TEST_F(ServidorTeste, PlayersEnterAndLeaveTheWorldOfOthers) {
     enviar_hello(hello("dev:ana"));
     int64_t ana = proximo(Protocolo::WELCOME).payload.as_dict().get_int("pid");
     Dictionary priv = proximo(Protocolo::PRIV).payload.as_dict();
-    EXPECT_EQ(priv.get_int("level"), 1);
-    EXPECT_EQ(priv.get_string("type"), "knight");
+    EXPECT_EQ(priv.get_int("nivel"), 1);
+    EXPECT_EQ(priv.get_string("classe"), "knight");
     EXPECT_GT(priv.get_float("hp_max"), 1.0);
 
     net::TransporteEnet outro;
