@@ -80,6 +80,12 @@ App::Aberto App::abrir(const engine::DisplayOptions& opcoes) {
                          n);
     }
     tree_ = std::make_unique<engine::SceneTree>();
+    // The pointer over each screen area shows on the window; the tree goes
+    // before the display, so the connection never outlives it.
+    engine::Gui& gui = engine::Gui::of(*tree_);
+    display_->set_cursor_shape(gui.cursor_shape());
+    gui.cursor_shape_changed.connect(
+        [tela = display_.get()](engine::CursorShape c) { tela->set_cursor_shape(c); });
     tree_->set_draw_hook([this](engine::SceneTree& t) {
         display_->begin_frame(engine::Color(0, 0, 0, 1));
         t.draw(display_->renderer());

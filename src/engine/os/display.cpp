@@ -11,7 +11,30 @@
 
 namespace engine {
 
+namespace {
+
+SDL_SystemCursor system_cursor(CursorShape shape) {
+    switch (shape) {
+        case CursorShape::PointingHand:
+            return SDL_SYSTEM_CURSOR_HAND;
+        case CursorShape::Cross:
+            return SDL_SYSTEM_CURSOR_CROSSHAIR;
+        case CursorShape::IBeam:
+            return SDL_SYSTEM_CURSOR_IBEAM;
+        case CursorShape::Drag:
+            return SDL_SYSTEM_CURSOR_SIZEALL;
+        case CursorShape::Arrow:
+            break;
+    }
+    return SDL_SYSTEM_CURSOR_ARROW;
+}
+
+}  // namespace
+
 Display::~Display() {
+    for (SDL_Cursor* c : cursors_) {
+        if (c) SDL_FreeCursor(c);
+    }
     frame_target_.reset();
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
@@ -64,6 +87,11 @@ Display::OpenResult Display::open(const DisplayOptions& options) {
         result.error = std::string("renderizador indisponível: ") + SDL_GetError();
         return result;
     }
+    for (int i = 0; i < CURSOR_SHAPE_COUNT; ++i) {
+        d->cursors_[i] = SDL_CreateSystemCursor(system_cursor(static_cast<CursorShape>(i)));
+    }
+    // A refused pointer leaves its text behind; it is no failure of the open.
+    SDL_ClearError();
     result.ok = true;
     result.display = std::move(d);
     return result;
@@ -138,6 +166,11 @@ void Display::end_frame() {
 bool Display::handle_event(const SDL_Event& e) {
     if (renderer_->handle_event(e)) return true;
     return e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+}
+
+void Display::set_cursor_shape(CursorShape shape) {
+    cursor_shape_ = shape;
+    if (SDL_Cursor* c = cursors_[static_cast<int>(shape)]) SDL_SetCursor(c);
 }
 
 }  // namespace engine

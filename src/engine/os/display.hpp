@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,8 +9,10 @@
 #include "engine/os/content_scale.hpp"
 #include "engine/os/frame_limiter.hpp"
 #include "engine/render/transform_2d.hpp"
+#include "engine/ui/cursor_shape.hpp"
 
 struct SDL_Window;
+struct SDL_Cursor;
 union SDL_Event;
 
 namespace engine {
@@ -81,6 +84,11 @@ class Display {
     // Window resizes and device resets; true when the event was the display's.
     bool handle_event(const SDL_Event& e);
 
+    // Shows the system pointer of `shape` over the window. Where the system
+    // has no such pointer (no display) the current one stays, silently.
+    void set_cursor_shape(CursorShape shape);
+    CursorShape cursor_shape() const { return cursor_shape_; }
+
   private:
     Display() = default;
 
@@ -94,6 +102,9 @@ class Display {
     Vector2i base_size_{1280, 720};
     ScaleMode scale_mode_ = ScaleMode::CANVAS;
     FrameLimiter limiter_;
+    // Made once at open, freed with the display; null where refused.
+    std::array<SDL_Cursor*, CURSOR_SHAPE_COUNT> cursors_{};
+    CursorShape cursor_shape_ = CursorShape::Arrow;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/signal.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/scene/canvas_item.hpp"
+#include "engine/ui/cursor_shape.hpp"
 
 namespace engine {
 
@@ -18,8 +19,6 @@ class Theme;
 // Pass receives them and lets what it does not consume go on to the
 // controls below, Ignore is transparent.
 enum class MouseFilter : uint8_t { Stop, Pass, Ignore };
-
-enum class CursorShape : uint8_t { Arrow, PointingHand, Cross, IBeam, Drag };
 
 enum class FocusMode : uint8_t { None, Click, All };
 

@@ -22,6 +22,7 @@
 #include "engine/render/image.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/node.hpp"
+#include "engine/ui/gui.hpp"
 #include "engine/ui/label.hpp"
 #include "game/input/input2.hpp"
 #include "scenes/personagem/class_card.hpp"
@@ -151,6 +152,17 @@ TEST_F(AppTest, ServicesExistBeforeTheFirstFrameAndTheVersionLabelIsDrawnBottomR
 
 // The first screen opens through the router, behind its fade; until the boot
 // screen exists a stand-in names itself in the middle of the screen.
+TEST_F(AppTest, ThePointerOfTheScreenAreaReachesTheWindow) {
+    engine::Gui& gui = engine::Gui::of(app.tree());
+    EXPECT_EQ(app.display().cursor_shape(), gui.cursor_shape());
+    for (engine::CursorShape c :
+         {engine::CursorShape::Cross, engine::CursorShape::Drag, engine::CursorShape::Arrow}) {
+        gui.set_default_cursor_shape(c);
+        app.rodar_quadros(1);
+        EXPECT_EQ(app.display().cursor_shape(), c) << int(c);
+    }
+}
+
 TEST_F(AppTest, TheFirstScreenOpensThroughTheRouter) {
     EXPECT_TRUE(app.router()->busy());
     // The frame loop runs on the real clock: the fade takes about 0.4 s.

@@ -8,6 +8,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/renderer.hpp"
 #include "render_fixture.hpp"
+#include "support/log_capturado.hpp"
 
 using engine::ContentScale;
 using engine::ScaleMode;
@@ -86,4 +87,21 @@ TEST(DisplayTest, HeadlessFrameInBothScaleModes) {
         EXPECT_TRUE(render_test::near(img, 290, 180, {0, 0, 0, 255})) << int(mode);
         EXPECT_TRUE(render_test::near(img, 320, 150, {0, 0, 0, 255})) << int(mode);
     }
+}
+
+TEST(DisplayTest, EveryPointerShapeIsTakenWithoutADisplayQuietly) {
+    support::LogCapturado log;
+    engine::DisplayOptions opt;
+    opt.headless = true;
+    opt.window_size = {320, 180};
+    auto opened = engine::Display::open(opt);
+    ASSERT_TRUE(opened.ok) << opened.error;
+    engine::Display& d = *opened.display;
+    EXPECT_EQ(d.cursor_shape(), engine::CursorShape::Arrow);
+    for (int i = engine::CURSOR_SHAPE_COUNT - 1; i >= 0; --i) {
+        auto shape = static_cast<engine::CursorShape>(i);
+        d.set_cursor_shape(shape);
+        EXPECT_EQ(d.cursor_shape(), shape) << i;
+    }
+    EXPECT_TRUE(log.linhas.empty()) << log.linhas.front();
 }
