@@ -22,7 +22,6 @@
 #include "game/input/touch_stick.hpp"
 #include "game/net/sim_espelho.hpp"
 #include "game/sim/spell_engine.hpp"
-#include "game/sim/tree_logic.hpp"
 #include "game/view/actor_view.hpp"
 #include "game/view/game_scene.hpp"
 #include "game/view/portal_ctx.hpp"
@@ -237,9 +236,7 @@ void Jogo::montar_partida() {
     iniciar_quests();
     if (player) {
         hud->update_player(*player);
-        const int64_t extras = c ? c->tree_of(player->type).get_int("pontos_extra", 0) : int64_t{0};
-        hud->set_talent_points(
-            sim::TreeLogic::points_free(player->level, extras, player->arvore_nos, player->type));
+        mostrar_talentos();
     }
 
     if (hub) {

@@ -231,6 +231,7 @@ class Jogo : public engine::Node {
     void criar_rede();
     void criar_resultado();
     void iniciar_quests();
+    void mostrar_talentos();
     void ligar_inventario();
     void repassar_evento(const sim::SimEvent& ev);
     bool repassar_input(const engine::InputEvent& ev);

@@ -36,6 +36,10 @@ void Jogo::criar_resultado() {
     if (rede) rede->criar_resultado();
 }
 
+void Jogo::mostrar_talentos() {
+    if (rede) rede->talentos();
+}
+
 void Jogo::iniciar_quests() {
     if (rede) rede->iniciar_quests();
 }

@@ -77,6 +77,8 @@ class JogoRede : public engine::Trackable {
     void toggle_social(const std::string& tab = "");
     // Opens the tree editor, or closes it at once, dropping unconfirmed edits.
     void toggle_arvore();
+    // The HUD's count of unspent talent points, from the player and the account.
+    void talentos();
 
     // The text of a refused equip.
     static std::string motivo(const std::string& codigo);
@@ -111,7 +113,6 @@ class JogoRede : public engine::Trackable {
     void ao_proxima();
     void banner(const std::string& texto, engine::Color cor, int prioridade = -1);
     void som(const char* nome);
-    void talentos();
     void refrescar_jogador();
 
     // Sends a request; its answer reaches `depois` only while the screen is shown.
