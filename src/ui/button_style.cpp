@@ -8,6 +8,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/ui/style_box_flat.hpp"
 #include "ui/assado_cache.hpp"
+#include "ui/ruido_celula.hpp"
 #include "ui/ui_kit.hpp"
 
 namespace ui {
@@ -162,12 +163,7 @@ ButtonStyle& ButtonStyle::configure(std::string textura_, bool rebites_) {
 }
 
 double ButtonStyle::_hash(int64_t a, int64_t b) {
-    // Wrap-around products in unsigned arithmetic; the shifts propagate the sign.
-    auto mul = [](int64_t x, uint64_t k) {
-        return static_cast<int64_t>(static_cast<uint64_t>(x) * k);
-    };
-    int64_t h = mul(a, 73856093) ^ mul(b, 19349663);
-    h = mul(h ^ (h >> 13), 1274126177);
+    int64_t h = ruido_celula(a, b, 0);
     return static_cast<double>((h ^ (h >> 16)) & 65535) / 65535.0;
 }
 
