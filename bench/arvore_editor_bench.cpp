@@ -61,7 +61,16 @@ class Conta : public engine::Node, public ui::ServicoConta {
     engine::Dictionary& zona_alvo_ref() override { return zona_alvo; }
     bool& in_hub_ref() override { return in_hub; }
     engine::Dictionary& current_fase_ref() override { return current_fase; }
+    void store_from(const sim::Entity& e, bool) override { c.store_from(e); }
+    void set_avatar(int64_t i) override { c.set_avatar(i); }
+    engine::Signal<>& sinal_atualizada() override { return atualizada; }
+    std::shared_ptr<const std::optional<ui::ResultadoReq>> pedir_solto(
+        std::string, engine::Dictionary, std::function<void()>) override {
+        return std::make_shared<std::optional<ui::ResultadoReq>>(
+            ui::ResultadoReq{false, "offline", engine::Dictionary{}});
+    }
     engine::Dictionary zona_alvo, current_fase;
+    engine::Signal<> atualizada;
     bool in_hub = false;
 };
 

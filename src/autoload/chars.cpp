@@ -326,12 +326,19 @@ engine::Task<Chars::ResultadoArvore> Chars::salvar_arvore(std::string cls, world
 
 namespace {
 
-engine::Task<void> guardar_resposta(engine::Task<Chars::ResultadoArvore> t,
-                                    std::shared_ptr<std::optional<Chars::ResultadoArvore>> slot) {
+template <class R>
+engine::Task<void> guardar_resposta(engine::Task<R> t, std::shared_ptr<std::optional<R>> slot) {
     *slot = co_await std::move(t);
 }
 
 }  // namespace
+
+std::shared_ptr<const std::optional<ResultadoReq>> Chars::pedir_solto(
+    std::string op, Dictionary args, std::function<void()> reverter) {
+    auto slot = std::make_shared<std::optional<ResultadoReq>>();
+    start(guardar_resposta(pedir(std::move(op), std::move(args), std::move(reverter)), slot));
+    return slot;
+}
 
 std::shared_ptr<const std::optional<Chars::ResultadoArvore>> Chars::salvar_arvore_solta(
     const std::string& cls, const world::ArvoreRecord& t) {

@@ -100,6 +100,7 @@ class Chars : public engine::Node,
     void set_current_city(const std::string& city) override { current_city = city; }
     engine::Signal<const std::string&> tree_changed;
     engine::Signal<> atualizada;
+    engine::Signal<>& sinal_atualizada() override { return atualizada; }
     engine::Signal<const std::string&> aviso;
 
     // --- Reads of the account ---
@@ -128,10 +129,10 @@ class Chars : public engine::Node,
     void select(const std::string& cls) override;
     void set_look(const std::string& cls, const world::LookRecord& l,
                   std::function<void()> desfeito = {}) override;
-    void set_avatar(int64_t i);
+    void set_avatar(int64_t i) override;
     void set_tree(const std::string& cls, const world::ArvoreRecord& t, bool save = true) override;
     bool grant_boss_point(const std::string& cls, const std::string& boss);
-    void store_from(const sim::Entity& e, bool save = true);
+    void store_from(const sim::Entity& e, bool save = true) override;
     bool register_result(const std::string& fase_id, int64_t stars, double seconds) override;
 
     // --- The local file and the session ---
@@ -147,6 +148,8 @@ class Chars : public engine::Node,
     // and its text goes to `aviso` and the toasts.
     engine::Task<ResultadoReq> pedir(std::string op, engine::Dictionary args,
                                      std::function<void()> reverter = {});
+    std::shared_ptr<const std::optional<ResultadoReq>> pedir_solto(
+        std::string op, engine::Dictionary args, std::function<void()> reverter = {}) override;
     static std::string texto_erro(const std::string& erro);
     // Stores a talent tree, through the server when online.
     engine::Task<ResultadoArvore> salvar_arvore(std::string cls, world::ArvoreRecord t);

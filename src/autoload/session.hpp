@@ -58,7 +58,7 @@ class Session : public engine::Node, public ui::ServicoSessao {
     // Single flight: calls made while a refresh runs wait for it and get its answer.
     engine::Task<bool> refresh();
     engine::Task<bool> restore();
-    engine::Task<void> logout();
+    engine::Task<void> logout() override;
     void clear_local();
 
     // --- Saved login (the sign-in screen's choice) ---
@@ -102,6 +102,8 @@ class Session : public engine::Node, public ui::ServicoSessao {
     std::string erro_msg;
 
     engine::Signal<const PlayerRecord&> player_changed;
+    const engine::Dictionary& jogador() const override { return player; }
+    engine::Signal<const engine::Dictionary&>& sinal_jogador() override { return player_changed; }
 
     static constexpr const char* MSG_SESSAO_EXPIROU = "Sua sessão expirou. Entre de novo.";
 

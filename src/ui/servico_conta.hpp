@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/signal.hpp"
 #include "engine/core/variant.hpp"
 #include "engine/scene/node.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -13,6 +14,7 @@
 #include "game/world/arvore_record.hpp"
 #include "game/world/classe_record.hpp"
 #include "game/world/look_record.hpp"
+#include "ui/resultado_req.hpp"
 
 namespace ui {
 
@@ -82,6 +84,21 @@ class ServicoConta {
         if (!quem.tree() || !quem.tree()->root()) return nullptr;
         return dynamic_cast<ServicoConta*>(quem.tree()->root()->find_child(NOME));
     }
+
+    // Stores the entity's level, experience, gold, equipment, bag and potions
+    // as its class's record (keeping the class's look and tree); with `save`,
+    // also the local file while offline.
+    virtual void store_from(const sim::Entity& e, bool save = true) = 0;
+    // The portrait index (clamped), saved offline or sent and rolled back
+    // on refusal online.
+    virtual void set_avatar(int64_t i) = 0;
+    // The server replaced the account.
+    virtual engine::Signal<>& sinal_atualizada() = 0;
+    // A request that the account service owns, so that it ends (undoing
+    // through `reverter` and telling the player when refused) even when the
+    // asker is gone; the answer lands in the returned slot.
+    virtual std::shared_ptr<const std::optional<ResultadoReq>> pedir_solto(
+        std::string op, engine::Dictionary args, std::function<void()> reverter = {}) = 0;
 };
 
 }  // namespace ui

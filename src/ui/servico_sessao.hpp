@@ -1,12 +1,15 @@
 #pragma once
 
+#include "engine/core/signal.hpp"
+#include "engine/core/variant.hpp"
 #include "engine/scene/node.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "engine/scene/task.hpp"
 
 namespace ui {
 
-// What the match screen asks of the global sign-in service, which is made
-// above it (autoload) and found by its name.
+// What the screens ask of the global sign-in service, which is made above
+// them (autoload) and found by its name.
 class ServicoSessao {
   public:
     static constexpr const char* NOME = "Session";
@@ -17,10 +20,17 @@ class ServicoSessao {
     virtual bool dev_ativo() const = 0;
 
     // The service of the tree `quem` is in; null outside a tree or without one.
-    static const ServicoSessao* de(const engine::Node& quem) {
+    static ServicoSessao* de(const engine::Node& quem) {
         if (!quem.tree() || !quem.tree()->root()) return nullptr;
-        return dynamic_cast<const ServicoSessao*>(quem.tree()->root()->find_child(NOME));
+        return dynamic_cast<ServicoSessao*>(quem.tree()->root()->find_child(NOME));
     }
+
+    // The signed-in player's record of the web API ("username", "gold",
+    // "gems", ...), and its every change.
+    virtual const engine::Dictionary& jogador() const = 0;
+    virtual engine::Signal<const engine::Dictionary&>& sinal_jogador() = 0;
+    // Signs out: the web API's session and the game server's connection.
+    virtual engine::Task<void> logout() = 0;
 };
 
 }  // namespace ui

@@ -83,6 +83,20 @@ class ContaFalsa : public engine::Node, public ui::ServicoConta {
         return conta.register_result(fase_id, stars, seconds);
     }
 
+    void store_from(const sim::Entity& e, bool save) override {
+        conta.store_from(e);
+        if (save) ++saves;
+    }
+    void set_avatar(int64_t i) override { conta.set_avatar(i); }
+    engine::Signal<>& sinal_atualizada() override { return atualizada; }
+    // Answered at once: offline, as the real service without a connection.
+    std::shared_ptr<const std::optional<ui::ResultadoReq>> pedir_solto(
+        std::string, engine::Dictionary, std::function<void()>) override {
+        return std::make_shared<std::optional<ui::ResultadoReq>>(
+            ui::ResultadoReq{false, "offline", engine::Dictionary{}});
+    }
+    engine::Signal<> atualizada;
+
     void responder(ui::ResultadoArvore r) {
         ASSERT_TRUE(pendente);
         if (r.ok) {
