@@ -6,6 +6,7 @@
 
 #include "engine/core/utf8.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/scene/canvas_layer.hpp"
 #include "engine/scene/wait.hpp"
 #include "engine/ui/box_container.hpp"
 #include "engine/ui/color_rect.hpp"
@@ -22,11 +23,14 @@
 #include "game/hud/item_card.hpp"
 #include "game/hud/settings_window.hpp"
 #include "game/input/input2.hpp"
+#include "game/intro/intro_cena.hpp"
 #include "game/sim/entity.hpp"
 #include "game/sim/equipment.hpp"
 #include "game/sim/progression.hpp"
 #include "scenes/lobby/avatar_picker.hpp"
 #include "scenes/lobby/lobby_slot.hpp"
+#include "scenes/lobby/lobby_stage.hpp"
+#include "scenes/lobby/outfit_window.hpp"
 #include "ui/bg_pattern.hpp"
 #include "ui/components/avatars.hpp"
 #include "ui/components/big_button.hpp"
@@ -35,6 +39,7 @@
 #include "ui/components/toast.hpp"
 #include "ui/med_bar.hpp"
 #include "ui/med_panel.hpp"
+#include "ui/servico_chars.hpp"
 #include "ui/servico_conta.hpp"
 #include "ui/servico_router.hpp"
 #include "ui/servico_selecao.hpp"
@@ -261,6 +266,8 @@ void Lobby::montar_card(engine::Control* pai) {
     palco_->set_custom_minimum_size({240, 0});
     palco_->set_size_flags_horizontal(engine::SIZE_EXPAND_FILL);
     palco_->set_clip_contents(true);
+    stage_ = palco_->make_child<LobbyStage>();
+    stage_->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
     auto* visual = botao_kit(palco_, "Visual", "Visual", "pedra", "SM", 22);
     visual->set_custom_minimum_size({120, 52});
     visual->set_anchors_and_offsets_preset(LayoutPreset::BottomLeft, 12);
@@ -347,6 +354,8 @@ void Lobby::refresh_character() {
     ui::ServicoConta* conta = ui::ServicoConta::de(*this);
     if (!conta) return;
     const std::string cls = conta->classe_atual();
+    if (const ui::ServicoChars* chars = ui::ServicoChars::de(*this))
+        stage_->setup_look(chars->look_of(cls));
     const world::ClasseRecord rec = conta->info(cls);
     const int64_t level = rec.get_int("level", 1);
     labels_["Nivel"]->set_text(fmt::sprintf("Nível %d", level));
@@ -515,7 +524,21 @@ engine::Task<void> Lobby::esperar_troca(std::string op, Dictionary args, std::st
 
 // --- The other windows ---
 
-void Lobby::open_outfit() {}
+void Lobby::open_outfit() {
+    ui::ServicoConta* conta = ui::ServicoConta::de(*this);
+    if (!conta) return;
+    if (!outfit_) {
+        outfit_ = janelas_->make_child<OutfitWindow>();
+        outfit_->fechar.connect(*this, [this] { outfit_->hide(); });
+        outfit_->aplicado.connect(*this, [this](const world::LookRecord&) {
+            refresh_character();
+            outfit_->hide();
+        });
+    }
+    outfit_->open_for(conta->classe_atual());
+    outfit_->show();
+    outfit_->fit_to(tela());
+}
 
 void Lobby::open_avatar_picker() {
     if (!picker_) {
@@ -533,7 +556,25 @@ void Lobby::open_avatar_picker() {
     picker_->fit_to(tela());
 }
 
-void Lobby::rever_historia() {}
+intro::IntroCena* Lobby::historia() const {
+    auto* c = historia_.get_as<intro::IntroCena>();
+    return c && !c->is_queued_for_deletion() ? c : nullptr;
+}
+
+void Lobby::rever_historia() {
+    if (historia()) return;
+    auto camada = std::make_unique<engine::CanvasLayer>(CAMADA_HISTORIA, "Historia");
+    auto cena = std::make_unique<intro::IntroCena>();
+    // Review mode: it leads back here and leaves the account as it is.
+    cena->revisao = true;
+    intro::IntroCena* c = camada->add(std::move(cena));
+    c->terminou.connect(*this, [this](bool) {
+        remover(camada_historia_);
+        historia_.reset();
+    });
+    historia_ = c->ref();
+    camada_historia_ = add(std::move(camada))->ref();
+}
 
 // --- The menu ---
 

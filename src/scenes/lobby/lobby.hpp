@@ -29,10 +29,16 @@ class CurrencyPill;
 class MedBar;
 }  // namespace ui
 
+namespace intro {
+class IntroCena;
+}
+
 namespace scenes {
 
 class AvatarPicker;
 class LobbySlot;
+class LobbyStage;
+class OutfitWindow;
 
 // The home screen of a signed-in player: the selected class as a card
 // (portrait, name, level, experience, its look, its equipment), the
@@ -95,6 +101,10 @@ class Lobby : public engine::Control {
     hud::HudAvatar& avatar_badge() const { return *avatar_; }
     hud::InventoryWindow* bag() const { return bag_; }
     AvatarPicker* avatar_picker() const { return picker_; }
+    OutfitWindow* outfit_window() const { return outfit_; }
+    LobbyStage& stage() const { return *stage_; }
+    // The prologue while it is replayed.
+    intro::IntroCena* historia() const;
     hud::ItemCard* tooltip_card() const;
     hud::ItemCard* info_card() const;
     // The entity the bag window shows.
@@ -139,6 +149,10 @@ class Lobby : public engine::Control {
     engine::Control* janelas_ = nullptr;
     hud::InventoryWindow* bag_ = nullptr;
     AvatarPicker* picker_ = nullptr;
+    OutfitWindow* outfit_ = nullptr;
+    LobbyStage* stage_ = nullptr;
+    engine::NodeRef historia_;
+    engine::NodeRef camada_historia_;
     sim::EntityPtr bag_ent_;
     engine::NodeRef tip_;
     LobbySlot* tip_slot_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "game/hud/hud_avatar.hpp"
 #include "game/hud/inventory_window.hpp"
+#include "game/intro/intro_cena.hpp"
 #include "game/sim/progression.hpp"
 #include "lobby_fixture.hpp"
 #include "scenes/lobby/avatar_picker.hpp"
@@ -134,6 +135,16 @@ TEST_F(LobbyShots, Bolsa) {
     const Rect2 r = tela->bag()->global_rect();
     EXPECT_TRUE(dentro(Rect2{{0, 0}, {1280, 720}}, r));
     salvar("lobby_bolsa.png", {1280, 720});
+}
+
+TEST_F(LobbyShots, Historia) {
+    abrir();
+    tela->rever_historia();
+    // Into the first shot, its line partly typed.
+    h.step(1.0 / 60, 90);
+    ASSERT_NE(tela->historia(), nullptr);
+    EXPECT_TRUE(dentro(Rect2{{0, 0}, {1280, 720}}, tela->historia()->global_rect()));
+    salvar("lobby_historia.png", {1280, 720});
 }
 
 }  // namespace

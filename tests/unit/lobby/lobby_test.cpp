@@ -5,17 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/key_codes.hpp"
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/ui/scroll_container.hpp"
 #include "game/hud/hud_avatar.hpp"
 #include "game/hud/inventory_window.hpp"
 #include "game/hud/item_card.hpp"
+#include "game/intro/intro_cena.hpp"
 #include "game/sim/progression.hpp"
 #include "lobby_fixture.hpp"
 #include "scenes/lobby/avatar_cell.hpp"
 #include "scenes/lobby/avatar_picker.hpp"
 #include "scenes/lobby/lobby_slot.hpp"
+#include "scenes/lobby/lobby_stage.hpp"
+#include "scenes/lobby/outfit_window.hpp"
 #include "ui/components/currency_pill.hpp"
+#include "ui/components/outfit_view.hpp"
 #include "ui/components/toast.hpp"
 #include "ui/med_bar.hpp"
 
@@ -445,6 +450,80 @@ TEST_F(LobbyTela, MenuButtonsLeadOnAndSairSignsOutOnce) {
     h.step();
     EXPECT_EQ(sessao->logouts, 1);
     EXPECT_EQ(router->idas, (std::vector<std::string>{ui::ServicoRouter::AUTH_SCENE}));
+}
+
+TEST_F(LobbyTela, VisualOpensTheOutfitEditorAndAnApplyRedrawsTheCard) {
+    chars->conta.selected = "sorcerer";
+    abrir();
+    EXPECT_EQ(tela->outfit_window(), nullptr);
+    clicar(tela->slot("armadura"));
+    clicar(&tela->stage());
+    EXPECT_EQ(tela->outfit_window(), nullptr) << "only \"Visual\" opens it";
+    // A look the card does not show yet: applied, the card shows it.
+    world::LookRecord x = chars->look_of("sorcerer");
+    x.set("s", 1);
+    x.set("a", 3);
+    chars->set_look("sorcerer", x);
+    ASSERT_NE(engine::Variant(tela->stage().outfit()->look()), engine::Variant(x));
+    clicar(tela->botao("Visual"));
+    scenes::OutfitWindow* w = tela->outfit_window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->is_visible_in_tree());
+    EXPECT_EQ(w->cls(), "sorcerer");
+    w->apply();
+    h.step();
+    EXPECT_FALSE(w->is_visible_in_tree());
+    EXPECT_EQ(engine::Variant(tela->stage().outfit()->look()), engine::Variant(x));
+
+    // "X" only hides it; the next opening edits the class selected then.
+    tela->open_outfit();
+    w->fechar.emit();
+    EXPECT_FALSE(w->is_visible_in_tree());
+    chars->conta.selected = "druid";
+    clicar(tela->botao("Visual"));
+    EXPECT_EQ(tela->outfit_window(), w);
+    EXPECT_EQ(w->cls(), "druid");
+}
+
+TEST_F(LobbyTela, GShowsAndHidesTheStageGrid) {
+    abrir();
+    EXPECT_FALSE(tela->stage().grade()->is_visible());
+    key(engine::keys::G, true);
+    key(engine::keys::G, false);
+    EXPECT_TRUE(tela->stage().grade()->is_visible());
+    key(engine::keys::G, true);
+    EXPECT_FALSE(tela->stage().grade()->is_visible());
+}
+
+TEST_F(LobbyTela, ThePrologueReplaysOnceAtATimeAndLeavesTheAccountAlone) {
+    abrir();
+    const engine::Dictionary flags = chars->conta.flags;
+    clicar(tela->botao("Rever historia"));
+    intro::IntroCena* cena = tela->historia();
+    ASSERT_NE(cena, nullptr);
+    EXPECT_TRUE(cena->revisao);
+    auto* camada = dynamic_cast<engine::CanvasLayer*>(tela->find_child("Historia"));
+    ASSERT_NE(camada, nullptr);
+    EXPECT_EQ(camada->level(), Lobby::CAMADA_HISTORIA);
+
+    // Pressed again while it shows: nothing new.
+    tela->rever_historia();
+    h.step();
+    EXPECT_EQ(tela->historia(), cena);
+    int camadas = 0;
+    for (int i = 0; i < tela->child_count(); ++i)
+        if (tela->child(i)->name() == "Historia") ++camadas;
+    EXPECT_EQ(camadas, 1);
+
+    // Its end takes the layer away and the lobby is as it was.
+    cena->terminou.emit(true);
+    h.step();
+    EXPECT_EQ(tela->historia(), nullptr);
+    EXPECT_EQ(tela->find_child("Historia"), nullptr);
+    EXPECT_EQ(engine::Variant(chars->conta.flags), engine::Variant(flags));
+    EXPECT_TRUE(rede.pedidos.empty());
+    clicar(tela->botao("Rever historia"));
+    EXPECT_NE(tela->historia(), nullptr);
 }
 
 TEST(LobbySlot, OutlinesForEveryKindButTheBag) {
