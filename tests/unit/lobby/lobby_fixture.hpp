@@ -5,8 +5,6 @@
 #include <string>
 
 #include "autoload/chars.hpp"
-#include "engine/render/image.hpp"
-#include "engine/render/renderer.hpp"
 #include "engine/ui/label.hpp"
 #include "game/input/input2.hpp"
 #include "scenes/lobby/lobby.hpp"
@@ -63,13 +61,6 @@ class LobbyTest : public ui_test::UiTest {
     }
     engine::Vector2 centro(const engine::Control* c) const {
         return c->global_transform().xform(c->size() / 2.0f);
-    }
-    engine::Image quadro(int w = 1280, int hgt = 720) {
-        auto r = engine::Renderer::create_software(w, hgt);
-        if (!r) return {};
-        r->clear(engine::Color(0, 0, 0, 1));
-        tree().draw(*r);
-        return r->read_pixels();
     }
 
     autoload_teste::PastaUsuario pasta{"lobby"};

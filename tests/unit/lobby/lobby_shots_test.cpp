@@ -11,6 +11,7 @@
 #include "lobby_fixture.hpp"
 #include "scenes/lobby/avatar_picker.hpp"
 #include "scenes/lobby/lobby_slot.hpp"
+#include "support/arranjo.hpp"
 #include "support/shots.hpp"
 #include "ui/med_bar.hpp"
 #include "ui/ui_kit.hpp"
@@ -22,18 +23,8 @@ using engine::Vector2;
 using lobby_teste::LobbyTest;
 using scenes::Lobby;
 
-bool dentro(Rect2 fora, Rect2 r) {
-    return r.position.x >= fora.position.x - 0.5f && r.position.y >= fora.position.y - 0.5f &&
-           r.position.x + r.size.x <= fora.position.x + fora.size.x + 0.5f &&
-           r.position.y + r.size.y <= fora.position.y + fora.size.y + 0.5f;
-}
-
-bool separados(Rect2 a, Rect2 b) {
-    return a.position.x + a.size.x <= b.position.x + 0.5f ||
-           b.position.x + b.size.x <= a.position.x + 0.5f ||
-           a.position.y + a.size.y <= b.position.y + 0.5f ||
-           b.position.y + b.size.y <= a.position.y + 0.5f;
-}
+using support::dentro;
+using support::separados;
 
 class LobbyShots : public LobbyTest {
   protected:
@@ -57,7 +48,7 @@ class LobbyShots : public LobbyTest {
     }
     void salvar(const std::string& arquivo, Vector2 px) {
         std::filesystem::create_directories(support::shots_dir());
-        engine::Image img = quadro(static_cast<int>(px.x), static_cast<int>(px.y));
+        engine::Image img = pixels(static_cast<int>(px.x), static_cast<int>(px.y));
         ASSERT_FALSE(img.empty());
         EXPECT_TRUE(img.save_png((support::shots_dir() / arquivo).string()));
     }

@@ -8,6 +8,7 @@
 #include "engine/ui/scroll_container.hpp"
 #include "personagem_fixture.hpp"
 #include "scenes/personagem/skill_preview.hpp"
+#include "support/arranjo.hpp"
 #include "support/shots.hpp"
 #include "ui/ui_kit.hpp"
 
@@ -18,18 +19,8 @@ using engine::Vector2;
 using personagem_teste::PersonagemTest;
 using scenes::PersonagemScreen;
 
-bool dentro(Rect2 fora, Rect2 r) {
-    return r.position.x >= fora.position.x - 0.5f && r.position.y >= fora.position.y - 0.5f &&
-           r.position.x + r.size.x <= fora.position.x + fora.size.x + 0.5f &&
-           r.position.y + r.size.y <= fora.position.y + fora.size.y + 0.5f;
-}
-
-bool separados(Rect2 a, Rect2 b) {
-    return a.position.x + a.size.x <= b.position.x + 0.5f ||
-           b.position.x + b.size.x <= a.position.x + 0.5f ||
-           a.position.y + a.size.y <= b.position.y + 0.5f ||
-           b.position.y + b.size.y <= a.position.y + 0.5f;
-}
+using support::dentro;
+using support::separados;
 
 class PersonagemShots : public PersonagemTest {
   protected:
