@@ -4,6 +4,7 @@
 
 #include "engine/core/signal.hpp"
 #include "engine/ui/control.hpp"
+#include "ui/escolhivel.hpp"
 
 namespace ui {
 class OutfitView;
@@ -15,7 +16,7 @@ namespace scenes {
 // bright gold when it is the look's mount. A press and a release close to it
 // pick the mount (a
 // longer move is the scrolling of the list).
-class MountCard : public engine::Control {
+class MountCard : public engine::Control, public ui::Escolhivel {
   public:
     static constexpr float W = 132.0f;
     static constexpr float H = 124.0f;

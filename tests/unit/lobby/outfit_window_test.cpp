@@ -113,6 +113,24 @@ TEST_F(OutfitTest, PaletteDragRecoloursAtEveryCellAndAClickOnTheMarkedCellDoesNo
     EXPECT_EQ(janela->preview()->look().get_array("c").at_or_nil(1).as_int(), 24);
 }
 
+TEST_F(OutfitTest, FingersPickAndDragOnThePaletteToo) {
+    janela->open_for("knight");
+    janela->select_part(3);
+    h.step();
+    OutfitPaleta* pal = janela->palette();
+    const auto at = [pal](int i) {
+        return pal->global_transform().xform(
+            Vector2{float((i % 19) * 26 + 12), float((i / 19) * 26 + 12)});
+    };
+    touch(0, engine::TouchEvent::Phase::Press, at(40));
+    EXPECT_EQ(cor(janela->look(), 3), 40);
+    drag(0, at(59), {0, 26});
+    EXPECT_EQ(cor(janela->look(), 3), 59);
+    drag(0, at(59) + Vector2{0, 26 * 4}, {0, 104});  // below the last row: no cell
+    EXPECT_EQ(cor(janela->look(), 3), 59);
+    EXPECT_EQ(pal->selected(), 59);
+}
+
 TEST_F(OutfitTest, MontadoNeedsAMountAndSemMontariaTurnsItOff) {
     janela->open_for("knight");
     janela->show_tab(1);
