@@ -1,11 +1,15 @@
 #include "scenes/lobby/ilha_view.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/core/game_data.hpp"
 #include "engine/input/key_codes.hpp"
+#include "engine/render/texture_cache.hpp"
 #include "scenes/lobby/lobby_stage.hpp"
 #include "support/shipped_data.hpp"
 #include "ui/components/outfit_view.hpp"
@@ -97,6 +101,51 @@ TEST_F(IlhaTest, WaterTurnsOverFourteenFramesOnlyWhileVisible) {
     ilha->show();
     h.step(0.2);
     EXPECT_EQ(ilha->frame(), 1);
+}
+
+// Game data with only some of the island's images: what is missing is left
+// out, and without the first water image the view is plain water colour.
+TEST_F(IlhaTest, MissingImagesLeaveTilesOutAndNoFirstWaterMeansPlainWater) {
+    engine::GameData& gd = engine::GameData::instance();
+    const std::filesystem::path antes = gd.root();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ilha_" + std::to_string(::getpid()));
+    const std::filesystem::path ilha = dir / IlhaView::DIR;
+    std::filesystem::create_directories(ilha);
+    const auto copiar = [&](const char* nome) {
+        std::filesystem::copy_file(antes / IlhaView::DIR / nome, ilha / nome,
+                                   std::filesystem::copy_options::overwrite_existing);
+    };
+    const auto desenhar = [&] {
+        engine::TextureCache::instance().clear();
+        auto* v = add<IlhaView>();
+        v->set_size({300, 200});
+        h.step();
+        engine::Image img = pixels(300, 200);
+        v->queue_free();
+        h.step();
+        return img;
+    };
+    gd.set_root(dir);
+    copiar("grama_4515.png");
+    const engine::Image so_grama = desenhar();
+    copiar("agua_4597.png");
+    const engine::Image sem_bordas = desenhar();
+    gd.set_root(antes);
+    engine::TextureCache::instance().clear();
+    std::filesystem::remove_all(dir);
+
+    for (engine::Vector2 p : {engine::Vector2{150, 100}, engine::Vector2{5, 5}})
+        EXPECT_TRUE(ui_test::pixel_near(so_grama, int(p.x), int(p.y), {31, 64, 128}, 2));
+    // Tile (1, -1) draws the first grass image; the middle tile picks one
+    // that is missing and stays undrawn.
+    const ui_test::Rgb grama = ui_test::rgb_at(sem_bordas, 118 + 64 + 32, 68 - 64 + 32);
+    EXPECT_TRUE(ui_test::pixel_near(sem_bordas, 150, 100, {0, 0, 0}, 0));
+    EXPECT_GT(grama.g, grama.b);
+    // Tile (-1, -2) draws the first water image; tile (2, 0) picks a missing one.
+    const ui_test::Rgb agua = ui_test::rgb_at(sem_bordas, 86, 2);
+    EXPECT_GT(agua.b, agua.r);
+    EXPECT_TRUE(ui_test::pixel_near(sem_bordas, 278, 100, {0, 0, 0}, 0));
 }
 
 TEST_F(IlhaTest, StageOf300By200PlacesTheMiddleTileAndCountsTheGrid) {
