@@ -46,11 +46,11 @@ void LobbyStage::Grade::on_draw(engine::DrawList& list) {
     const engine::Color linha{1, 1, 1, 0.35f};
     const float t = IlhaView::TILE;
     for (int64_t i = -antes(o.x); i <= depois(o.x, size().x); ++i) {
-        const float x = o.x + float(i) * t;
+        const float x = o.x + float(i) * t + 0.5f;  // a whole pixel column
         list.draw_line({x, 0}, {x, size().y}, linha, 1.0f);
     }
     for (int64_t i = -antes(o.y); i <= depois(o.y, size().y); ++i) {
-        const float y = o.y + float(i) * t;
+        const float y = o.y + float(i) * t + 0.5f;
         list.draw_line({0, y}, {size().x, y}, linha, 1.0f);
     }
     const auto fonte = engine::Font::load(ui::UIKit::FONTE_UI, FONTE_PX);

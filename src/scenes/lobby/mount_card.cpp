@@ -7,6 +7,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/font.hpp"
 #include "engine/render/text_style.hpp"
+#include "engine/ui/scroll_container.hpp"
 #include "ui/components/outfit_view.hpp"
 #include "ui/ui_kit.hpp"
 
@@ -20,7 +21,7 @@ constexpr float MOUNT_ZOOM = 1.5f;
 }  // namespace
 
 MountCard::MountCard(std::string id) : engine::Control("Mount_" + id), id_(std::move(id)) {
-    set_mouse_filter(engine::MouseFilter::Pass);
+    set_mouse_filter(engine::MouseFilter::Stop);
     set_texture_filter(engine::TextureFilter::NEAREST);
     set_custom_minimum_size({W, H});
     view_ = make_child<ui::OutfitView>("Vista");
@@ -64,12 +65,13 @@ bool MountCard::on_gui_input(const engine::InputEvent& ev) {
     if (press) {
         has_press_ = true;
         press_at_ = at;
-        return false;
+        return true;
     }
     if (release) {
-        const bool perto = has_press_ && (at - press_at_).length() < TOLERANCIA;
+        const bool perto = has_press_ && engine::ScrollContainer::is_pick(press_at_, at);
         has_press_ = false;
         if (perto) picked.emit(id_);
+        return true;
     }
     return false;
 }

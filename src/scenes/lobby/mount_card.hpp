@@ -4,6 +4,7 @@
 
 #include "engine/core/signal.hpp"
 #include "engine/ui/control.hpp"
+#include "ui/escolhivel.hpp"
 
 namespace ui {
 class OutfitView;
@@ -13,13 +14,12 @@ namespace scenes {
 
 // One mount of the outfit editor: the mount alone, its name below, framed in
 // bright gold when it is the look's mount. A press and a release close to it
-// pick the mount.
-class MountCard : public engine::Control {
+// pick the mount (a
+// longer move is the scrolling of the list).
+class MountCard : public engine::Control, public ui::Escolhivel {
   public:
     static constexpr float W = 132.0f;
     static constexpr float H = 124.0f;
-    // A release farther than this from the press is a scroll, not a pick.
-    static constexpr float TOLERANCIA = 12.0f;
 
     explicit MountCard(std::string id);
 
@@ -35,6 +35,7 @@ class MountCard : public engine::Control {
   protected:
     bool on_gui_input(const engine::InputEvent& ev) override;
     void on_hover_changed(bool hovered) override;
+    void on_capture_lost() override { has_press_ = false; }
     void on_draw(engine::DrawList& list) override;
 
   private:

@@ -4,13 +4,14 @@
 
 #include "engine/core/signal.hpp"
 #include "engine/ui/control.hpp"
+#include "ui/escolhivel.hpp"
 
 namespace scenes {
 
 // The 133 outfit colours in 19 columns by 7 rows of 24-pixel cells with
 // 2-pixel gaps. Pressing, or dragging with the button or finger held, picks
 // the cell under the pointer, so a drag recolours at every cell it crosses.
-class OutfitPaleta : public engine::Control {
+class OutfitPaleta : public engine::Control, public ui::Escolhivel {
   public:
     static constexpr int CELL = 24;
     static constexpr int GAP = 2;

@@ -95,7 +95,8 @@ OutfitWindow::OutfitWindow() : ui::MedWindow("Visual") {
     girar->set_alignment(engine::BoxContainer::Alignment::Center);
     girar->set_separation(12);
     esquerda_ = botao(*girar, "pedra", "SM", "<", {64, 56});
-    auto* rot = girar->add(UIKit::lbl("Girar", 22));
+    auto* rot =
+        girar->add(UIKit::lbl("Girar", 22, UIKit::TEXTO, engine::HorizontalAlignment::Center, 4));
     rot->set_custom_minimum_size({90, 0});
     direita_ = botao(*girar, "pedra", "SM", ">", {64, 56});
     esquerda_->pressed.connect(*this, [this] { turn(-1); });
@@ -110,22 +111,28 @@ OutfitWindow::OutfitWindow() : ui::MedWindow("Visual") {
     tabs_[0]->pressed.connect(*this, [this] { show_tab(0); });
     tabs_[1]->pressed.connect(*this, [this] { show_tab(1); });
 
+    // Both pages take the room of the larger one, so the window keeps its
+    // size and place when the tab changes.
+    const engine::Vector2 pagina{MOUNT_COLS * (MOUNT_CARD_W + 6) + 18, 52 + 12 + 300};
     auto* cores = dir->make_child<engine::VBoxContainer>("Cores");
+    cores->set_custom_minimum_size(pagina);
     cores->set_separation(12);
     tab_pages_[0] = cores;
     auto* partes = cores->make_child<engine::HBoxContainer>("Partes");
     partes->set_separation(8);
+    partes->set_alignment(engine::BoxContainer::Alignment::Center);
     for (int i = 0; i < 4; ++i) {
         parts_[size_t(i)] =
             botao(*partes, "pedra", "SM", std::string(PART_NAMES[size_t(i)]), {104, 52}, 20);
         parts_[size_t(i)]->pressed.connect(*this, [this, i] { select_part(i); });
     }
     palette_ = cores->make_child<OutfitPaleta>("Paleta");
-    palette_->set_size_flags_horizontal(engine::SIZE_SHRINK_BEGIN);
+    palette_->set_size_flags_horizontal(engine::SIZE_SHRINK_CENTER);
     palette_->picked.connect(*this, [this](int i) { on_palette_pick(i); });
     auto* extras = cores->make_child<engine::HBoxContainer>("Extras");
     extras->set_separation(8);
-    extras->add(UIKit::lbl("Addons", 20));
+    extras->set_alignment(engine::BoxContainer::Alignment::Center);
+    extras->add(UIKit::lbl("Addons", 20, UIKit::TEXTO, engine::HorizontalAlignment::Center, 4));
     for (int i = 0; i < 2; ++i) {
         addons_[size_t(i)] =
             botao(*extras, "pedra", "SM", fmt::format("Addon {}", i + 1), {110, 48}, 18, true);
@@ -139,6 +146,7 @@ OutfitWindow::OutfitWindow() : ui::MedWindow("Visual") {
 
     auto* montaria = dir->make_child<engine::VBoxContainer>("Montaria");
     montaria->set_separation(12);
+    montaria->set_custom_minimum_size(pagina);
     tab_pages_[1] = montaria;
     auto* topo = montaria->make_child<engine::HBoxContainer>("Topo");
     topo->set_separation(10);
@@ -153,7 +161,7 @@ OutfitWindow::OutfitWindow() : ui::MedWindow("Visual") {
         sync_controls();
     });
     auto* rolar = montaria->make_child<engine::ScrollContainer>("Rolar");
-    rolar->set_custom_minimum_size({MOUNT_COLS * (MOUNT_CARD_W + 6) + 18, 300});
+    rolar->set_custom_minimum_size({pagina.x, 300});
     mount_grid_ = rolar->make_child<engine::GridContainer>("Cards");
     mount_grid_->set_columns(MOUNT_COLS);
     mount_grid_->set_h_separation(6);

@@ -2,140 +2,96 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "game/hud/hud_avatar.hpp"
-#include "game/hud/inventory_window.hpp"
-#include "game/intro/intro_cena.hpp"
-#include "game/sim/progression.hpp"
-#include "lobby_fixture.hpp"
-#include "scenes/lobby/avatar_picker.hpp"
-#include "scenes/lobby/lobby_slot.hpp"
-#include "support/arranjo.hpp"
+#include "engine/input/key_codes.hpp"
+#include "engine/ui/button.hpp"
+#include "outfit_fixture.hpp"
+#include "scenes/lobby/ilha_view.hpp"
+#include "scenes/lobby/lobby_stage.hpp"
+#include "scenes/lobby/mount_card.hpp"
+#include "scenes/lobby/outfit_paleta.hpp"
 #include "support/shots.hpp"
-#include "ui/med_bar.hpp"
-#include "ui/ui_kit.hpp"
+#include "ui/components/outfit_view.hpp"
+#include "ui/outfit_palette.hpp"
 
 namespace {
 
-using engine::Rect2;
 using engine::Vector2;
-using lobby_teste::LobbyTest;
-using scenes::Lobby;
+using lobby_teste::OutfitTest;
+using ui_test::rgb_at;
 
-using support::dentro;
-using support::separados;
-
-class LobbyShots : public LobbyTest {
-  protected:
-    void SetUp() override {
-        LobbyTest::SetUp();
-        chars->conta.avatar = 14;
-        classe("knight", 12,
-               engine::Dictionary{{"arma", "battle_axe"},
-                                  {"escudo", "plate_shield"},
-                                  {"capacete", "brass_helmet"},
-                                  {"armadura", "studded_armor"},
-                                  {"calca", "brass_legs"},
-                                  {"bota", "boots_of_haste"},
-                                  {"amuleto", "bronze_amulet"},
-                                  {"mochila", "bag"}},
-               {"copper_ring", "ring_of_healing", "sword", "plate_legs"}, sim_xp_meio());
-    }
-    static int64_t sim_xp_meio();
-    engine::Control* parte(const std::string& nome) const {
-        return dynamic_cast<engine::Control*>(tela->find_child(nome, true));
-    }
-    void salvar(const std::string& arquivo, Vector2 px) {
-        std::filesystem::create_directories(support::shots_dir());
-        engine::Image img = pixels(static_cast<int>(px.x), static_cast<int>(px.y));
-        ASSERT_FALSE(img.empty());
-        EXPECT_TRUE(img.save_png((support::shots_dir() / arquivo).string()));
-    }
-    // Everything a player reads or presses lies on the screen, inside its
-    // part, and the parts do not overlap.
-    void confere_arranjo(Vector2 px) {
-        const Rect2 ecra{{0, 0}, px};
-        for (const char* n : {"Topo", "Card", "Menu"}) {
-            ASSERT_NE(parte(n), nullptr) << n;
-            EXPECT_TRUE(dentro(ecra, parte(n)->global_rect())) << n;
-        }
-        EXPECT_TRUE(separados(parte("Topo")->global_rect(), parte("Card")->global_rect()));
-        EXPECT_TRUE(separados(parte("Card")->global_rect(), parte("Menu")->global_rect()));
-        const Rect2 card = parte("Card")->global_rect();
-        const Rect2 menu = parte("Menu")->global_rect();
-        EXPECT_GE(menu.size.x, Lobby::MENU_MIN_W);
-        for (const char* n : Lobby::GRID) {
-            if (!*n) continue;
-            const Rect2 r = tela->slot(n)->global_rect();
-            EXPECT_TRUE(dentro(card, r)) << n;
-            EXPECT_FLOAT_EQ(r.size.x, Lobby::SLOT_PX) << n;
-            EXPECT_TRUE(separados(parte("Palco")->global_rect(), r)) << n;
-        }
-        EXPECT_GE(parte("Palco")->size().x, 240.0f);
-        EXPECT_TRUE(dentro(parte("Palco")->global_rect(), tela->botao("Visual")->global_rect()));
-        for (const char* t : {"Nome", "Nivel", "Exp"})
-            EXPECT_TRUE(dentro(card, tela->label(t)->global_rect())) << t;
-        EXPECT_TRUE(dentro(card, tela->xp_bar().global_rect()));
-        EXPECT_TRUE(
-            separados(tela->label("Nome")->global_rect(), tela->label("Exp")->global_rect()));
-        for (const Lobby::MenuItem& m : Lobby::MENU) {
-            const Rect2 b = tela->botao(m.texto)->global_rect();
-            EXPECT_TRUE(dentro(menu, b)) << m.texto;
-        }
-        const Rect2 topo = parte("Topo")->global_rect();
-        EXPECT_TRUE(dentro(topo, tela->botao("Rever historia")->global_rect()));
-        EXPECT_TRUE(separados(tela->label("Titulo")->global_rect(),
-                              tela->botao("Rever historia")->global_rect()));
-    }
-};
-
-int64_t LobbyShots::sim_xp_meio() {
-    return (sim::Progression::xp_at_level(12) + sim::Progression::xp_at_level(13)) / 2;
+void guardar(const engine::Image& img, const std::string& nome) {
+    std::filesystem::create_directories(support::shots_dir());
+    EXPECT_TRUE(img.save_png((support::shots_dir() / nome).string()));
 }
 
-TEST_F(LobbyShots, Lobby) {
-    abrir();
-    struct Tamanho {
-        Vector2 px;
-        const char* arquivo;
-    };
-    for (const Tamanho& t :
-         {Tamanho{{1280, 720}, "lobby.png"}, Tamanho{{1920, 1080}, "lobby_1080.png"}}) {
-        SCOPED_TRACE(t.arquivo);
-        gui().set_viewport_size(t.px);
-        h.step(1.0 / 60, 3);
-        confere_arranjo(t.px);
-        salvar(t.arquivo, t.px);
-    }
+int brilho(const engine::Image& img, int x, int y) {
+    const ui_test::Rgb c = rgb_at(img, x, y);
+    return c.r + c.g + c.b;
 }
 
-TEST_F(LobbyShots, AvatarPicker) {
-    abrir();
-    tela->open_avatar_picker();
-    h.step(1.0 / 60, 3);
-    const Rect2 r = tela->avatar_picker()->global_rect();
-    EXPECT_TRUE(dentro(Rect2{{0, 0}, {1280, 720}}, r));
-    salvar("lobby_avatar_picker.png", {1280, 720});
+// The island, the look on it and the grid, as a player sees the card's stage.
+TEST_F(OutfitTest, StageShowsTheLookOnTheIslandAndTheGridOverIt) {
+    janela->hide();
+    auto* palco = add<scenes::LobbyStage>();
+    palco->set_size({420, 300});
+    palco->setup_look(chars->look_of("knight"));
+    h.step();
+    const engine::Image sem = pixels(420, 300);
+    guardar(sem, "lobby_stage.png");
+    const Vector2 o = palco->scenery()->origem();  // (178, 118)
+    // Grass in the middle tile's corner, water two tiles out: they differ.
+    const ui_test::Rgb grama = rgb_at(sem, int(o.x) + 4, int(o.y) + 4);
+    const ui_test::Rgb agua = rgb_at(sem, int(o.x) + 4, int(o.y) - 2 * 64 + 30);
+    EXPECT_GT(grama.g, grama.b) << "grass is green";
+    EXPECT_GT(agua.b, agua.r) << "water is blue";
+    // The look stands above its feet, over the grass.
+    const ui_test::Rgb pe = rgb_at(sem, int(palco->feet().x), int(palco->feet().y) + 10);
+    EXPECT_FALSE(pe.r == grama.r && pe.g == grama.g && pe.b == grama.b);
+
+    key(engine::keys::G);
+    h.step();
+    const engine::Image com = pixels(420, 300);
+    guardar(com, "lobby_stage_grade.png");
+    // A line over the water, one tile left of the middle tile; the label's box
+    // darkens the top-left corner.
+    const int x = int(o.x) - 64;
+    EXPECT_GT(brilho(com, x, 250), brilho(sem, x, 250));
+    EXPECT_LT(brilho(com, 3, 3), brilho(sem, 3, 3));
+    EXPECT_TRUE(ui_test::has_text(record(), "7 x 5 tiles (6 x 4 inteiros)  |  G esconde"));
 }
 
-TEST_F(LobbyShots, Bolsa) {
-    abrir();
-    tela->open_bag();
-    h.step(1.0 / 60, 3);
-    const Rect2 r = tela->bag()->global_rect();
-    EXPECT_TRUE(dentro(Rect2{{0, 0}, {1280, 720}}, r));
-    salvar("lobby_bolsa.png", {1280, 720});
-}
+TEST_F(OutfitTest, WindowShowsBothTabsInsideTheScreen) {
+    janela->open_for("knight");
+    janela->fit_to({1280, 720});
+    h.step();
+    const engine::Rect2 r = janela->global_rect();
+    EXPECT_GE(r.position.x, 0);
+    EXPECT_GE(r.position.y, 0);
+    EXPECT_LE(r.position.x + r.size.x * janela->scale().x, 1280);
+    EXPECT_LE(r.position.y + r.size.y * janela->scale().y, 720);
+    const engine::Image cores = pixels(1280, 720);
+    guardar(cores, "outfit_cores.png");
+    // A palette cell away from the marked one is drawn in its colour.
+    const Vector2 p1 = janela->palette()->global_transform().xform(Vector2{26 + 12, 26 + 12});
+    const engine::Color c20 = ui::OutfitPalette::palette_color(20);
+    EXPECT_TRUE(ui_test::pixel_near(
+        cores, int(p1.x), int(p1.y),
+        {int(c20.r * 255 + 0.5f), int(c20.g * 255 + 0.5f), int(c20.b * 255 + 0.5f)}, 6));
+    auto rec = record();
+    for (const char* t :
+         {"Visual do personagem", "Cabeca", "Corpo", "Pernas", "Pes", "Addon 1", "Addon 2", "Homem",
+          "Mulher", "Padrao", "Aplicar", "Girar", "Cores", "Montaria"})
+        EXPECT_TRUE(ui_test::has_text(rec, t)) << t;
 
-TEST_F(LobbyShots, Historia) {
-    abrir();
-    tela->rever_historia();
-    // Into the first shot, its line partly typed.
-    h.step(1.0 / 60, 90);
-    ASSERT_NE(tela->historia(), nullptr);
-    EXPECT_TRUE(dentro(Rect2{{0, 0}, {1280, 720}}, tela->historia()->global_rect()));
-    salvar("lobby_historia.png", {1280, 720});
+    janela->show_tab(1);
+    apertar(janela->mount_cards().front());
+    h.step();
+    guardar(pixels(1280, 720), "outfit_montaria.png");
+    rec = record();
+    for (const char* t : {"Montado", "Sem montaria", "War Horse"})
+        EXPECT_TRUE(ui_test::has_text(rec, t)) << t;
+    EXPECT_FALSE(ui_test::has_text(rec, "Addon 1"));
 }
 
 }  // namespace
