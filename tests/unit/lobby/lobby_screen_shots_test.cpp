@@ -6,6 +6,7 @@
 
 #include "game/hud/hud_avatar.hpp"
 #include "game/hud/inventory_window.hpp"
+#include "game/hud/item_card.hpp"
 #include "game/intro/intro_cena.hpp"
 #include "game/sim/progression.hpp"
 #include "lobby_fixture.hpp"
@@ -32,7 +33,7 @@ class LobbyShots : public LobbyTest {
         LobbyTest::SetUp();
         chars->conta.avatar = 14;
         classe("knight", 12,
-               engine::Dictionary{{"arma", "battle_axe"},
+               engine::Dictionary{{"arma", "mace"},
                                   {"escudo", "plate_shield"},
                                   {"capacete", "brass_helmet"},
                                   {"armadura", "studded_armor"},
@@ -126,6 +127,25 @@ TEST_F(LobbyShots, Bolsa) {
     const Rect2 r = tela->bag()->global_rect();
     EXPECT_TRUE(dentro(Rect2{{0, 0}, {1280, 720}}, r));
     salvar("lobby_bolsa.png", {1280, 720});
+}
+
+TEST_F(LobbyShots, CartasDeItem) {
+    abrir();
+    h.step();
+    // The hover card beside the pointer, then the info card in the middle.
+    move(tela->slot("arma")->global_transform().xform(tela->slot("arma")->size() / 2));
+    h.step(1.0 / 60, 3);
+    ASSERT_NE(tela->tooltip_card(), nullptr);
+    const Rect2 ecra{{0, 0}, {1280, 720}};
+    EXPECT_TRUE(dentro(ecra, tela->tooltip_card()->global_rect()));
+    salvar("lobby_dica.png", {1280, 720});
+    tela->slot("escudo")->gui_input.emit(engine::MouseButtonEvent{1, true, {4, 4}});
+    h.step(1.0 / 60, 3);
+    ASSERT_NE(tela->info_card(), nullptr);
+    const Rect2 r = tela->info_card()->global_rect();
+    EXPECT_TRUE(dentro(ecra, r));
+    EXPECT_NEAR(r.position.x + r.size.x / 2, 640.0f, 1.0f);
+    salvar("lobby_carta.png", {1280, 720});
 }
 
 TEST_F(LobbyShots, Historia) {

@@ -377,6 +377,18 @@ TEST_F(LobbyTela, TheAvatarPickerPicksOnAShortReleaseOnly) {
     h.step();
     EXPECT_EQ(chars->avatar(), -1);
 
+    // A finger that drags the grid scrolls it and picks nothing.
+    const Vector2 alto = at - Vector2(0, 60);
+    touch(0, engine::TouchEvent::Phase::Press, at);
+    drag(0, at - Vector2(0, 30), Vector2(0, -30));
+    drag(0, alto, Vector2(0, -30));
+    touch(0, engine::TouchEvent::Phase::Release, alto);
+    h.step();
+    EXPECT_GT(p->area().scroll_vertical(), 0.0f);
+    EXPECT_EQ(chars->avatar(), -1);
+    p->area().set_scroll_vertical(0);
+    h.step();
+
     // A release less than 12 pixels away picks: stored, marked, closed.
     press(at);
     release(at + Vector2(8, 8));
