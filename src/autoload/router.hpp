@@ -101,6 +101,10 @@ class Router : public engine::Node, public ui::ServicoRouter {
     // Run once after the next successful connection instead of the next screen.
     std::function<void()> depois_de_conectar;
 
+    std::string& aviso_login_ref() override { return aviso_login; }
+    std::string& erro_conexao_ref() override { return erro_conexao; }
+    std::function<void()>& depois_de_conectar_ref() override { return depois_de_conectar; }
+
     // The services it uses; unset, they are looked up by name in the tree.
     void set_session(Session* s);
     void set_chars(Chars* c);

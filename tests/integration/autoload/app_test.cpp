@@ -25,10 +25,10 @@
 #include "engine/ui/gui.hpp"
 #include "engine/ui/label.hpp"
 #include "game/input/input2.hpp"
+#include "scenes/boot/boot.hpp"
 #include "scenes/personagem/class_card.hpp"
 #include "scenes/personagem/personagem_screen.hpp"
 #include "scenes/personagem/skill_tile.hpp"
-#include "scenes/tela_provisoria.hpp"
 #include "support/processo_filho.hpp"
 #include "support/sdl_environment.hpp"
 #include "support/shots.hpp"
@@ -150,8 +150,8 @@ TEST_F(AppTest, ServicesExistBeforeTheFirstFrameAndTheVersionLabelIsDrawnBottomR
     EXPECT_GT(lit, 20) << "the label is not drawn";
 }
 
-// The first screen opens through the router, behind its fade; until the boot
-// screen exists a stand-in names itself in the middle of the screen.
+// The first screen opens through the router, behind its fade: the boot
+// screen's title in gold in the middle of the screen.
 TEST_F(AppTest, ThePointerOfTheScreenAreaReachesTheWindow) {
     engine::Gui& gui = engine::Gui::of(app.tree());
     EXPECT_EQ(app.display().cursor_shape(), gui.cursor_shape());
@@ -174,11 +174,11 @@ TEST_F(AppTest, TheFirstScreenOpensThroughTheRouter) {
     app.rodar_quadros(1);
     EXPECT_FALSE(app.router()->busy());
     EXPECT_EQ(app.tree().current_screen_path(), App::BOOT_SCENE);
-    auto* tela = dynamic_cast<scenes::TelaProvisoria*>(app.tree().current_screen());
+    auto* tela = dynamic_cast<scenes::Boot*>(app.tree().current_screen());
     ASSERT_NE(tela, nullptr);
-    auto* nome = dynamic_cast<engine::Label*>(tela->find_child("Nome"));
+    auto* nome = dynamic_cast<engine::Label*>(tela->find_child("Titulo", true));
     ASSERT_NE(nome, nullptr);
-    EXPECT_NE(nome->text().find(App::BOOT_SCENE), std::string::npos);
+    EXPECT_EQ(nome->text(), scenes::Boot::TITULO);
     // Gold text in the middle: lit pixels around the centre line.
     engine::Image img = app.display().renderer().read_pixels();
     int dourados = 0;
