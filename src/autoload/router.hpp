@@ -90,7 +90,7 @@ class Router : public engine::Node, public ui::ServicoRouter {
     bool want_fullscreen() const { return want_fullscreen_; }
 
     // True from the start of a change to the end of its fade-in.
-    bool busy() const { return busy_; }
+    bool busy() const override { return busy_; }
     // The fade's rectangle (null outside a tree).
     engine::ColorRect* fade() const;
 

@@ -59,6 +59,9 @@ class ServicoRouter {
     virtual std::string& erro_conexao_ref() = 0;
     // Run once after the next successful connection instead of the next screen.
     virtual std::function<void()>& depois_de_conectar_ref() = 0;
+    // True from the start of a screen change to the end of its fade-in, while
+    // a new change would be dropped.
+    virtual bool busy() const = 0;
 };
 
 }  // namespace ui

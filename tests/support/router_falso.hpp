@@ -58,6 +58,7 @@ class RouterFalso : public engine::Node, public ui::ServicoRouter {
     std::string& aviso_login_ref() override { return aviso_login; }
     std::string& erro_conexao_ref() override { return erro_conexao; }
     std::function<void()>& depois_de_conectar_ref() override { return depois_de_conectar; }
+    bool busy() const override { return ocupado; }
 
     std::vector<std::string> idas;
     bool visivel = false;
@@ -71,6 +72,7 @@ class RouterFalso : public engine::Node, public ui::ServicoRouter {
     int escondeu = 0;
     bool escondeu_imediato = false;
     int entradas = 0;
+    bool ocupado = false;
     std::optional<engine::Later<bool>> entrada;
     std::string aviso_login;
     std::string erro_conexao;

@@ -130,8 +130,14 @@ engine::Task<void> Boot::iniciar() {
     bool restaurada = false;
     if (sessao) restaurada = co_await sessao->restore();
     ui::ServicoRouter* router = ui::ServicoRouter::de(*this);
-    terminou_ = true;
     if (!router) co_return;
+    // The change that opened this screen may still be fading in, and the
+    // router drops a change asked for meanwhile.
+    if (router->busy()) {
+        engine::PollWait livre = engine::wait_until([router] { return !router->busy(); });
+        co_await livre;
+    }
+    terminou_ = true;
     if (restaurada) {
         // The router opens the next screen itself, also on failure.
         router->entrar_online();

@@ -98,6 +98,29 @@ TEST_F(BootTeste, ARestoredSessionEntersThroughTheRouter) {
     EXPECT_TRUE(tela->terminou());
 }
 
+// The router drops a change asked for while the one that opened this screen
+// still fades in: the hand-over waits for it.
+TEST_F(BootTeste, TheHandOverWaitsForTheRoutersFadeIn) {
+    for (bool restaurada : {false, true}) {
+        router->ocupado = true;
+        router->idas.clear();
+        router->entradas = 0;
+        sessao->restaurou = engine::Later<bool>();
+        sessao->restaurou.set(restaurada);
+        abrir_boot();
+        atualizador.checado.set(true);
+        passos(5);
+        EXPECT_TRUE(router->idas.empty());
+        EXPECT_EQ(router->entradas, 0);
+        router->ocupado = false;
+        passos();
+        EXPECT_EQ(router->entradas, restaurada ? 1 : 0);
+        EXPECT_EQ(router->idas.size(), restaurada ? 0u : 1u);
+        tela->queue_free();
+        h.step();
+    }
+}
+
 TEST_F(BootTeste, ARestartWaitsThenRestartsAndGoesNoFurther) {
     atualizador.estado_dado = "reiniciar";
     abrir_boot();
