@@ -25,6 +25,7 @@
 #include "engine/ui/gui.hpp"
 #include "engine/ui/label.hpp"
 #include "game/input/input2.hpp"
+#include "scenes/auth/auth_screen.hpp"
 #include "scenes/boot/boot.hpp"
 #include "scenes/personagem/class_card.hpp"
 #include "scenes/personagem/personagem_screen.hpp"
@@ -103,6 +104,8 @@ class AppTest : public ::testing::Test {
     }
 
     autoload_teste::PastaUsuario pasta_{"app"};
+    // Nothing of a former run (a kept session, settings) changes the start.
+    autoload_teste::PastaUsuario pasta{"app"};
     App app;
 };
 
@@ -151,7 +154,7 @@ TEST_F(AppTest, ServicesExistBeforeTheFirstFrameAndTheVersionLabelIsDrawnBottomR
 }
 
 // The first screen opens through the router, behind its fade: the boot
-// screen's title in gold in the middle of the screen.
+// screen's title in gold in the middle of the screen, then the sign-in screen.
 TEST_F(AppTest, ThePointerOfTheScreenAreaReachesTheWindow) {
     engine::Gui& gui = engine::Gui::of(app.tree());
     EXPECT_EQ(app.display().cursor_shape(), gui.cursor_shape());
@@ -171,7 +174,6 @@ TEST_F(AppTest, TheFirstScreenOpensThroughTheRouter) {
         app.rodar_quadros(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    app.rodar_quadros(1);
     EXPECT_FALSE(app.router()->busy());
     EXPECT_EQ(app.tree().current_screen_path(), App::BOOT_SCENE);
     auto* tela = dynamic_cast<scenes::Boot*>(app.tree().current_screen());
@@ -191,6 +193,16 @@ TEST_F(AppTest, TheFirstScreenOpensThroughTheRouter) {
     EXPECT_GT(dourados, 500);
     std::filesystem::create_directories(support::shots_dir());
     EXPECT_TRUE(img.save_png((support::shots_dir() / "app_primeira_tela.png").string()));
+
+    // With no session kept from a former run, the sign-in screen follows.
+    fim = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while ((app.router()->busy() || app.tree().current_screen_path() == App::BOOT_SCENE) &&
+           std::chrono::steady_clock::now() < fim) {
+        app.rodar_quadros(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(app.tree().current_screen_path(), autoload::Router::AUTH_SCENE);
+    EXPECT_NE(dynamic_cast<scenes::AuthScreen*>(app.tree().current_screen()), nullptr);
 }
 
 // The character screen stands at its path and finds the program's services.
