@@ -12,6 +12,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/line_edit.hpp"
+#include "game/input/input2.hpp"
 #include "scenes/auth/caixa_marcacao.hpp"
 #include "telas_fixture.hpp"
 #include "ui/components/big_button.hpp"
@@ -267,6 +268,18 @@ TEST_F(Auth, EnterWalksTheFieldsOnTheAccountTab) {
     enter();
     ASSERT_EQ(sessao->pedidos.size(), 1u);
     EXPECT_EQ(sessao->pedidos[0].tipo, "register");
+}
+
+TEST_F(Auth, TypingInAFieldSilencesTheGameKeys) {
+    auto* in = add<input::Input2>();
+    abrir_tela();
+    EXPECT_FALSE(in->typing);
+    tela->campo_usuario().grab_focus();
+    EXPECT_TRUE(in->typing);
+    tela->campo_senha().grab_focus();
+    EXPECT_TRUE(in->typing);
+    tela->campo_senha().release_focus();
+    EXPECT_FALSE(in->typing);
 }
 
 TEST_F(Auth, TheEyeShowsThePasswordOnlyWhileHeld) {
