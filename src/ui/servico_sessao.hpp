@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/signal.hpp"
 #include "engine/core/variant.hpp"
 #include "engine/scene/node.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/scene/task.hpp"
+#include "ui/api_result.hpp"
 
 namespace ui {
 
@@ -31,6 +34,16 @@ class ServicoSessao {
     virtual engine::Signal<const engine::Dictionary&>& sinal_jogador() = 0;
     // Signs out: the web API's session and the game server's connection.
     virtual engine::Task<void> logout() = 0;
+    // Signing in, creating an account, and the session kept from the last run.
+    virtual engine::Task<ApiResult> login(std::string username, std::string password) = 0;
+    virtual engine::Task<ApiResult> register_(std::string username, std::string password) = 0;
+    virtual engine::Task<bool> restore() = 0;
+    // The login the sign-in screen saved: {"username", "password"}, or empty.
+    virtual engine::Dictionary load_credentials() const = 0;
+    virtual void save_credentials(const std::string& username, const std::string& password) = 0;
+    virtual void clear_credentials() = 0;
+    // An access or a refresh token is held, so a connection can be tried.
+    virtual bool tem_tokens() const = 0;
 };
 
 }  // namespace ui
