@@ -63,6 +63,9 @@ class Conta : public engine::Node, public ui::ServicoConta {
     engine::Dictionary& current_fase_ref() override { return current_fase; }
     engine::Dictionary zona_alvo, current_fase;
     bool in_hub = false;
+    engine::Dictionary& progress() override { return c.progress; }
+    int64_t stars_of(const std::string& id) const override { return c.stars_of(id); }
+    bool cidade_unlocked(const std::string& id) const override { return c.cidade_unlocked(id); }
 };
 
 engine::Dictionary dados(const std::string& rel) {

@@ -82,6 +82,12 @@ class ServicoConta {
         if (!quem.tree() || !quem.tree()->root()) return nullptr;
         return dynamic_cast<ServicoConta*>(quem.tree()->root()->find_child(NOME));
     }
+
+    // Stage id -> {"stars", "best"} of the stages played.
+    virtual engine::Dictionary& progress() = 0;
+    // 0 to 3.
+    virtual int64_t stars_of(const std::string& fase_id) const = 0;
+    virtual bool cidade_unlocked(const std::string& city_id) const = 0;
 };
 
 }  // namespace ui

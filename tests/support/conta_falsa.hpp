@@ -110,6 +110,11 @@ class ContaFalsa : public engine::Node, public ui::ServicoConta {
         conta.data.set(cls, r);
         conta.selected = cls;
     }
+    engine::Dictionary& progress() override { return conta.progress; }
+    int64_t stars_of(const std::string& fase_id) const override { return conta.stars_of(fase_id); }
+    bool cidade_unlocked(const std::string& city_id) const override {
+        return conta.cidade_unlocked(city_id);
+    }
 };
 
 }  // namespace support
