@@ -436,4 +436,22 @@ TEST_F(MapaTest, NodesTakePressesWithinTheirRimOnly) {
     EXPECT_EQ(no(1)->default_cursor_shape(), engine::CursorShape::PointingHand);
 }
 
+TEST_F(MapaTest, OpenNodesLiftUnderThePointerAndLockedOnesLookGrey) {
+    abrir();
+    move(no(0)->centro());
+    h.step();
+    EXPECT_TRUE(no(0)->levantado());
+    move(no(1)->centro());
+    h.step();
+    EXPECT_FALSE(no(0)->levantado());
+    EXPECT_FALSE(no(1)->levantado()) << "a locked node stays down";
+    // A locked city's emblem is tinted and its name dimmed.
+    ASSERT_NE(no(1)->emblema_sprite(), nullptr);
+    EXPECT_EQ(no(1)->emblema_sprite()->modulate(), (engine::Color{0.35f, 0.35f, 0.4f, 1.0f}));
+    EXPECT_EQ(no(0)->emblema_sprite()->modulate(), (engine::Color{1, 1, 1, 1}));
+    EXPECT_EQ(no(0)->emblema_sprite()->creature_id, "aurora");
+    EXPECT_TRUE(no(0)->emblema_sprite()->has_sheet());
+    EXPECT_LT(no(1)->nome_label()->font_color().r, no(0)->nome_label()->font_color().r);
+}
+
 }  // namespace
