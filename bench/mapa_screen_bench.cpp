@@ -1,55 +1,26 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include "assar_peles.hpp"
 #include "autoload/chars.hpp"
-#include "engine/core/user_data.hpp"
-#include "engine/scene/scene_tree.hpp"
-#include "engine/ui/gui.hpp"
 #include "game/input/input2.hpp"
 #include "scenes/mapa/mapa_screen.hpp"
 #include "software_frame.hpp"
-#include "ui/assado_cache.hpp"
+#include "tela_bench.hpp"
 
 // The world map at 1280 x 720 on the software renderer: the shipped campaign's
 // first city with its first stage done, over a user data folder of its own.
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Tela {
-    fs::path usuario = fs::temp_directory_path() / ("bench_mapa_" + std::to_string(::getpid()));
-    engine::SceneTree tree;
+struct Tela : bench_support::TelaBench {
     scenes::MapaScreen* tela = nullptr;
 
-    explicit Tela(engine::Renderer& r) {
-        std::error_code ec;
-        fs::create_directories(usuario, ec);
-        engine::UserData::set_root(usuario);
-        engine::Gui::of(tree).set_viewport_size({1280, 720});
+    explicit Tela(engine::Renderer& r) : TelaBench("mapa") {
         tree.root()->make_child<input::Input2>();
         auto* chars = tree.root()->make_child<autoload::Chars>();
         chars->conta.selected = "knight";
         chars->progress().set("floresta_1", engine::Dictionary{{"stars", 2}, {"best", 80.0}});
         chars->current_city = "vila_inicial";
         tela = tree.root()->make_child<scenes::MapaScreen>();
-        bench_support::assar_peles(tree, r);
-        for (int i = 0; i < 30; ++i) quadro(r);
-    }
-    ~Tela() {
-        ui::AssadoCache::desligar();
-        std::error_code ec;
-        fs::remove_all(usuario, ec);
-    }
-    void quadro(engine::Renderer& r) {
-        tree.frame(1.0 / 60);
-        r.clear(engine::Color(0, 0, 0, 1));
-        tree.draw(r);
-        r.present();
+        assentar(r);
     }
 };
 

@@ -1,53 +1,23 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include "assar_peles.hpp"
 #include "autoload/chars.hpp"
-#include "engine/core/user_data.hpp"
-#include "engine/scene/scene_tree.hpp"
-#include "engine/ui/gui.hpp"
 #include "game/input/input2.hpp"
 #include "scenes/personagem/personagem_screen.hpp"
 #include "software_frame.hpp"
-#include "ui/assado_cache.hpp"
+#include "tela_bench.hpp"
 
 // The character screen at 1280 x 720 on the software renderer, with the
 // account and input services over a user data folder of its own.
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Tela {
-    fs::path usuario =
-        fs::temp_directory_path() / ("bench_personagem_" + std::to_string(::getpid()));
-    engine::SceneTree tree;
+struct Tela : bench_support::TelaBench {
     scenes::PersonagemScreen* tela = nullptr;
 
-    explicit Tela(engine::Renderer& r) {
-        std::error_code ec;
-        fs::create_directories(usuario, ec);
-        engine::UserData::set_root(usuario);
-        engine::Gui::of(tree).set_viewport_size({1280, 720});
+    explicit Tela(engine::Renderer& r) : TelaBench("personagem") {
         tree.root()->make_child<input::Input2>();
         tree.root()->make_child<autoload::Chars>()->conta.selected = "sorcerer";
         tela = tree.root()->make_child<scenes::PersonagemScreen>();
-        bench_support::assar_peles(tree, r);
-        for (int i = 0; i < 30; ++i) tree.frame(1.0 / 60);
-    }
-    ~Tela() {
-        ui::AssadoCache::desligar();
-        std::error_code ec;
-        fs::remove_all(usuario, ec);
-    }
-    void quadro(engine::Renderer& r) {
-        tree.frame(1.0 / 60);
-        r.clear(engine::Color(0, 0, 0, 1));
-        tree.draw(r);
-        r.present();
+        assentar(r);
     }
 };
 
