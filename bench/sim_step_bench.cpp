@@ -184,6 +184,28 @@ BENCHMARK(BM_WorldStepCrowded)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+// The separation pass alone, on the horde of the benchmark above after its
+// 200 ticks: the bodies are put back after each pass, so every pass starts
+// from the same crowd.
+void BM_SeparationCrowded(benchmark::State& state) {
+    sim::set_balance(table());
+    sim::WorldSim w(3, map());
+    std::array<engine::Vector2, 4> at = add_horde(w, state.range(0));
+    std::vector<int64_t> players = add_players(w, at);
+    for (int64_t t = 0; t < 200; ++t) w.step(walking(players, t));
+    std::vector<engine::Vector2> kept;
+    for (const sim::EntityPtr& e : w.entities) kept.push_back(e->pos);
+    for (auto _ : state) {
+        sim::Separation::run(w);
+        for (size_t i = 0; i < kept.size(); ++i) w.entities[i]->pos = kept[i];
+    }
+    state.counters["por_entidade"] = benchmark::Counter(
+        static_cast<double>(kept.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    sim::set_balance({});
+}
+BENCHMARK(BM_SeparationCrowded)->Arg(1000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+
 // Six spells of the travelling and lasting forms and one aura, cast in turn.
 engine::Dictionary casting_spells() {
     using engine::Dictionary;

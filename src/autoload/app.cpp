@@ -21,9 +21,11 @@
 #include "engine/ui/gui.hpp"
 #include "game/input/input2.hpp"
 #include "game/view/map_view.hpp"
+#include "scenes/auth/auth_screen.hpp"
+#include "scenes/auth/servidor_indisponivel.hpp"
+#include "scenes/boot/boot.hpp"
 #include "scenes/jogo/jogo.hpp"
 #include "scenes/personagem/personagem_screen.hpp"
-#include "scenes/tela_provisoria.hpp"
 #include "ui/assado_cache.hpp"
 #include "ui/luz.hpp"
 
@@ -126,6 +128,8 @@ App::Aberto App::abrir(const engine::DisplayOptions& opcoes) {
     Config* c = config_;
     amb.modo_oficial = [c] { return c->modo_oficial(); };
     atualizador_ = std::make_unique<Atualizador>(http_, std::move(amb));
+    // It outlives the tree, so the tree's slot never points at a gone one.
+    tree_->attachment<ui::ServicoAtualizador::Vaga>().servico = atualizador_.get();
 
     Config::Servicos s;
     Net* n = net_;
@@ -139,8 +143,11 @@ App::Aberto App::abrir(const engine::DisplayOptions& opcoes) {
     s.versao_texto = [a] { return a->versao_texto(); };
     config_->set_servicos(std::move(s));
 
-    tree_->register_screen(BOOT_SCENE,
-                           [] { return std::make_unique<scenes::TelaProvisoria>(BOOT_SCENE); });
+    tree_->register_screen(BOOT_SCENE, [] { return std::make_unique<scenes::Boot>(); });
+    tree_->register_screen(Router::AUTH_SCENE,
+                           [] { return std::make_unique<scenes::AuthScreen>(); });
+    tree_->register_screen(Router::INDISPONIVEL_SCENE,
+                           [] { return std::make_unique<scenes::ServidorIndisponivel>(); });
     tree_->register_screen(Router::CHAR_SCENE,
                            [] { return std::make_unique<scenes::PersonagemScreen>(); });
     tree_->register_screen(Router::GAME_SCENE, [] { return std::make_unique<scenes::Jogo>(); });

@@ -34,8 +34,7 @@ class App {
         std::string erro;
     };
 
-    // The first screen. The boot screen is not built yet: a stand-in that
-    // names itself takes its place.
+    // The first screen.
     static constexpr const char* BOOT_SCENE = "scenes/boot/boot";
     // What every start reads from the game data: a folder without them is not
     // the game's.

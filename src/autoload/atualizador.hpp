@@ -11,6 +11,7 @@
 #include "engine/core/variant.hpp"
 #include "engine/net/http_client.hpp"
 #include "engine/scene/task.hpp"
+#include "ui/servico_atualizador.hpp"
 
 namespace autoload {
 
@@ -18,7 +19,7 @@ namespace autoload {
 // over the game data at construction, checks the manifest of the official
 // endpoint, downloads and verifies packs, and runs the full reinstall.
 // Nothing downloaded is used before its size and SHA-256 match the manifest.
-class Atualizador : public engine::Trackable {
+class Atualizador : public engine::Trackable, public ui::ServicoAtualizador {
   public:
     // Inside the user data folder.
     static constexpr const char* DIR = "update/";
@@ -56,13 +57,13 @@ class Atualizador : public engine::Trackable {
     engine::Signal<const std::string&, float> progresso;
 
     // Sets `estado` (and `mensagem`), possibly after installing a pack.
-    engine::Task<void> checar();
+    engine::Task<void> checar() override;
     // A start that got this far: the pack's start counter goes back to 0.
-    void boot_ok();
+    void boot_ok() override;
     // Starts this executable again with the program's own arguments and quits.
-    void reiniciar();
+    void reiniciar() override;
     // The full reinstall for the platform; on failure `estado` "erro".
-    engine::Task<void> instalar_completo();
+    engine::Task<void> instalar_completo() override;
 
     // "build" of data/versao.json as loaded (a pack's own copy counts).
     int64_t build_ativo() const;
@@ -71,8 +72,9 @@ class Atualizador : public engine::Trackable {
 
     const engine::Dictionary& base() const { return base_; }
     const engine::Dictionary& manifesto() const { return manifesto_; }
-    const std::string& estado() const { return estado_; }
-    const std::string& mensagem() const { return mensagem_; }
+    const std::string& estado() const override { return estado_; }
+    const std::string& mensagem() const override { return mensagem_; }
+    engine::Signal<const std::string&, float>& sinal_progresso() override { return progresso; }
     bool pack_carregado() const { return pack_carregado_; }
 
     // The text and fraction of `progresso` while a download runs (`total` -1

@@ -90,7 +90,7 @@ class Router : public engine::Node, public ui::ServicoRouter {
     bool want_fullscreen() const { return want_fullscreen_; }
 
     // True from the start of a change to the end of its fade-in.
-    bool busy() const { return busy_; }
+    bool busy() const override { return busy_; }
     // The fade's rectangle (null outside a tree).
     engine::ColorRect* fade() const;
 
@@ -100,6 +100,10 @@ class Router : public engine::Node, public ui::ServicoRouter {
     std::string erro_conexao;
     // Run once after the next successful connection instead of the next screen.
     std::function<void()> depois_de_conectar;
+
+    std::string& aviso_login_ref() override { return aviso_login; }
+    std::string& erro_conexao_ref() override { return erro_conexao; }
+    std::function<void()>& depois_de_conectar_ref() override { return depois_de_conectar; }
 
     // The services it uses; unset, they are looked up by name in the tree.
     void set_session(Session* s);

@@ -53,22 +53,23 @@ class Session : public engine::Node, public ui::ServicoSessao {
     explicit Session(Config* config);
 
     // --- Sign-in ---
-    engine::Task<ApiResult> register_(std::string username, std::string password);
-    engine::Task<ApiResult> login(std::string username, std::string password);
+    engine::Task<ApiResult> register_(std::string username, std::string password) override;
+    engine::Task<ApiResult> login(std::string username, std::string password) override;
     // Single flight: calls made while a refresh runs wait for it and get its answer.
     engine::Task<bool> refresh();
-    engine::Task<bool> restore();
+    engine::Task<bool> restore() override;
     engine::Task<void> logout();
     void clear_local();
 
     // --- Saved login (the sign-in screen's choice) ---
-    void save_credentials(const std::string& username, const std::string& password);
+    void save_credentials(const std::string& username, const std::string& password) override;
     // {"username", "password"}, or empty when there is none that opens.
-    engine::Dictionary load_credentials() const;
-    void clear_credentials();
+    engine::Dictionary load_credentials() const override;
+    void clear_credentials() override;
 
     void set_player(const engine::Dictionary& p);
     bool dev_ativo() const override { return !dev_nome.empty(); }
+    bool tem_tokens() const override { return !access_token.empty() || !refresh_token.empty(); }
 
     // --- The game server ---
     engine::Task<TicketJogo> pedir_ticket();

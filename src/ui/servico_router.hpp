@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/variant.hpp"
@@ -50,6 +51,17 @@ class ServicoRouter {
         if (!quem.tree() || !quem.tree()->root()) return nullptr;
         return dynamic_cast<ServicoRouter*>(quem.tree()->root()->find_child(NOME));
     }
+
+    // The notice the sign-in screen shows once (kick, lost connection,
+    // expired session), then clears.
+    virtual std::string& aviso_login_ref() = 0;
+    // What the server-unavailable screen shows.
+    virtual std::string& erro_conexao_ref() = 0;
+    // Run once after the next successful connection instead of the next screen.
+    virtual std::function<void()>& depois_de_conectar_ref() = 0;
+    // True from the start of a screen change to the end of its fade-in, while
+    // a new change would be dropped.
+    virtual bool busy() const = 0;
 };
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,8 @@ namespace support {
 
 // The screen router for screens under test: it records the screens asked
 // for (without changing any) and keeps the loading overlay's state, with the
-// error form's two actions for the test to press.
+// error form's two actions for the test to press. Entering the game server
+// succeeds at once, or answers when the test sets `entrada`.
 class RouterFalso : public engine::Node, public ui::ServicoRouter {
   public:
     RouterFalso() { set_name(NOME); }
@@ -23,6 +26,8 @@ class RouterFalso : public engine::Node, public ui::ServicoRouter {
         return l;
     }
     engine::Later<bool> entrar_online() override {
+        ++entradas;
+        if (entrada) return *entrada;
         engine::Later<bool> l;
         l.set(true);
         return l;
@@ -50,6 +55,10 @@ class RouterFalso : public engine::Node, public ui::ServicoRouter {
         ++escondeu;
     }
     bool carregando_visivel() const override { return visivel; }
+    std::string& aviso_login_ref() override { return aviso_login; }
+    std::string& erro_conexao_ref() override { return erro_conexao; }
+    std::function<void()>& depois_de_conectar_ref() override { return depois_de_conectar; }
+    bool busy() const override { return ocupado; }
 
     std::vector<std::string> idas;
     bool visivel = false;
@@ -62,6 +71,12 @@ class RouterFalso : public engine::Node, public ui::ServicoRouter {
     int mostrou = 0;
     int escondeu = 0;
     bool escondeu_imediato = false;
+    int entradas = 0;
+    bool ocupado = false;
+    std::optional<engine::Later<bool>> entrada;
+    std::string aviso_login;
+    std::string erro_conexao;
+    std::function<void()> depois_de_conectar;
 };
 
 }  // namespace support

@@ -11,6 +11,7 @@ inline constexpr int A = 4;
 inline constexpr int D = 7;
 inline constexpr int E = 8;
 inline constexpr int F = 9;
+inline constexpr int G = 10;
 inline constexpr int I = 12;
 inline constexpr int K = 14;
 inline constexpr int M = 16;

@@ -65,6 +65,10 @@ void LineEdit::set_secret(bool on) {
     secret_ = on;
     queue_redraw();
 }
+void LineEdit::set_revealed(bool on) {
+    revealed_ = on;
+    queue_redraw();
+}
 void LineEdit::set_secret_character(std::string c) {
     secret_char_ = c.empty() || !utf8_valid(c) ? "*" : std::string(utf8_prefix(c, 1));
     queue_redraw();
@@ -182,7 +186,7 @@ void LineEdit::paste() {
 }
 
 std::string LineEdit::display_text() const {
-    if (!secret_) return text_;
+    if (!secret_ || revealed_) return text_;
     std::string out;
     for (int i = 0, n = length(); i < n; ++i) out += secret_char_;
     return out;

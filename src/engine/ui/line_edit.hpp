@@ -13,9 +13,9 @@ class Font;
 class StyleBox;
 
 // One line of editable text. Lengths, the caret and the selection count code
-// points. In secret mode only the secret character is ever drawn, and the
-// text cannot be copied or cut. Text input (and the input method) is on
-// while the field has focus.
+// points. In secret mode only the secret character is drawn (unless the
+// owner reveals it for a while), and the text cannot be copied or cut. Text input (and the input
+// method) is on while the field has focus.
 class LineEdit : public Control {
   public:
     explicit LineEdit(std::string name = {});
@@ -30,6 +30,10 @@ class LineEdit : public Control {
     void set_max_length(int code_points);
     bool is_secret() const { return secret_; }
     void set_secret(bool on);
+    // A secret text drawn as typed for a while (an eye button held): still
+    // secret, so it still cannot be copied or cut.
+    bool is_revealed() const { return revealed_; }
+    void set_revealed(bool on);
     const std::string& secret_character() const { return secret_char_; }
     void set_secret_character(std::string c);
     bool is_editable() const { return editable_; }
@@ -92,6 +96,7 @@ class LineEdit : public Control {
     float scroll_ = 0.0f;
     HorizontalAlignment align_ = HorizontalAlignment::Left;
     bool secret_ = false;
+    bool revealed_ = false;
     bool editable_ = true;
     bool select_all_on_focus_ = false;
 };

@@ -25,10 +25,11 @@
 #include "engine/ui/gui.hpp"
 #include "engine/ui/label.hpp"
 #include "game/input/input2.hpp"
+#include "scenes/auth/auth_screen.hpp"
+#include "scenes/boot/boot.hpp"
 #include "scenes/personagem/class_card.hpp"
 #include "scenes/personagem/personagem_screen.hpp"
 #include "scenes/personagem/skill_tile.hpp"
-#include "scenes/tela_provisoria.hpp"
 #include "support/processo_filho.hpp"
 #include "support/sdl_environment.hpp"
 #include "support/shots.hpp"
@@ -103,6 +104,8 @@ class AppTest : public ::testing::Test {
     }
 
     autoload_teste::PastaUsuario pasta_{"app"};
+    // Nothing of a former run (a kept session, settings) changes the start.
+    autoload_teste::PastaUsuario pasta{"app"};
     App app;
 };
 
@@ -150,8 +153,8 @@ TEST_F(AppTest, ServicesExistBeforeTheFirstFrameAndTheVersionLabelIsDrawnBottomR
     EXPECT_GT(lit, 20) << "the label is not drawn";
 }
 
-// The first screen opens through the router, behind its fade; until the boot
-// screen exists a stand-in names itself in the middle of the screen.
+// The first screen opens through the router, behind its fade: the boot
+// screen's title in gold in the middle of the screen, then the sign-in screen.
 TEST_F(AppTest, ThePointerOfTheScreenAreaReachesTheWindow) {
     engine::Gui& gui = engine::Gui::of(app.tree());
     EXPECT_EQ(app.display().cursor_shape(), gui.cursor_shape());
@@ -171,14 +174,13 @@ TEST_F(AppTest, TheFirstScreenOpensThroughTheRouter) {
         app.rodar_quadros(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    app.rodar_quadros(1);
     EXPECT_FALSE(app.router()->busy());
     EXPECT_EQ(app.tree().current_screen_path(), App::BOOT_SCENE);
-    auto* tela = dynamic_cast<scenes::TelaProvisoria*>(app.tree().current_screen());
+    auto* tela = dynamic_cast<scenes::Boot*>(app.tree().current_screen());
     ASSERT_NE(tela, nullptr);
-    auto* nome = dynamic_cast<engine::Label*>(tela->find_child("Nome"));
+    auto* nome = dynamic_cast<engine::Label*>(tela->find_child("Titulo", true));
     ASSERT_NE(nome, nullptr);
-    EXPECT_NE(nome->text().find(App::BOOT_SCENE), std::string::npos);
+    EXPECT_EQ(nome->text(), scenes::Boot::TITULO);
     // Gold text in the middle: lit pixels around the centre line.
     engine::Image img = app.display().renderer().read_pixels();
     int dourados = 0;
@@ -191,6 +193,16 @@ TEST_F(AppTest, TheFirstScreenOpensThroughTheRouter) {
     EXPECT_GT(dourados, 500);
     std::filesystem::create_directories(support::shots_dir());
     EXPECT_TRUE(img.save_png((support::shots_dir() / "app_primeira_tela.png").string()));
+
+    // With no session kept from a former run, the sign-in screen follows.
+    fim = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while ((app.router()->busy() || app.tree().current_screen_path() == App::BOOT_SCENE) &&
+           std::chrono::steady_clock::now() < fim) {
+        app.rodar_quadros(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(app.tree().current_screen_path(), autoload::Router::AUTH_SCENE);
+    EXPECT_NE(dynamic_cast<scenes::AuthScreen*>(app.tree().current_screen()), nullptr);
 }
 
 // The character screen stands at its path and finds the program's services.

@@ -96,6 +96,16 @@ TEST_F(Field, SecretTextIsNeverDrawnNorCopied) {
     key(SDL_SCANCODE_X, true, {.ctrl = true});
     EXPECT_EQ(clipboard, "");
     EXPECT_EQ(field->text(), "segredo123");
+    // Revealed for a while, it is drawn but still not copied.
+    field->set_revealed(true);
+    EXPECT_TRUE(ui_test::has_text(record(), "segredo123"));
+    key(SDL_SCANCODE_A, true, {.ctrl = true});
+    key(SDL_SCANCODE_C, true, {.ctrl = true});
+    key(SDL_SCANCODE_X, true, {.ctrl = true});
+    EXPECT_EQ(clipboard, "");
+    EXPECT_EQ(field->text(), "segredo123");
+    field->set_revealed(false);
+    EXPECT_FALSE(ui_test::has_text(record(), "segredo123"));
     // Shown again when asked to.
     field->set_secret(false);
     EXPECT_TRUE(ui_test::has_text(record(), "segredo123"));
