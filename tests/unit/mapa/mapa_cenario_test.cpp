@@ -87,7 +87,9 @@ TEST_F(Cenario, DecorKeepsOffTheTrailTheNodesAndThePanels) {
             EXPECT_FALSE(g.has_point(it.p));
         }
         for (size_t j = 0; j < i; ++j) EXPECT_GE(it.p.distance_to(decor[j].p), 64.0f);
-        if (i > 0) EXPECT_GE(it.p.y, decor[i - 1].p.y) << "drawn from the top down";
+        if (i > 0) {
+            EXPECT_GE(it.p.y, decor[i - 1].p.y) << "drawn from the top down";
+        }
         EXPECT_GE(it.p.x, 10.0f);
         EXPECT_LE(it.p.x, 1270.0f);
         EXPECT_GE(it.p.y, 40.0f);
@@ -119,8 +121,9 @@ TEST_F(Cenario, DirtFollowsTheTrailAndTheSeedFixesTheLayout) {
     // Every trail point's own cell is dirt when its centre is close enough.
     const Vector2 t = a->trail_points()[20];
     const engine::Vector2i sua{static_cast<int>(t.x / 64), static_cast<int>(t.y / 64)};
-    if (Vector2((sua.x + 0.5f) * 64, (sua.y + 0.5f) * 64).distance_to(t) <= 46.08f)
+    if (Vector2((sua.x + 0.5f) * 64, (sua.y + 0.5f) * 64).distance_to(t) <= 46.08f) {
         EXPECT_TRUE(vistas.count({sua.x, sua.y}));
+    }
 
     MapaCenario* b = montar(11);
     MapaCenario* c = montar(12);

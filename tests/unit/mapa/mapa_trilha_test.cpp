@@ -106,7 +106,9 @@ class Caminhada : public MapaTest {
         for (int i = 0; i < 2000 && tela->walking(); ++i) {
             h.step(dt);
             pes.push_back(tela->marker_foot());
-            if (tela->walking()) EXPECT_TRUE(tela->marcador().walking);
+            if (tela->walking()) {
+                EXPECT_TRUE(tela->marcador().walking);
+            }
         }
         return pes;
     }
