@@ -166,6 +166,52 @@ Image Image::get_region(Rect2i region) const {
     return out;
 }
 
+Image Image::resampled(Rect2 source, int width, int height) const {
+    Image out(std::max(0, width), std::max(0, height));
+    if (empty() || out.empty() || !(source.size.x > 0) || !(source.size.y > 0)) return out;
+    // Per destination column: the two source columns and the weight of the second.
+    struct Passo {
+        int a, b;
+        float w;
+    };
+    auto passos = [](float origem, float tam, int n, int limite) {
+        std::vector<Passo> v(static_cast<size_t>(n));
+        const float k = tam / static_cast<float>(n);
+        for (int i = 0; i < n; ++i) {
+            float f = origem + (static_cast<float>(i) + 0.5f) * k - 0.5f;
+            f = std::clamp(f, 0.0f, static_cast<float>(limite - 1));
+            const int a = static_cast<int>(f);
+            v[static_cast<size_t>(i)] = {a, std::min(a + 1, limite - 1), f - static_cast<float>(a)};
+        }
+        return v;
+    };
+    const std::vector<Passo> cols = passos(source.position.x, source.size.x, out.width_, width_);
+    const std::vector<Passo> rows = passos(source.position.y, source.size.y, out.height_, height_);
+    const uint8_t* src = pixels_.data();
+    for (int y = 0; y < out.height_; ++y) {
+        const Passo& r = rows[static_cast<size_t>(y)];
+        const uint8_t* l0 = src + static_cast<size_t>(r.a) * width_ * 4;
+        const uint8_t* l1 = src + static_cast<size_t>(r.b) * width_ * 4;
+        uint8_t* d = &out.pixels_[static_cast<size_t>(y) * out.width_ * 4];
+        for (int x = 0; x < out.width_; ++x, d += 4) {
+            const Passo& c = cols[static_cast<size_t>(x)];
+            const uint8_t* p[4] = {l0 + c.a * 4, l0 + c.b * 4, l1 + c.a * 4, l1 + c.b * 4};
+            const float w[4] = {(1 - c.w) * (1 - r.w), c.w * (1 - r.w), (1 - c.w) * r.w, c.w * r.w};
+            float a = 0, rgb[3] = {0, 0, 0};
+            for (int i = 0; i < 4; ++i) {
+                const float wa = w[i] * p[i][3];
+                a += wa;
+                for (int ch = 0; ch < 3; ++ch) rgb[ch] += wa * p[i][ch];
+            }
+            for (int ch = 0; ch < 3; ++ch)
+                d[ch] =
+                    a > 0 ? static_cast<uint8_t>(std::clamp(rgb[ch] / a + 0.5f, 0.0f, 255.0f)) : 0;
+            d[3] = static_cast<uint8_t>(std::clamp(a + 0.5f, 0.0f, 255.0f));
+        }
+    }
+    return out;
+}
+
 void Image::make_opaque(Rect2i area) {
     area = area.intersection(Rect2i{{0, 0}, {width_, height_}});
     for (int y = area.position.y; y < area.position.y + area.size.y; ++y) {

@@ -8,23 +8,23 @@ namespace intro {
 
 namespace {
 
-std::shared_ptr<const engine::NoiseLayer> ruido_comum() {
-    static std::weak_ptr<const engine::NoiseLayer> guardado;
-    if (auto r = guardado.lock()) return r;
+std::shared_ptr<const engine::NoiseLayer> ruido(int lado, float frequencia, uint32_t semente) {
     engine::NoiseParams p;
-    p.seed = 4051;
-    p.frequency = 0.012f;
-    p.octaves = 4;
-    auto r = std::make_shared<const engine::NoiseLayer>(
-        engine::make_seamless_noise(Atmosfera::RUIDO, Atmosfera::RUIDO, p), Atmosfera::RUIDO,
-        Atmosfera::RUIDO, 0.55f, 0.35f);
-    guardado = r;
-    return r;
+    p.seed = semente;
+    p.frequency = frequencia;
+    p.octaves = 3;
+    return std::make_shared<const engine::NoiseLayer>(engine::make_seamless_noise(lado, lado, p),
+                                                      lado, lado, 0.55f, 0.35f);
 }
 
 }  // namespace
 
-Atmosfera::Atmosfera() : engine::CanvasItem("Atmosfera"), ruido_(ruido_comum()) {}
+Atmosfera::Atmosfera() : engine::CanvasItem("Atmosfera") {
+    static const auto banco = ruido(BANCO, 0.0045f, 4051);
+    static const auto veu = ruido(VEU, 0.008f, 4052);
+    banco_ = banco;
+    veu_ = veu;
+}
 
 Atmosfera::~Atmosfera() = default;
 
@@ -39,9 +39,8 @@ void Atmosfera::on_draw(engine::DrawList& list) {
     if (!(strength_ > 0.0f) || area_.x <= 0 || area_.y <= 0) return;
     const engine::Rect2 tudo{{}, area_};
     const float t = static_cast<float>(clock_);
-    // A broad slow bank and a finer, faster veil crossing it.
-    ruido_->draw(list, tudo, t, {-16.0f, -3.0f}, 3.2f, TINTA, strength_);
-    ruido_->draw(list, tudo, t, {23.0f, 5.0f}, 1.7f, TINTA, strength_ * 0.7f);
+    banco_->draw(list, tudo, t, {-16.0f, -3.0f}, 1.0f, TINTA, strength_);
+    veu_->draw(list, tudo, t, {23.0f, 5.0f}, 1.0f, TINTA, strength_ * 0.7f);
 }
 
 }  // namespace intro

@@ -11,12 +11,14 @@ class NoiseLayer;
 
 namespace intro {
 
-// The prologue's mist: two layers of soft noise drifting at different scales
-// and speeds over the whole area, driven by `clock` (seconds) and scaled in
-// opacity by `strength`.
+// The prologue's mist: two layers of soft noise, a broad bank and a finer
+// veil, drifting at different speeds over the whole area, driven by `clock`
+// (seconds) and scaled in opacity by `strength`. The noise is made at the size
+// it is drawn, so a frame only copies pixels.
 class Atmosfera : public engine::CanvasItem {
   public:
-    static constexpr int RUIDO = 256;
+    static constexpr int BANCO = 512;
+    static constexpr int VEU = 384;
     static constexpr engine::Color TINTA{0.78f, 0.82f, 0.9f, 1.0f};
 
     Atmosfera();
@@ -31,8 +33,10 @@ class Atmosfera : public engine::CanvasItem {
     void on_draw(engine::DrawList& list) override;
 
   private:
-    // One noise picture for every mist of the run: making it is the slow part.
-    std::shared_ptr<const engine::NoiseLayer> ruido_;
+    // The noise pictures, shared by every mist of the run: making them is
+    // the slow part.
+    std::shared_ptr<const engine::NoiseLayer> banco_;
+    std::shared_ptr<const engine::NoiseLayer> veu_;
     double clock_ = 0.0;
     float strength_ = 0.0f;
     engine::Vector2 area_;

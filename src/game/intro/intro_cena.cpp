@@ -196,6 +196,7 @@ void IntroCena::montar() {
     arte_->set_anchors_preset(engine::LayoutPreset::FullRect);
     arte_->set_expand_mode(engine::TextureRect::ExpandMode::IgnoreSize);
     arte_->set_stretch_mode(engine::TextureRect::StretchMode::KeepAspectCovered);
+    arte_->set_smooth_bake(true);
     arte_->set_mouse_filter(MouseFilter::Ignore);
 
     atmosfera_ = make_child<Atmosfera>();
@@ -206,6 +207,7 @@ void IntroCena::montar() {
     sombra->set_expand_mode(engine::TextureRect::ExpandMode::IgnoreSize);
     sombra->set_stretch_mode(engine::TextureRect::StretchMode::Scale);
     sombra->set_texture(sombras());
+    sombra->set_smooth_bake(true);
     sombra->set_mouse_filter(MouseFilter::Ignore);
 
     lienzo_ = make_child<engine::Control>("Lienzo");

@@ -1,7 +1,6 @@
 #include <SDL_scancode.h>
 
 #include "engine/core/utf8.hpp"
-
 #include "engine/render/font.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/button.hpp"
@@ -15,6 +14,7 @@
 #include "ui_fixture.hpp"
 
 using engine::Color;
+using engine::Image;
 using engine::Rect2;
 using engine::Vector2;
 using testing_support::SignalSpy;
@@ -431,6 +431,38 @@ TEST_F(Texts, VisibleCharactersTypeOutWithoutRewrapping) {
         }
         EXPECT_EQ(l->lines(), inteiras);
     }
+}
+
+TEST_F(Texts, SmoothBakeDrawsAScaledCopyMadeOncePerSize) {
+    Image src(2, 2, Color(0, 0, 0, 1));
+    src.set_pixel(1, 0, Color(1, 1, 1, 1));
+    src.set_pixel(1, 1, Color(1, 1, 1, 1));
+    auto* r = add<engine::TextureRect>("Quadro");
+    r->set_texture(engine::Texture::from_image(src));
+    r->set_expand_mode(engine::TextureRect::ExpandMode::IgnoreSize);
+    r->set_smooth_bake(true);
+    r->set_rect({{0, 0}, {80, 40}});
+    engine::Image img = pixels();
+    ASSERT_NE(r->baked(), nullptr);
+    EXPECT_EQ(r->baked()->size(), (Vector2{80, 40}));
+    const engine::Texture* feito = r->baked().get();
+    // The seam between black and white is a gradient, not a step.
+    int meios = 0;
+    for (int x = 0; x < 80; ++x) {
+        const int v = ui_test::rgb_at(img, x, 20).r;
+        meios += v > 20 && v < 235;
+    }
+    EXPECT_GE(meios, 10);
+    r->queue_redraw();
+    pixels();
+    EXPECT_EQ(r->baked().get(), feito) << "kept while nothing changes";
+    r->set_size({40, 40});
+    pixels();
+    EXPECT_EQ(r->baked()->size(), (Vector2{40, 40}));
+    // At the picture's own size there is nothing to bake.
+    r->set_size({2, 2});
+    pixels();
+    EXPECT_EQ(r->baked(), nullptr);
 }
 
 TEST(TextureRectPlacement, ModesTable) {
