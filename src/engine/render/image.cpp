@@ -169,10 +169,11 @@ Image Image::get_region(Rect2i region) const {
 Image Image::resampled(Rect2 source, int width, int height) const {
     Image out(std::max(0, width), std::max(0, height));
     if (empty() || out.empty() || !(source.size.x > 0) || !(source.size.y > 0)) return out;
-    // Per destination column: the two source columns and the weight of the second.
+    // Per destination column (or row): the two source columns and the weight
+    // of the second, in 1/256.
     struct Passo {
         int a, b;
-        float w;
+        uint32_t w;
     };
     auto passos = [](float origem, float tam, int n, int limite) {
         std::vector<Passo> v(static_cast<size_t>(n));
@@ -181,32 +182,56 @@ Image Image::resampled(Rect2 source, int width, int height) const {
             float f = origem + (static_cast<float>(i) + 0.5f) * k - 0.5f;
             f = std::clamp(f, 0.0f, static_cast<float>(limite - 1));
             const int a = static_cast<int>(f);
-            v[static_cast<size_t>(i)] = {a, std::min(a + 1, limite - 1), f - static_cast<float>(a)};
+            v[static_cast<size_t>(i)] = {
+                a, std::min(a + 1, limite - 1),
+                static_cast<uint32_t>((f - static_cast<float>(a)) * 256.0f)};
         }
         return v;
     };
     const std::vector<Passo> cols = passos(source.position.x, source.size.x, out.width_, width_);
     const std::vector<Passo> rows = passos(source.position.y, source.size.y, out.height_, height_);
-    const uint8_t* src = pixels_.data();
+    // Colours weighted by alpha, so transparent neighbours never darken an edge.
+    auto pre = [](const uint8_t* p, int ch) {
+        return ch == 3 ? uint32_t(p[3]) : (uint32_t(p[ch]) * p[3] + 127) / 255;
+    };
+    // A source row interpolated across: premultiplied RGBA in 1/256 steps.
+    // Neighbouring output rows read the same source rows, so two are kept.
+    const size_t linha = static_cast<size_t>(out.width_) * 4;
+    std::vector<uint32_t> cache[2] = {std::vector<uint32_t>(linha), std::vector<uint32_t>(linha)};
+    int guardada[2] = {-1, -1};
+    auto horizontal = [&](int sy) -> const uint32_t* {
+        for (int i = 0; i < 2; ++i)
+            if (guardada[i] == sy) return cache[i].data();
+        const int slot =
+            guardada[0] == -1 || (guardada[1] != -1 && guardada[0] < guardada[1]) ? 0 : 1;
+        guardada[slot] = sy;
+        uint32_t* h = cache[slot].data();
+        const uint8_t* l = pixels_.data() + static_cast<size_t>(sy) * width_ * 4;
+        const Passo* c = cols.data();
+        for (int x = 0; x < out.width_; ++x, ++c, h += 4) {
+            const uint8_t* p0 = l + c->a * 4;
+            const uint8_t* p1 = l + c->b * 4;
+            for (int ch = 0; ch < 4; ++ch) h[ch] = pre(p0, ch) * (256 - c->w) + pre(p1, ch) * c->w;
+        }
+        return cache[slot].data();
+    };
+    uint8_t* d = out.pixels_.data();
     for (int y = 0; y < out.height_; ++y) {
         const Passo& r = rows[static_cast<size_t>(y)];
-        const uint8_t* l0 = src + static_cast<size_t>(r.a) * width_ * 4;
-        const uint8_t* l1 = src + static_cast<size_t>(r.b) * width_ * 4;
-        uint8_t* d = &out.pixels_[static_cast<size_t>(y) * out.width_ * 4];
-        for (int x = 0; x < out.width_; ++x, d += 4) {
-            const Passo& c = cols[static_cast<size_t>(x)];
-            const uint8_t* p[4] = {l0 + c.a * 4, l0 + c.b * 4, l1 + c.a * 4, l1 + c.b * 4};
-            const float w[4] = {(1 - c.w) * (1 - r.w), c.w * (1 - r.w), (1 - c.w) * r.w, c.w * r.w};
-            float a = 0, rgb[3] = {0, 0, 0};
-            for (int i = 0; i < 4; ++i) {
-                const float wa = w[i] * p[i][3];
-                a += wa;
-                for (int ch = 0; ch < 3; ++ch) rgb[ch] += wa * p[i][ch];
-            }
+        const uint32_t* h0 = horizontal(r.a);
+        const uint32_t* h1 = horizontal(r.b);
+        for (size_t i = 0; i < linha; i += 4, d += 4) {
+            uint32_t v[4];
+            for (int ch = 0; ch < 4; ++ch)
+                v[ch] = (h0[i + ch] * (256 - r.w) + h1[i + ch] * r.w + 32768) >> 16;
+            const uint32_t a = v[3];
+            d[3] = static_cast<uint8_t>(a);
             for (int ch = 0; ch < 3; ++ch)
                 d[ch] =
-                    a > 0 ? static_cast<uint8_t>(std::clamp(rgb[ch] / a + 0.5f, 0.0f, 255.0f)) : 0;
-            d[3] = static_cast<uint8_t>(std::clamp(a + 0.5f, 0.0f, 255.0f));
+                    a == 255 ? static_cast<uint8_t>(v[ch])
+                    : a == 0
+                        ? 0
+                        : static_cast<uint8_t>(std::min<uint32_t>(255, (v[ch] * 255 + a / 2) / a));
         }
     }
     return out;

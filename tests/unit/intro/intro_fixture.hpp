@@ -47,14 +47,15 @@ inline std::string historia(const std::vector<std::string>& falas) {
     return out + "]}";
 }
 
-// The cut-scene at 1280 x 720 over the shipped game data, with an overlay a
-// test can put its own story, voices and sounds in, and a sound service that
-// only records.
+// The cut-scene over the shipped game data, at half the design size (its
+// pictures are resampled to the screen's size: a smaller screen keeps the
+// tests quick), with an overlay a test can put its own story, voices and
+// sounds in, and a sound service that only records.
 class IntroTest : public ui_test::UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        gui().set_viewport_size({1280, 720});
+        gui().set_viewport_size(TELA);
         overlay = std::make_shared<support::MemorySource>();
         engine::GameData::instance().mount(overlay);
         audio = add<support::FakeAudio>();
@@ -80,10 +81,11 @@ class IntroTest : public ui_test::UiTest {
         return std::string(engine::utf8_prefix(l.text(), l.visible_characters()));
     }
     // A press in the middle of the picture, on nothing but the cut-scene.
-    void clicar_fundo() { click({640, 300}); }
+    void clicar_fundo() { click({TELA.x / 2, TELA.y * 0.4f}); }
     void clicar(engine::Control& c) { click(c.global_transform().xform(c.size() / 2.0f)); }
-    engine::Image quadro(int w = 1280, int hgt = 720) { return pixels(w, hgt); }
+    engine::Image quadro(int w, int hgt) { return pixels(w, hgt); }
 
+    static constexpr Vector2 TELA{640, 360};
     std::shared_ptr<support::MemorySource> overlay;
     support::FakeAudio* audio = nullptr;
     intro::IntroCena* cena = nullptr;

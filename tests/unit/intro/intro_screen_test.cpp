@@ -33,7 +33,7 @@ class Tela : public IntroTest {
 
 TEST_F(Tela, SkippingRecordsTheFlagAndOpensTheLobby) {
     EXPECT_FALSE(cena->revisao);
-    EXPECT_EQ(cena->global_rect(), (engine::Rect2{{0, 0}, {1280, 720}})) << "fills the screen";
+    EXPECT_EQ(cena->global_rect(), (engine::Rect2{{0, 0}, TELA})) << "fills the screen";
     key(engine::keys::ESCAPE);
     EXPECT_EQ(conta->flags_postas,
               (std::vector<std::pair<std::string, bool>>{{"intro_cidade", true}}));

@@ -16,8 +16,13 @@ using engine::Rect2;
 using engine::Vector2;
 using intro_teste::IntroTest;
 
+// At the design size, as a player sees it.
 class Quadros : public IntroTest {
   protected:
+    void SetUp() override {
+        IntroTest::SetUp();
+        gui().set_viewport_size({1280, 720});
+    }
     void salvar(const engine::Image& img, const char* nome) {
         std::filesystem::create_directories(support::shots_dir());
         EXPECT_TRUE(img.save_png((support::shots_dir() / nome).string()));
@@ -32,7 +37,7 @@ TEST_F(Quadros, FirstShotWithTheLineHalfTyped) {
     abrir();
     passar(1.1);
     ASSERT_FALSE(cena->fala_completa());
-    const engine::Image img = quadro();
+    const engine::Image img = quadro(1280, 720);
     ASSERT_FALSE(img.empty());
     salvar(img, "intro_cena_1.png");
     // The dialogue panel's dark fill at its middle-right, below the caption.
@@ -53,7 +58,7 @@ TEST_F(Quadros, LastShotWithItsButton) {
     key(engine::keys::SPACE);
     passar(0.5);
     ASSERT_TRUE(cena->fala_completa());
-    const engine::Image img = quadro();
+    const engine::Image img = quadro(1280, 720);
     salvar(img, "intro_cena_6.png");
     // The final button's emerald face, and the gold ring of the portrait.
     const engine::Button& b = cena->botao_final();
@@ -71,7 +76,7 @@ TEST_F(Quadros, WideAndSquareWindowsLetterboxTheCanvasOverCoveringArt) {
     struct Caso {
         Vector2 tela;
         const char* nome;
-    } casos[] = {{{1920, 1080}, "intro_cena_wide.png"}, {{1280, 960}, "intro_cena_4x3.png"}};
+    } casos[] = {{{1680, 720}, "intro_cena_wide.png"}, {{960, 720}, "intro_cena_4x3.png"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         gui().set_viewport_size(c.tela);
@@ -83,9 +88,12 @@ TEST_F(Quadros, WideAndSquareWindowsLetterboxTheCanvasOverCoveringArt) {
         const Vector2 painel = em(cena->lienzo(), {900, 645});
         EXPECT_LE(painel.y, c.tela.y);
         EXPECT_TRUE(ui_test::pixel_near(img, int(painel.x), int(painel.y), {0x16, 0x12, 0x10}, 12));
-        // Above and below the canvas the art still shows, not black bars.
+        // Beside or above the canvas the art still shows, not black bars.
         if (lienzo.position.y > 0) {
             EXPECT_GT(support::luma(img, int(c.tela.x / 2), int(lienzo.position.y / 2)), 30);
+        }
+        if (lienzo.position.x > 0) {
+            EXPECT_GT(support::luma(img, int(lienzo.position.x / 2), int(c.tela.y * 0.4f)), 30);
         }
     }
 }
