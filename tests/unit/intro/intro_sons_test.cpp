@@ -7,6 +7,7 @@
 #include "engine/core/game_data.hpp"
 #include "game/intro/intro_cena.hpp"
 #include "support/memory_source.hpp"
+#include "support/shipped_data.hpp"
 
 namespace {
 
@@ -47,6 +48,7 @@ TEST(IntroSons, LookupTriesTheNameThenItsReserveInExtensionOrder) {
 }
 
 TEST(IntroSons, TheShippedDataHasEverySoundTheShotsName) {
+    support::use_built_data();
     for (const IntroCena::Sons& s : IntroCena::SONS) {
         for (const char* nome : {s.ambiente, s.efeito}) {
             if (*nome == '\0') continue;
