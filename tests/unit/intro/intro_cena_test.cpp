@@ -8,6 +8,7 @@
 #include "engine/input/key_codes.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/color_rect.hpp"
+#include "game/hud/settings_window.hpp"
 #include "game/intro/atmosfera.hpp"
 #include "game/intro/seta_pulsante.hpp"
 #include "intro_fixture.hpp"
@@ -223,6 +224,25 @@ TEST_F(Cena, SkipEndsFromAnyShot) {
     ASSERT_EQ(fim.count(), 1u);
     EXPECT_TRUE(std::get<0>(fim.calls[0]));
     EXPECT_FALSE(cena->ambiente()->is_playing());
+}
+
+TEST_F(Cena, SoundOpensTheSettingsAboveAndEscapeThenClosesOnlyThem) {
+    abrir();
+    SignalSpy<bool> fim(cena->terminou);
+    clicar(cena->botao_som());
+    h.step();
+    auto* janela = dynamic_cast<hud::SettingsWindow*>(root()->find_child("SettingsWindow", true));
+    ASSERT_NE(janela, nullptr);
+    EXPECT_GT(janela->canvas_layer_level(), cena->canvas_layer_level());
+    const double t = cena->tempo();
+    passar(0.2);
+    EXPECT_GT(cena->tempo(), t) << "the cut-scene runs under the window";
+    teclar(engine::keys::ESCAPE);
+    h.step();
+    EXPECT_EQ(root()->find_child("SettingsWindow", true), nullptr);
+    EXPECT_EQ(fim.count(), 0u);
+    teclar(engine::keys::ESCAPE);
+    EXPECT_EQ(fim.count(), 1u);
 }
 
 TEST_F(Cena, ReviewModeGoesBackToTheLobbyAndLeavesTheAccountAlone) {
