@@ -125,7 +125,7 @@ class Chars : public engine::Node,
     }
 
     // --- Changes: made at once; those the server approves are sent when online ---
-    void set_flag(const std::string& nome, bool v = true);
+    void set_flag(const std::string& nome, bool v = true) override;
     void select(const std::string& cls) override;
     void set_look(const std::string& cls, const world::LookRecord& l,
                   std::function<void()> desfeito = {}) override;

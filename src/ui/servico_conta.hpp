@@ -77,6 +77,10 @@ class ServicoConta {
     // Records the stars and the best time of a finished stage in the account.
     virtual bool register_result(const std::string& fase_id, int64_t stars, double seconds) = 0;
 
+    // Sets an account flag at once and, while online, sends it; a refusal
+    // puts the former value back.
+    virtual void set_flag(const std::string& nome, bool v = true) = 0;
+
     // The service of the tree `quem` is in; null outside a tree or without one.
     static ServicoConta* de(const engine::Node& quem) {
         if (!quem.tree() || !quem.tree()->root()) return nullptr;

@@ -38,6 +38,8 @@ class ContaFalsa : public engine::Node, public ui::ServicoConta {
         double segundos;
     };
     std::vector<Resultado> resultados;
+    // Every set_flag, in order.
+    std::vector<std::pair<std::string, bool>> flags_postas;
 
     std::string classe_atual() const override { return conta.selected; }
     world::ClasseRecord info(const std::string& cls) const override { return conta.info(cls); }
@@ -81,6 +83,11 @@ class ContaFalsa : public engine::Node, public ui::ServicoConta {
     bool register_result(const std::string& fase_id, int64_t stars, double seconds) override {
         resultados.push_back({fase_id, stars, seconds});
         return conta.register_result(fase_id, stars, seconds);
+    }
+
+    void set_flag(const std::string& nome, bool v) override {
+        conta.set_flag(nome, v);
+        flags_postas.emplace_back(nome, v);
     }
 
     void responder(ui::ResultadoArvore r) {
