@@ -48,6 +48,7 @@ class Conta : public engine::Node, public ui::ServicoConta {
     void apply_tree(sim::Entity& e) const override { c.apply_tree(e); }
     bool fase_unlocked(const std::string& id) const override { return c.fase_unlocked(id); }
     bool register_result(const std::string&, int64_t, double) override { return false; }
+    void set_flag(const std::string&, bool) override {}
     std::shared_ptr<const std::optional<ui::ResultadoArvore>> salvar_arvore_solta(
         const std::string&, const world::ArvoreRecord&) override {
         return std::make_shared<std::optional<ui::ResultadoArvore>>(
@@ -72,6 +73,9 @@ class Conta : public engine::Node, public ui::ServicoConta {
     engine::Dictionary zona_alvo, current_fase;
     engine::Signal<> atualizada;
     bool in_hub = false;
+    engine::Dictionary& progress() override { return c.progress; }
+    int64_t stars_of(const std::string& id) const override { return c.stars_of(id); }
+    bool cidade_unlocked(const std::string& id) const override { return c.cidade_unlocked(id); }
 };
 
 engine::Dictionary dados(const std::string& rel) {

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "autoload/chars.hpp"
+#include "game/input/input2.hpp"
 #include "scenes/lobby/lobby.hpp"
 #include "software_frame.hpp"
 #include "tela_bench.hpp"
@@ -13,6 +14,7 @@ struct Tela : bench_support::TelaBench {
     scenes::Lobby* tela = nullptr;
 
     explicit Tela(engine::Renderer& r) : TelaBench("lobby") {
+        tree.root()->make_child<input::Input2>();
         auto* chars = tree.root()->make_child<autoload::Chars>();
         chars->conta.selected = "knight";
         chars->conta.avatar = 14;

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "autoload/chars.hpp"
+#include "game/input/input2.hpp"
 #include "scenes/personagem/personagem_screen.hpp"
 #include "software_frame.hpp"
 #include "tela_bench.hpp"
@@ -13,6 +14,7 @@ struct Tela : bench_support::TelaBench {
     scenes::PersonagemScreen* tela = nullptr;
 
     explicit Tela(engine::Renderer& r) : TelaBench("personagem") {
+        tree.root()->make_child<input::Input2>();
         tree.root()->make_child<autoload::Chars>()->conta.selected = "sorcerer";
         tela = tree.root()->make_child<scenes::PersonagemScreen>();
         assentar(r);

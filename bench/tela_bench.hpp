@@ -7,16 +7,16 @@
 
 #include "assar_peles.hpp"
 #include "engine/core/user_data.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/gui.hpp"
-#include "game/input/input2.hpp"
 #include "ui/assado_cache.hpp"
 
 namespace bench_support {
 
-// A menu screen's tree at 1280 x 720 with the input service and a user data
-// folder of its own; the benchmark adds its services and the screen, then
-// calls `assentar` before timing frames.
+// A screen's tree at 1280 x 720 over a user data folder of its own, which
+// goes with it. The screen's owner adds the services and the screen, then
+// calls `assentar` before measuring frames.
 struct TelaBench {
     std::filesystem::path usuario;
     engine::SceneTree tree;
@@ -28,18 +28,21 @@ struct TelaBench {
         std::filesystem::create_directories(usuario, ec);
         engine::UserData::set_root(usuario);
         engine::Gui::of(tree).set_viewport_size({1280, 720});
-        tree.root()->make_child<input::Input2>();
     }
     ~TelaBench() {
         ui::AssadoCache::desligar();
         std::error_code ec;
         std::filesystem::remove_all(usuario, ec);
     }
-    // Bakes the skins and lets the screen settle, as the game does.
+    TelaBench(const TelaBench&) = delete;
+    TelaBench& operator=(const TelaBench&) = delete;
+
+    // Bakes the skins and lets the screen settle for half a second.
     void assentar(engine::Renderer& r) {
         assar_peles(tree, r);
-        for (int i = 0; i < 30; ++i) tree.frame(1.0 / 60);
+        for (int i = 0; i < 30; ++i) quadro(r);
     }
+    // One frame, drawn on a cleared picture.
     void quadro(engine::Renderer& r) {
         tree.frame(1.0 / 60);
         r.clear(engine::Color(0, 0, 0, 1));

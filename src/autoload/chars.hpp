@@ -80,7 +80,7 @@ class Chars : public engine::Node,
     // The fields of the account, read and written in place.
     std::string& selected() { return conta.selected; }
     engine::Dictionary& data() override { return conta.data; }
-    engine::Dictionary& progress() { return conta.progress; }
+    engine::Dictionary& progress() override { return conta.progress; }
     engine::Dictionary& grimorio() override { return conta.grimorio; }
     int64_t& avatar() { return conta.avatar; }
     int64_t avatar_atual() const override { return conta.avatar; }
@@ -98,6 +98,7 @@ class Chars : public engine::Node,
     engine::Signal<const std::string&> selected_changed;
     engine::Signal<const std::string&>& sinal_selecao() override { return selected_changed; }
     void set_current_city(const std::string& city) override { current_city = city; }
+    std::string cidade_atual() const override { return current_city; }
     engine::Signal<const std::string&> tree_changed;
     engine::Signal<> atualizada;
     engine::Signal<>& sinal_atualizada() override { return atualizada; }
@@ -115,17 +116,17 @@ class Chars : public engine::Node,
     int64_t pontos_livres(const std::string& cls) const { return conta.pontos_livres(cls); }
     void apply_tree(sim::Entity& e) const override { conta.apply_tree(e); }
     void apply_to(sim::Entity& e) const override { conta.apply_to(e); }
-    int64_t stars_of(const std::string& fase_id) const { return conta.stars_of(fase_id); }
+    int64_t stars_of(const std::string& fase_id) const override { return conta.stars_of(fase_id); }
     bool fase_unlocked(const std::string& fase_id) const override {
         return conta.fase_unlocked(fase_id);
     }
     bool cidade_done(const std::string& city_id) const { return conta.cidade_done(city_id); }
-    bool cidade_unlocked(const std::string& city_id) const {
+    bool cidade_unlocked(const std::string& city_id) const override {
         return conta.cidade_unlocked(city_id);
     }
 
     // --- Changes: made at once; those the server approves are sent when online ---
-    void set_flag(const std::string& nome, bool v = true);
+    void set_flag(const std::string& nome, bool v = true) override;
     void select(const std::string& cls) override;
     void set_look(const std::string& cls, const world::LookRecord& l,
                   std::function<void()> desfeito = {}) override;

@@ -79,6 +79,10 @@ class ServicoConta {
     // Records the stars and the best time of a finished stage in the account.
     virtual bool register_result(const std::string& fase_id, int64_t stars, double seconds) = 0;
 
+    // Sets an account flag at once and, while online, sends it; a refusal
+    // puts the former value back.
+    virtual void set_flag(const std::string& nome, bool v = true) = 0;
+
     // The service of the tree `quem` is in; null outside a tree or without one.
     static ServicoConta* de(const engine::Node& quem) {
         if (!quem.tree() || !quem.tree()->root()) return nullptr;
@@ -99,6 +103,11 @@ class ServicoConta {
     // asker is gone; the answer lands in the returned slot.
     virtual std::shared_ptr<const std::optional<ResultadoReq>> pedir_solto(
         std::string op, engine::Dictionary args, std::function<void()> reverter = {}) = 0;
+    // Stage id -> {"stars", "best"} of the stages played.
+    virtual engine::Dictionary& progress() = 0;
+    // 0 to 3.
+    virtual int64_t stars_of(const std::string& fase_id) const = 0;
+    virtual bool cidade_unlocked(const std::string& city_id) const = 0;
 };
 
 }  // namespace ui

@@ -29,6 +29,9 @@ class ServicoSelecao {
         if (!quem.tree() || !quem.tree()->root()) return nullptr;
         return dynamic_cast<ServicoSelecao*>(quem.tree()->root()->find_child(NOME));
     }
+
+    // The city whose stages the world map shows ("" for the world view).
+    virtual std::string cidade_atual() const = 0;
 };
 
 }  // namespace ui

@@ -38,6 +38,8 @@ class ContaFalsa : public engine::Node, public ui::ServicoConta {
         double segundos;
     };
     std::vector<Resultado> resultados;
+    // Every set_flag, in order.
+    std::vector<std::pair<std::string, bool>> flags_postas;
 
     std::string classe_atual() const override { return conta.selected; }
     world::ClasseRecord info(const std::string& cls) const override { return conta.info(cls); }
@@ -96,6 +98,10 @@ class ContaFalsa : public engine::Node, public ui::ServicoConta {
             ui::ResultadoReq{false, "offline", engine::Dictionary{}});
     }
     engine::Signal<> atualizada;
+    void set_flag(const std::string& nome, bool v) override {
+        conta.set_flag(nome, v);
+        flags_postas.emplace_back(nome, v);
+    }
 
     void responder(ui::ResultadoArvore r) {
         ASSERT_TRUE(pendente);
@@ -123,6 +129,11 @@ class ContaFalsa : public engine::Node, public ui::ServicoConta {
         r.set("arvore", t);
         conta.data.set(cls, r);
         conta.selected = cls;
+    }
+    engine::Dictionary& progress() override { return conta.progress; }
+    int64_t stars_of(const std::string& fase_id) const override { return conta.stars_of(fase_id); }
+    bool cidade_unlocked(const std::string& city_id) const override {
+        return conta.cidade_unlocked(city_id);
     }
 };
 

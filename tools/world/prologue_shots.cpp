@@ -178,7 +178,7 @@ void silhouette_city(Canvas& c, int base, uint32_t col, bool lights, uint32_t se
 }
 
 void shot_cidade(Canvas& c) {
-    sky(c, 0x4a7ac8, 0xb8d8f0, 0, 110, 6);
+    sky(c, 0x4a7ac8, 0xb8d8f0, 0, 86, 6);
     c.disc(262, 28, 14, 0xfff0b0);
     c.disc(262, 28, 11, 0xffffe0);
     cloud(c, 60, 30, 1.4, 0xf4f8ff);
@@ -186,39 +186,38 @@ void shot_cidade(Canvas& c) {
     cloud(c, 300, 52, 0.8, 0xf4f8ff);
     // Far hills, then the houses around the square.
     for (int x = 0; x < W; ++x) {
-        int h = 92 + int(10 * std::sin(x * 0.02) + 6 * std::sin(x * 0.05 + 1));
-        c.rect(x, h, x + 1, 112, x % 3 ? 0x5a8a5a : 0x4a7a4a);
+        int h = 70 + int(8 * std::sin(x * 0.02) + 5 * std::sin(x * 0.05 + 1));
+        c.rect(x, h, x + 1, 90, x % 3 ? 0x5a8a5a : 0x4a7a4a);
     }
     const uint32_t walls[] = {0xe8d6ae, 0xd8c4a0, 0xf0e0c0, 0xc8b08a};
     const uint32_t roofs[] = {0xa83a2a, 0x8a3a2a, 0x5a6a9a, 0xb0502a};
     int x = -6;
     for (int i = 0; x < W; ++i) {
-        int w = 30 + int(hash(i, 1, 3) % 14u), h = 34 + int(hash(i, 2, 3) % 20u);
-        house(c, x, 124, w, h, walls[i % 4], roofs[(i + 1) % 4], false);
+        int w = 30 + int(hash(i, 1, 3) % 14u), h = 30 + int(hash(i, 2, 3) % 18u);
+        house(c, x, 98, w, h, walls[i % 4], roofs[(i + 1) % 4], false);
         x += w + 6;
     }
-    cobbles(c, 124, 0x9a968e);
-    paint::canopy(c, 30, 108, 16, 0x3f8a3a, 7, 6);
-    paint::trunk(c, 30, 116, 134, 3);
-    paint::canopy(c, 292, 106, 17, 0x357a34, 8, 6);
-    paint::trunk(c, 292, 116, 136, 3);
-    fountain(c, 160, 150);
+    cobbles(c, 98, 0x9a968e);
+    paint::canopy(c, 30, 84, 16, 0x3f8a3a, 7, 6);
+    paint::trunk(c, 30, 92, 110, 3);
+    paint::canopy(c, 292, 82, 17, 0x357a34, 8, 6);
+    paint::trunk(c, 292, 92, 112, 3);
+    fountain(c, 160, 116);
     // Banners and townsfolk.
     for (int bx : {80, 240}) {
-        c.line(bx, 124, bx, 84, 1.5, 0x5c3a20);
-        c.poly(
-            {{bx + 1.0, 86}, {bx + 14.0, 88}, {bx + 14.0, 104}, {bx + 7.0, 100}, {bx + 1.0, 104}},
-            pal::SANGUE);
-        c.disc(bx + 7.5, 93, 2.5, pal::OURO);
+        c.line(bx, 98, bx, 58, 1.5, 0x5c3a20);
+        c.poly({{bx + 1.0, 60}, {bx + 14.0, 62}, {bx + 14.0, 78}, {bx + 7.0, 74}, {bx + 1.0, 78}},
+               pal::SANGUE);
+        c.disc(bx + 7.5, 67, 2.5, pal::OURO);
     }
     const uint32_t folk[] = {0x5a4ab0, 0x9b2a22, 0x3f8a3a, 0x7a5a3a, 0x2e6fd1};
     for (int i = 0; i < 7; ++i)
-        figure(c, 40 + i * 40 + int(hash(i, 1, 9) % 10u), 140 + int(hash(i, 2, 9) % 30u),
+        figure(c, 40 + i * 40 + int(hash(i, 1, 9) % 10u), 106 + int(hash(i, 2, 9) % 16u),
                14 + int(hash(i, 3, 9) % 6u), folk[i % 5], 4);
 }
 
 void shot_ceu(Canvas& c) {
-    sky(c, 0x12081e, 0x7a2a3a, 0, 150, 7);
+    sky(c, 0x12081e, 0x7a2a3a, 0, 124, 7);
     stars(c, 90, 11);
     // The sky torn open: a jagged crack of white light with a glow round it.
     std::vector<Pt> crack;
@@ -236,22 +235,22 @@ void shot_ceu(Canvas& c) {
     // The falling star and its trail.
     for (int i = 0; i < 40; ++i) {
         double t = i / 39.0;
-        c.disc(150 + t * 110, 50 + t * 70, 2 + t * 7, mix(0x7a2a1a, 0xf8a030, t),
+        c.disc(150 + t * 110, 50 + t * 46, 2 + t * 7, mix(0x7a2a1a, 0xf8a030, t),
                int(80 + 170 * t));
     }
-    explosion_ball(c, 262, 122, 10, 13);
-    c.glow(262, 122, 40, 0xf8a030, 120);
-    silhouette_city(c, 170, 0x0c0810, true, 14);
-    c.rect(0, 170, W, H, 0x0c0810);
+    explosion_ball(c, 262, 98, 10, 13);
+    c.glow(262, 98, 40, 0xf8a030, 120);
+    silhouette_city(c, 124, 0x0c0810, true, 14);
+    c.rect(0, 124, W, H, 0x0c0810);
 }
 
 void shot_impacto(Canvas& c) {
     sky(c, 0x3a0a08, 0xe86a20, 0, 180, 8);
-    explosion_ball(c, 170, 150, 95, 21);
+    explosion_ball(c, 170, 104, 80, 21);
     // The shock ring running over the ground.
     for (int i = 0; i < 200; ++i) {
         double a = 2 * PI * i / 200;
-        c.disc(170 + std::cos(a) * 150, 160 + std::sin(a) * 22, 2.5, 0xfff0c0, 200);
+        c.disc(170 + std::cos(a) * 150, 116 + std::sin(a) * 18, 2.5, 0xfff0c0, 200);
     }
     // Buildings torn apart at both sides, and flying rubble.
     for (int s : {0, 1}) {
@@ -261,7 +260,7 @@ void shot_impacto(Canvas& c) {
     }
     for (int i = 0; i < 26; ++i) {
         double a = PI + PI * hash01(i, 1, 22), d = 60 + 120 * hash01(i, 2, 22);
-        double x = 170 + std::cos(a) * d, y = 150 + std::sin(a) * d * 0.7;
+        double x = 170 + std::cos(a) * d, y = 110 + std::sin(a) * d * 0.5;
         double s = 2 + 4 * hash01(i, 3, 22);
         c.poly({{x, y - s}, {x + s, y}, {x, y + s * 0.7}, {x - s * 0.8, y}}, 0x2a120a);
         c.put(int(x - s * 0.3), int(y - s * 0.4), 0xf8a030);
@@ -269,22 +268,22 @@ void shot_impacto(Canvas& c) {
 }
 
 void shot_cratera(Canvas& c) {
-    sky(c, 0x060a18, 0x2a2a44, 0, 110, 6);
-    stars(c, 80, 31);
+    sky(c, 0x060a18, 0x2a2a44, 0, 78, 6);
+    stars(c, 62, 31);
     c.disc(60, 30, 9, 0xd8d8e8);
     c.disc(64, 27, 8, 0x0a0e1e);
     // Scorched plain.
-    for (int y = 100; y < H; ++y)
+    for (int y = 70; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             double n = value_noise(x, y, 12, 32);
             c.put(x, y, n < 0.4 ? 0x1e1a1c : n < 0.7 ? 0x2a2426 : 0x3a3234);
         }
     // The crater: rim, inner slope, and the glow of what wakes at its bottom.
-    c.ellipse(160, 132, 136, 38, 0x4a4040);
-    c.ellipse(160, 134, 128, 33, 0x140e10);
-    for (int y = 100; y < 170; ++y)
+    c.ellipse(160, 98, 136, 34, 0x4a4040);
+    c.ellipse(160, 100, 128, 29, 0x140e10);
+    for (int y = 70; y < 132; ++y)
         for (int x = 30; x < 290; ++x) {
-            double dx = (x - 160) / 128.0, dy = (y - 138) / 30.0, d = std::sqrt(dx * dx + dy * dy);
+            double dx = (x - 160) / 128.0, dy = (y - 103) / 26.0, d = std::sqrt(dx * dx + dy * dy);
             if (d < 1 && dy > -0.9)
                 c.px(x, y,
                      d < 0.35   ? 0xa0302a
@@ -292,48 +291,48 @@ void shot_cratera(Canvas& c) {
                                 : 0x2a0e1a,
                      int(255 * (1 - d)));
         }
-    c.glow(160, 138, 60, 0xc04a4a, 90);
+    c.glow(160, 103, 60, 0xc04a4a, 90);
     // Two eyes, open.
     for (int s : {-1, 1}) {
-        c.poly({{160 + s * 10.0, 136},
-                {160 + s * 20.0, 132},
-                {160 + s * 24.0, 137},
-                {160 + s * 12.0, 139}},
+        c.poly({{160 + s * 10.0, 101},
+                {160 + s * 20.0, 97},
+                {160 + s * 24.0, 102},
+                {160 + s * 12.0, 104}},
                0xffd040);
-        c.rect(160 + s * 17, 133, 160 + s * 17 + 2, 139, 0x401008);
-        c.glow(160 + s * 17, 136, 10, 0xffa030, 120);
+        c.rect(160 + s * 17, 98, 160 + s * 17 + 2, 104, 0x401008);
+        c.glow(160 + s * 17, 101, 10, 0xffa030, 120);
     }
     // Smoke rising and rubble on the rim.
     for (int i = 0; i < 8; ++i)
-        c.ellipse(60 + i * 30 + hash01(i, 1, 33) * 10, 90 - hash01(i, 2, 33) * 30, 14, 8, 0x3a3a48,
+        c.ellipse(60 + i * 30 + hash01(i, 1, 33) * 10, 64 - hash01(i, 2, 33) * 24, 14, 8, 0x3a3a48,
                   110);
     for (int i = 0; i < 14; ++i)
-        paint::boulder(c, 20 + i * 20 + hash01(i, 3, 33) * 6, 150 + hash01(i, 4, 33) * 16,
-                       32 + i * 20 + hash01(i, 3, 33) * 6, 160 + hash01(i, 4, 33) * 16, 0x4a4244);
+        paint::boulder(c, 20 + i * 20 + hash01(i, 3, 33) * 6, 118 + hash01(i, 4, 33) * 12,
+                       32 + i * 20 + hash01(i, 3, 33) * 6, 128 + hash01(i, 4, 33) * 12, 0x4a4244);
 }
 
 void shot_herois(Canvas& c) {
-    sky(c, 0x2a1a3a, 0xd87a4a, 0, 120, 7);
-    c.disc(250, 104, 22, 0xf8c070);
-    c.disc(250, 104, 18, 0xffe0a0);
+    sky(c, 0x2a1a3a, 0xd87a4a, 0, 96, 7);
+    c.disc(250, 78, 22, 0xf8c070);
+    c.disc(250, 78, 18, 0xffe0a0);
     // Ridges fading into the distance, then the road to the crater's glow.
     for (int layer = 0; layer < 3; ++layer) {
         uint32_t col = mix(0x5a3a5a, 0x1a1020, layer / 2.0);
         for (int x = 0; x < W; ++x) {
-            int h = 96 + layer * 14 + int(8 * std::sin(x * (0.02 + layer * 0.01) + layer * 2));
+            int h = 70 + layer * 12 + int(7 * std::sin(x * (0.02 + layer * 0.01) + layer * 2));
             c.rect(x, h, x + 1, H, col);
         }
     }
-    c.glow(270, 140, 60, 0xc04a4a, 110);
-    for (int y = 130; y < H; ++y) {
-        double t = (y - 130) / 50.0;
-        c.rect(int(150 - t * 90), y, int(190 + t * 60), y + 1, mix(0x3a2a2a, 0x4a3a30, t));
+    c.glow(270, 104, 60, 0xc04a4a, 110);
+    for (int y = 98; y < H; ++y) {
+        double t = (y - 98) / 82.0;
+        c.rect(int(150 - t * 110), y, int(190 + t * 80), y + 1, mix(0x3a2a2a, 0x4a3a30, t));
     }
     const int gear[] = {0, 1, 2, 3};
-    for (int i = 0; i < 4; ++i) figure(c, 120 + i * 30, 172 - i * 6, 46 - i * 5, 0x100a10, gear[i]);
+    for (int i = 0; i < 4; ++i) figure(c, 120 + i * 30, 124 - i * 6, 40 - i * 5, 0x100a10, gear[i]);
     // A band of mist over the road.
     for (int i = 0; i < 14; ++i)
-        c.ellipse(hash01(i, 1, 41) * W, 150 + hash01(i, 2, 41) * 20, 40, 5, 0xc8b8c8, 60);
+        c.ellipse(hash01(i, 1, 41) * W, 122 + hash01(i, 2, 41) * 14, 40, 5, 0xc8b8c8, 60);
 }
 
 void shot_rei(Canvas& c) {

@@ -166,6 +166,77 @@ Image Image::get_region(Rect2i region) const {
     return out;
 }
 
+Image Image::resampled(Rect2 source, int width, int height) const {
+    Image out(std::max(0, width), std::max(0, height));
+    if (empty() || out.empty() || !(source.size.x > 0) || !(source.size.y > 0)) return out;
+    // Per destination column (or row): the two source columns and the weight
+    // of the second, in 1/256.
+    struct Passo {
+        int a, b;
+        uint32_t w;
+    };
+    auto passos = [](float origem, float tam, int n, int limite) {
+        std::vector<Passo> v(static_cast<size_t>(n));
+        const float k = tam / static_cast<float>(n);
+        for (int i = 0; i < n; ++i) {
+            float f = origem + (static_cast<float>(i) + 0.5f) * k - 0.5f;
+            f = std::clamp(f, 0.0f, static_cast<float>(limite - 1));
+            const int a = static_cast<int>(f);
+            v[static_cast<size_t>(i)] = {
+                a, std::min(a + 1, limite - 1),
+                static_cast<uint32_t>((f - static_cast<float>(a)) * 256.0f)};
+        }
+        return v;
+    };
+    const std::vector<Passo> cols = passos(source.position.x, source.size.x, out.width_, width_);
+    const std::vector<Passo> rows = passos(source.position.y, source.size.y, out.height_, height_);
+    // Colours weighted by alpha, so transparent neighbours never darken an edge.
+    auto pre = [](const uint8_t* p, int ch) {
+        return ch == 3 ? uint32_t(p[3]) : (uint32_t(p[ch]) * p[3] + 127) / 255;
+    };
+    // A source row interpolated across: premultiplied RGBA in 1/256 steps.
+    // Neighbouring output rows read the same source rows, so two are kept.
+    const size_t linha = static_cast<size_t>(out.width_) * 4;
+    std::vector<uint32_t> cache[2] = {std::vector<uint32_t>(linha), std::vector<uint32_t>(linha)};
+    int guardada[2] = {-1, -1};
+    auto horizontal = [&](int sy) -> const uint32_t* {
+        for (int i = 0; i < 2; ++i)
+            if (guardada[i] == sy) return cache[i].data();
+        const int slot =
+            guardada[0] == -1 || (guardada[1] != -1 && guardada[0] < guardada[1]) ? 0 : 1;
+        guardada[slot] = sy;
+        uint32_t* h = cache[slot].data();
+        const uint8_t* l = pixels_.data() + static_cast<size_t>(sy) * width_ * 4;
+        const Passo* c = cols.data();
+        for (int x = 0; x < out.width_; ++x, ++c, h += 4) {
+            const uint8_t* p0 = l + c->a * 4;
+            const uint8_t* p1 = l + c->b * 4;
+            for (int ch = 0; ch < 4; ++ch) h[ch] = pre(p0, ch) * (256 - c->w) + pre(p1, ch) * c->w;
+        }
+        return cache[slot].data();
+    };
+    uint8_t* d = out.pixels_.data();
+    for (int y = 0; y < out.height_; ++y) {
+        const Passo& r = rows[static_cast<size_t>(y)];
+        const uint32_t* h0 = horizontal(r.a);
+        const uint32_t* h1 = horizontal(r.b);
+        for (size_t i = 0; i < linha; i += 4, d += 4) {
+            uint32_t v[4];
+            for (int ch = 0; ch < 4; ++ch)
+                v[ch] = (h0[i + ch] * (256 - r.w) + h1[i + ch] * r.w + 32768) >> 16;
+            const uint32_t a = v[3];
+            d[3] = static_cast<uint8_t>(a);
+            for (int ch = 0; ch < 3; ++ch)
+                d[ch] =
+                    a == 255 ? static_cast<uint8_t>(v[ch])
+                    : a == 0
+                        ? 0
+                        : static_cast<uint8_t>(std::min<uint32_t>(255, (v[ch] * 255 + a / 2) / a));
+        }
+    }
+    return out;
+}
+
 void Image::make_opaque(Rect2i area) {
     area = area.intersection(Rect2i{{0, 0}, {width_, height_}});
     for (int y = area.position.y; y < area.position.y + area.size.y; ++y) {

@@ -59,6 +59,10 @@ class Image {
     int coverage_words() const { return (width_ + 63) / 64; }
 
     Image get_region(Rect2i region) const;
+    // `source` (in pixels, fractions allowed) resampled to `width` x `height`
+    // with bilinear filtering, edges clamped and colours weighted by alpha:
+    // a smooth scaled copy made once, drawn afterwards without scaling.
+    Image resampled(Rect2 source, int width, int height) const;
     // Sets the alpha of every pixel of `area` (what lies inside the image) to 255.
     void make_opaque(Rect2i area);
     // Sets to 255 the alpha of every pixel the triangle filler covers with the

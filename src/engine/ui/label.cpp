@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/utf8.hpp"
 #include "engine/render/font.hpp"
 #include "engine/ui/theme.hpp"
 
@@ -57,6 +58,13 @@ void Label::set_outline_size(int size) {
 }
 void Label::set_outline_color(Color c) {
     outline_color_ = c;
+    queue_redraw();
+}
+
+void Label::set_visible_characters(int count) {
+    count = std::max(-1, count);
+    if (count == visible_chars_) return;
+    visible_chars_ = count;
     queue_redraw();
 }
 
@@ -137,13 +145,23 @@ void Label::on_draw(DrawList& list) {
     style.outline_size = outline_size();
     style.outline_color = outline_color();
     Color color = font_color();
+    // Where each line starts in the text, for counting visible characters.
+    size_t pos = 0;
     for (const auto& l : ls) {
         float w = f->string_width(l);
         float x = 0.0f;
         if (h_align_ == HorizontalAlignment::Center) x = std::floor((size().x - w) / 2.0f);
         if (h_align_ == HorizontalAlignment::Right) x = size().x - w;
-        if (!l.empty())
-            list.draw_string(*f, {x, y + static_cast<float>(f->ascent())}, l, color, style);
+        std::string_view shown = l;
+        if (visible_chars_ >= 0) {
+            size_t at = text_.find(l, pos);
+            if (at == std::string::npos) at = pos;
+            int before = utf8_length(std::string_view(text_).substr(0, std::min(at, text_.size())));
+            shown = utf8_prefix(l, std::max(0, visible_chars_ - before));
+            pos = std::min(text_.size(), at + l.size());
+        }
+        if (!shown.empty())
+            list.draw_string(*f, {x, y + static_cast<float>(f->ascent())}, shown, color, style);
         y += line_h;
     }
     if (clip_text_) list.pop_clip();

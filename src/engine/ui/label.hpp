@@ -46,6 +46,11 @@ class Label : public Control {
     // The lines as drawn at the current width.
     std::vector<std::string> lines() const;
 
+    // Draws only the first `count` characters (code points) of the text, laid
+    // out as the whole text is, so typed-out text never rewraps; -1 draws all.
+    void set_visible_characters(int count);
+    int visible_characters() const { return visible_chars_; }
+
   protected:
     Vector2 get_minimum_size() const override;
     void on_draw(DrawList& list) override;
@@ -64,6 +69,7 @@ class Label : public Control {
     VerticalAlignment v_align_ = VerticalAlignment::Top;
     bool wrap_ = false;
     bool clip_text_ = false;
+    int visible_chars_ = -1;
 
     // Layout asks for the lines and the minimum size many times over while a
     // screen is built; measuring text is the costly part, so the last answer

@@ -29,6 +29,11 @@ void TextureRect::set_flip_h(bool on) {
     flip_h_ = on;
     queue_redraw();
 }
+void TextureRect::set_smooth_bake(bool on) {
+    bake_ = on;
+    if (!on) baked_.reset();
+    queue_redraw();
+}
 void TextureRect::set_flip_v(bool on) {
     flip_v_ = on;
     queue_redraw();
@@ -79,6 +84,24 @@ void TextureRect::on_draw(DrawList& list) {
     if (!texture_) return;
     Rect2 target, source;
     placement(target, source);
+    const Vector2i px{static_cast<int>(std::lround(target.size.x)),
+                      static_cast<int>(std::lround(target.size.y))};
+    if (bake_ && !flip_v_ && texture_->image() && px.x > 0 && px.y > 0 &&
+        (px.x != std::lround(source.size.x) || px.y != std::lround(source.size.y))) {
+        if (!baked_ || baked_from_ != texture_.get() || baked_size_ != px ||
+            baked_source_ != source) {
+            baked_ = Texture::from_image(texture_->image()->resampled(source, px.x, px.y));
+            baked_from_ = texture_.get();
+            baked_size_ = px;
+            baked_source_ = source;
+        }
+        const Vector2 at{std::floor(target.position.x), std::floor(target.position.y)};
+        list.draw_texture_rect(baked_, Rect2{at, Vector2(float(px.x), float(px.y))},
+                               Color(1, 1, 1, 1), flip_h_);
+        return;
+    }
+    baked_.reset();
+    baked_from_ = nullptr;
     if (flip_v_) {
         source.position.y += source.size.y;
         source.size.y = -source.size.y;

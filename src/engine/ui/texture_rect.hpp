@@ -35,6 +35,14 @@ class TextureRect : public Control {
     void set_flip_v(bool on);
     // Where the picture lands (target) and which part of it (source), for the current size.
     void placement(Rect2& target, Rect2& source) const;
+    // Draws a copy of the picture resampled smoothly to its size on screen (in
+    // this control's coordinates), made again when the size, the picture or
+    // the placement change: smooth scaling of a large, still picture for the
+    // price of a plain pixel copy per frame on the software renderer. Pictures
+    // without CPU pixels, and vertical flips, draw as usual.
+    void set_smooth_bake(bool on);
+    // The resampled copy in use (null when none is).
+    const std::shared_ptr<Texture>& baked() const { return baked_; }
 
   protected:
     Vector2 get_minimum_size() const override;
@@ -46,6 +54,11 @@ class TextureRect : public Control {
     ExpandMode expand_ = ExpandMode::KeepSize;
     bool flip_h_ = false;
     bool flip_v_ = false;
+    bool bake_ = false;
+    std::shared_ptr<Texture> baked_;
+    const Texture* baked_from_ = nullptr;
+    Rect2 baked_source_;
+    Vector2i baked_size_;
 };
 
 }  // namespace engine

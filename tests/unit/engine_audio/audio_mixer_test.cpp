@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio/audio_decoder.hpp"
 #include "engine/audio/audio_output.hpp"
 #include "engine/audio/ogg_decoder.hpp"
 #include "engine/audio/wav_decoder.hpp"
@@ -195,6 +196,19 @@ TEST(AudioDecoders, WavKeepsRateChannelsAndSamples) {
     for (std::string bad :
          {std::string(), std::string("RIFF1234WAVE"), wav16(1, 8000, {1, 2}).substr(0, 30)}) {
         AudioLoadResult b = WavDecoder::decode(bad);
+        EXPECT_FALSE(b.ok);
+        EXPECT_FALSE(b.error.empty());
+    }
+}
+
+TEST(AudioDecoders, TheFormatIsToldByTheContents) {
+    AudioLoadResult wav = AudioDecoder::decode(wav16(1, 8000, {5, 6, 7}));
+    ASSERT_TRUE(wav.ok) << wav.error;
+    EXPECT_EQ(wav.stream->frames(), 3u);
+    // MP3 (with or without its tag) and anything else: a clear failure.
+    for (std::string bad : {std::string(), std::string("ID3\x04\0\0\0\0\0\0"),
+                            std::string("\xff\xfb\x90\x64", 4), std::string("RIFF")}) {
+        AudioLoadResult b = AudioDecoder::decode(bad);
         EXPECT_FALSE(b.ok);
         EXPECT_FALSE(b.error.empty());
     }

@@ -52,6 +52,37 @@ TEST(ImagePixels, SilhouetteAndBlurStayInsideTheirCell) {
     EXPECT_LT(sil.get_rgba(3, 1) & 0xFF, 255u);
 }
 
+TEST(ImagePixels, ResampledIsSmoothClampedAndWeightedByAlpha) {
+    // Black and white halves, scaled four times: the seam blends, the far
+    // ends keep their colours, and a region can be cut from the middle.
+    Image src(2, 1);
+    src.set_pixel(0, 0, Color(0, 0, 0, 1));
+    src.set_pixel(1, 0, Color(1, 1, 1, 1));
+    Image big = src.resampled({{0, 0}, {2, 1}}, 8, 4);
+    ASSERT_EQ(big.width(), 8);
+    ASSERT_EQ(big.height(), 4);
+    EXPECT_EQ(big.get_rgba(0, 2), 0x000000FFu);
+    EXPECT_EQ(big.get_rgba(7, 2), 0xFFFFFFFFu);
+    const int r3 = int(big.get_rgba(3, 0) >> 24), r4 = int(big.get_rgba(4, 0) >> 24);
+    EXPECT_GT(r3, 40);
+    EXPECT_LT(r3, r4);
+    EXPECT_LT(r4, 215);
+    EXPECT_EQ(big.get_rgba(3, 0), big.get_rgba(3, 3)) << "rows alike";
+    EXPECT_EQ(src.resampled({{1, 0}, {1, 1}}, 3, 3).get_rgba(1, 1), 0xFFFFFFFFu);
+
+    // A transparent neighbour lowers the alpha, never darkens the colour.
+    Image red(2, 1);
+    red.set_pixel(0, 0, Color(1, 0, 0, 1));
+    Image half = red.resampled({{0, 0}, {2, 1}}, 4, 1);
+    EXPECT_EQ(half.get_rgba(2, 0) >> 8, 0xFF0000u);
+    EXPECT_LT(half.get_rgba(2, 0) & 0xFF, 255u);
+    EXPECT_GT(half.get_rgba(2, 0) & 0xFF, 0u);
+
+    EXPECT_TRUE(src.resampled({{0, 0}, {0, 1}}, 4, 4).get_used_rect().size.x == 0);
+    EXPECT_TRUE(Image().resampled({{0, 0}, {1, 1}}, 4, 4).get_used_rect().size.x == 0);
+    EXPECT_TRUE(src.resampled({{0, 0}, {2, 1}}, 0, 4).empty());
+}
+
 TEST(ImageGenerators, GradientsFollowTheirStops) {
     std::vector<engine::GradientStop> stops = {
         {0.0f, Color(1, 0, 0, 1)}, {0.5f, Color(0, 1, 0, 1)}, {1.0f, Color(0, 0, 1, 0)}};

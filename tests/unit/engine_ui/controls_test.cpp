@@ -1,5 +1,6 @@
 #include <SDL_scancode.h>
 
+#include "engine/core/utf8.hpp"
 #include "engine/render/font.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/button.hpp"
@@ -13,6 +14,7 @@
 #include "ui_fixture.hpp"
 
 using engine::Color;
+using engine::Image;
 using engine::Rect2;
 using engine::Vector2;
 using testing_support::SignalSpy;
@@ -393,6 +395,84 @@ TEST_F(Texts, ClippedLabelNeedsNoWidth) {
     EXPECT_GT(l->combined_minimum_size().x, 50.0f);
     l->set_clip_text(true);
     EXPECT_EQ(l->combined_minimum_size().x, 0.0f);
+}
+
+TEST_F(Texts, VisibleCharactersTypeOutWithoutRewrapping) {
+    auto* l = add<engine::Label>("L", "uma frase que quebra em linhas");
+    l->set_autowrap(true);
+    l->set_custom_minimum_size({90, 0});
+    l->set_size({90, 0});
+    const std::vector<std::string> inteiras = l->lines();
+    ASSERT_GE(inteiras.size(), 3u);
+    // The drawn pieces, with where each starts: the lines stay where the
+    // whole text puts them while only a prefix is shown.
+    auto desenhado = [&] {
+        std::vector<std::pair<std::string, float>> out;
+        auto rec = record();
+        for (const auto& c : rec.calls())
+            if (c.kind == engine::DrawKind::TEXT && c.part == engine::TextPart::FILL)
+                out.emplace_back(c.text, c.bounds().position.y);
+        return out;
+    };
+    const auto todo = desenhado();
+    ASSERT_EQ(todo.size(), inteiras.size());
+
+    const int primeira = engine::utf8_length(inteiras[0]);
+    struct Caso {
+        int visiveis;
+        std::vector<std::string> esperado;
+    } casos[] = {
+        {0, {}},
+        {2, {inteiras[0].substr(0, 2)}},
+        {primeira, {inteiras[0]}},
+        // The blank the wrap dropped counts: the second line starts after it.
+        {primeira + 2, {inteiras[0], inteiras[1].substr(0, 1)}},
+        {-1, inteiras},
+        {1000, inteiras},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.visiveis);
+        l->set_visible_characters(c.visiveis);
+        const auto got = desenhado();
+        ASSERT_EQ(got.size(), c.esperado.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].first, c.esperado[i]);
+            EXPECT_FLOAT_EQ(got[i].second, todo[i].second);
+        }
+        EXPECT_EQ(l->lines(), inteiras);
+    }
+}
+
+TEST_F(Texts, SmoothBakeDrawsAScaledCopyMadeOncePerSize) {
+    Image src(2, 2, Color(0, 0, 0, 1));
+    src.set_pixel(1, 0, Color(1, 1, 1, 1));
+    src.set_pixel(1, 1, Color(1, 1, 1, 1));
+    auto* r = add<engine::TextureRect>("Quadro");
+    r->set_texture(engine::Texture::from_image(src));
+    r->set_expand_mode(engine::TextureRect::ExpandMode::IgnoreSize);
+    r->set_smooth_bake(true);
+    r->set_rect({{0, 0}, {80, 40}});
+    engine::Image img = pixels();
+    ASSERT_NE(r->baked(), nullptr);
+    EXPECT_EQ(r->baked()->size(), (Vector2{80, 40}));
+    const engine::Texture* feito = r->baked().get();
+    // The seam between black and white is a gradient, not a step.
+    int meios = 0;
+    for (int x = 0; x < 80; ++x) {
+        const int v = ui_test::rgb_at(img, x, 20).r;
+        meios += v > 20 && v < 235;
+    }
+    EXPECT_GE(meios, 10);
+    r->queue_redraw();
+    pixels();
+    EXPECT_EQ(r->baked().get(), feito) << "kept while nothing changes";
+    r->set_size({40, 40});
+    pixels();
+    EXPECT_EQ(r->baked()->size(), (Vector2{40, 40}));
+    // At the picture's own size there is nothing to bake.
+    r->set_size({2, 2});
+    pixels();
+    EXPECT_EQ(r->baked(), nullptr);
 }
 
 TEST(TextureRectPlacement, ModesTable) {
