@@ -235,6 +235,18 @@ void blend_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* given)
                       mod, m);
         }
     }
+    // The last few pixels in groups through a copy of them: each pixel's
+    // result is its own, and the padding (transparent) changes nothing.
+    for (; i < n; i += 4) {
+        alignas(16) uint32_t s4[4] = {}, d4[4] = {};
+        const int left = std::min(4, n - i);
+        for (int k = 0; k < left; ++k) {
+            s4[k] = word(src + (i + k) / Repeat);
+            d4[k] = dst[i + k];
+        }
+        put4<Add>(d4, to_argb4(_mm_load_si128(reinterpret_cast<const __m128i*>(s4))), mod, m);
+        for (int k = 0; k < left; ++k) dst[i + k] = d4[k];
+    }
 #endif
     for (; i < n; ++i) dst[i] = put_one<Add>(to_argb(word(src + i / Repeat)), dst[i], mod);
 }
@@ -373,6 +385,15 @@ void SoftwareBlitter::translucent_row(uint32_t* dst, int n, uint32_t c, uint32_t
     }
 }
 
+void SoftwareBlitter::set_row(uint32_t* dst, int n, uint32_t v) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i vv = _mm_set1_epi32(static_cast<int>(v));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), vv);
+#endif
+    for (; i < n; ++i) dst[i] = v;
+}
+
 void SoftwareBlitter::add_row(uint32_t* dst, int n, uint32_t rgb) {
     int i = 0;
 #if defined(__SSE2__)
@@ -404,7 +425,7 @@ void SoftwareBlitter::fill(uint32_t* target, int pitch_pixels, Rect2i clip, Rect
         if (blend == BlendMode::ADD) {
             add_row(out, n, colour);
         } else if (a == 255) {
-            std::fill(out, out + n, 0xFF000000u | colour);
+            set_row(out, n, 0xFF000000u | colour);
         } else {
             translucent_row(out, n, (a << 24) | colour, 255 - a, Under::DIV255);
         }
