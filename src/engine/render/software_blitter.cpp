@@ -137,6 +137,15 @@ inline __m128i to_argb4(__m128i v) {
                                      _mm_slli_epi32(_mm_and_si128(v, low), 16)));
 }
 
+// Four target pixels `d` under four ARGB source pixels `s`, every one through
+// the arithmetic (which leaves opaque and empty ones as the shortcuts do).
+inline __m128i blended4(__m128i s, __m128i d, const uint32_t* mod, __m128i m) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = blend_two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod, m);
+    __m128i hi = blend_two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod, m);
+    return _mm_packus_epi16(lo, hi);
+}
+
 // Four target pixels under four ARGB source pixels. Pixel art is opaque or
 // empty pixel by pixel: such groups need no arithmetic, a copy or a choice
 // between source and target (untinted only).
@@ -163,9 +172,7 @@ inline void blend4(uint32_t* at, __m128i s, const uint32_t* mod, __m128i m) {
     } else {
         d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     }
-    __m128i lo = blend_two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod, m);
-    __m128i hi = blend_two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod, m);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(lo, hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), blended4(s, d, mod, m));
 }
 #endif
 
@@ -179,16 +186,21 @@ inline __m128i added_two(__m128i s, bool modulated, __m128i mod) {
     return div255x8(_mm_mullo_epi16(s, _mm_and_si128(a, colour)));
 }
 
-// Four target pixels with four ARGB source pixels added; empty groups (most
-// of a sprite's margin) add nothing.
+// Four target pixels `d` with four ARGB source pixels `s` added.
+inline __m128i added4(__m128i s, __m128i d, const uint32_t* mod, __m128i m) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = added_two(_mm_unpacklo_epi8(s, zero), mod, m);
+    __m128i hi = added_two(_mm_unpackhi_epi8(s, zero), mod, m);
+    return _mm_adds_epu8(d, _mm_packus_epi16(lo, hi));
+}
+
+// The same in place; empty groups (most of a sprite's margin) add nothing.
 inline void add4(uint32_t* at, __m128i s, const uint32_t* mod, __m128i m) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero)) == 0xFFFF) return;
-    __m128i lo = added_two(_mm_unpacklo_epi8(s, zero), mod, m);
-    __m128i hi = added_two(_mm_unpackhi_epi8(s, zero), mod, m);
     __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_adds_epu8(d, _mm_packus_epi16(lo, hi)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), added4(s, d, mod, m));
 }
 
 template <bool Add>
@@ -198,6 +210,21 @@ inline void put4(uint32_t* at, __m128i s, const uint32_t* mod, __m128i m) {
     } else {
         blend4(at, s, mod, m);
     }
+}
+
+// Up to four target pixels from `at` with as many source words from `from`
+// (RGBA, each covering `Repeat` pixels), taken into registers one by one: a
+// group written to memory word by word and read back whole waits for the
+// writes.
+template <int Repeat, bool Add>
+inline void put_few(uint32_t* at, const uint32_t* from, int n, const uint32_t* mod, __m128i m) {
+    auto source = [&](int k) { return k < n ? static_cast<int>(word(from + k / Repeat)) : 0; };
+    auto target = [&](int k) { return k < n ? static_cast<int>(at[k]) : 0; };
+    const __m128i s = to_argb4(_mm_setr_epi32(source(0), source(1), source(2), source(3)));
+    const __m128i d = _mm_setr_epi32(target(0), target(1), target(2), target(3));
+    __m128i r = Add ? added4(s, d, mod, m) : blended4(s, d, mod, m);
+    for (int k = 0; k < n; ++k, r = _mm_srli_si128(r, 4))
+        at[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(r));
 }
 #endif
 
@@ -235,18 +262,8 @@ void blend_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* given)
                       mod, m);
         }
     }
-    // The last few pixels in groups through a copy of them: each pixel's
-    // result is its own, and the padding (transparent) changes nothing.
-    for (; i < n; i += 4) {
-        alignas(16) uint32_t s4[4] = {}, d4[4] = {};
-        const int left = std::min(4, n - i);
-        for (int k = 0; k < left; ++k) {
-            s4[k] = word(src + (i + k) / Repeat);
-            d4[k] = dst[i + k];
-        }
-        put4<Add>(d4, to_argb4(_mm_load_si128(reinterpret_cast<const __m128i*>(s4))), mod, m);
-        for (int k = 0; k < left; ++k) dst[i + k] = d4[k];
-    }
+    // The last few pixels in groups too: each pixel's result is its own.
+    for (; i < n; i += 4) put_few<Repeat, Add>(dst + i, src + i / Repeat, std::min(4, n - i), mod, m);
 #endif
     for (; i < n; ++i) dst[i] = put_one<Add>(to_argb(word(src + i / Repeat)), dst[i], mod);
 }
