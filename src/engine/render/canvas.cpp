@@ -36,9 +36,13 @@ void Canvas::replay(const DrawList& list, const Transform2D& xform, Color modula
     const std::vector<DrawCommand>& commands = list.commands();
     for (size_t at = 0; at < commands.size(); ++at) {
         const DrawCommand& cmd = commands[at];
-        // Long lists (a layer of effects): the vertices two commands on are
-        // asked for now, or each command waits for its own.
-        if (at + 2 < commands.size()) __builtin_prefetch(commands[at + 2].vertices.data());
+        // Long lists (a layer of effects) ask ahead for the commands, then
+        // for the vertices of those already come, or each waits for its own.
+        if (at + 8 < commands.size()) {
+            __builtin_prefetch(&commands[at + 8]);
+            __builtin_prefetch(&commands[at + 8].vertices);
+        }
+        if (at + 4 < commands.size()) __builtin_prefetch(commands[at + 4].vertices.data());
         if (cmd.layer == skipped) continue;
         if (cmd.kind == DrawKind::CLIP_PUSH) {
             Rect2i r = xform.xform_bounds(cmd.rect);

@@ -256,6 +256,12 @@ void blend_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* given)
             put4<Add>(dst + i, _mm_unpacklo_epi32(s, s), mod, m);
             put4<Add>(dst + i + 4, _mm_unpackhi_epi32(s, s), mod, m);
         }
+        // Two source pixels make four.
+        if (i + 4 <= n) {
+            __m128i s = to_argb4(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i / 2)));
+            put4<Add>(dst + i, _mm_unpacklo_epi32(s, s), mod, m);
+            i += 4;
+        }
     } else {
         for (; i + 4 <= n; i += 4) {
             put4<Add>(dst + i, to_argb4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))),
