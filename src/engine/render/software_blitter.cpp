@@ -517,9 +517,15 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
     const int half = repeat - 1;  // columns to texels: a shift
     rows_.resize(y1 - y0);
     NearestStep row(y0 - dst.position.y, src.size.y, dst.size.y);
-    for (Row& r : rows_) {
+    for (size_t k = 0; k < rows_.size(); ++k) {
+        Row& r = rows_[k];
         r.source = src.position.y + row.index();
         row.next();
+        // Scaled up, a source row serves target rows in a run: they share its span.
+        if (k > 0 && rows_[k - 1].source == r.source) {
+            r = rows_[k - 1];
+            continue;
+        }
         r.lo = x0;
         r.hi = x1;
         if (!c.coverage) continue;
