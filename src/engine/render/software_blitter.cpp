@@ -269,7 +269,8 @@ void blend_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* given)
         }
     }
     // The last few pixels in groups too: each pixel's result is its own.
-    for (; i < n; i += 4) put_few<Repeat, Add>(dst + i, src + i / Repeat, std::min(4, n - i), mod, m);
+    for (; i < n; i += 4)
+        put_few<Repeat, Add>(dst + i, src + i / Repeat, std::min(4, n - i), mod, m);
 #endif
     for (; i < n; ++i) dst[i] = put_one<Add>(to_argb(word(src + i / Repeat)), dst[i], mod);
 }
