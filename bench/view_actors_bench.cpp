@@ -148,7 +148,17 @@ void BM_SoftwareFrameActorsOnly(benchmark::State& state) {
     run(state, static_cast<int>(state.range(0)), false, false);
 }
 
+// The effects and the floating numbers over an empty field, each alone.
+void BM_SoftwareFrameEffectsOnly(benchmark::State& state) {
+    run(state, 0, true, false);
+}
+void BM_SoftwareFrameNumbersOnly(benchmark::State& state) {
+    run(state, 0, false, true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_SoftwareFrameActorsEffectsNumbers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrameActorsOnly)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrameEffectsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrameNumbersOnly)->Unit(benchmark::kMillisecond);

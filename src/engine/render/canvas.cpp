@@ -33,7 +33,16 @@ void Canvas::replay(const DrawList& list, const Transform2D& xform, Color modula
     static std::vector<Vertex> verts;
     bool identity = xform == Transform2D();
     const TextLayer skipped = backend.draws_text_pictures() ? TextLayer::PARTS : TextLayer::PICTURE;
-    for (const DrawCommand& cmd : list.commands()) {
+    const std::vector<DrawCommand>& commands = list.commands();
+    for (size_t at = 0; at < commands.size(); ++at) {
+        const DrawCommand& cmd = commands[at];
+        // Long lists (a layer of effects) ask ahead for the commands, then
+        // for the vertices of those already come, or each waits for its own.
+        if (at + 8 < commands.size()) {
+            __builtin_prefetch(&commands[at + 8]);
+            __builtin_prefetch(&commands[at + 8].vertices);
+        }
+        if (at + 4 < commands.size()) __builtin_prefetch(commands[at + 4].vertices.data());
         if (cmd.layer == skipped) continue;
         if (cmd.kind == DrawKind::CLIP_PUSH) {
             Rect2i r = xform.xform_bounds(cmd.rect);

@@ -37,7 +37,23 @@ Font::Font(std::shared_ptr<std::string> bytes, TTF_Font* f, int size, std::strin
     : bytes_(std::move(bytes)), font_(f), size_(size), key_(std::move(key)) {}
 
 Font::~Font() {
-    if (font_ && TTF_WasInit() > 0) TTF_CloseFont(font_);
+    if (TTF_WasInit() <= 0) return;
+    if (font_) TTF_CloseFont(font_);
+    for (auto& [outline, f] : outlined_)
+        if (f) TTF_CloseFont(f);
+}
+
+TTF_Font* Font::outlined(int outline) const {
+    auto it = outlined_.find(outline);
+    if (it != outlined_.end()) return it->second;
+    // The same bytes, size and hinting as the plain font (see open).
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes_->data(), static_cast<int>(bytes_->size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size_) : nullptr;
+    if (f) {
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        TTF_SetFontOutline(f, outline);
+    }
+    return outlined_.emplace(outline, f).first->second;
 }
 
 std::shared_ptr<Font> Font::from_bytes(std::string bytes, int size, std::string key) {
@@ -177,9 +193,15 @@ float Font::block_height(size_t lines) const {
 std::optional<Image> Font::rasterize(std::string_view text, int outline) const {
     if (text.empty()) return std::nullopt;
     std::string s(text);
-    TTF_SetFontOutline(font_, outline > 0 ? outline : 0);
-    SDL_Surface* surf = TTF_RenderUTF8_Blended(font_, s.c_str(), SDL_Color{255, 255, 255, 255});
-    TTF_SetFontOutline(font_, 0);
+    TTF_Font* f = outline > 0 ? outlined(outline) : font_;
+    // Refused: the plain font draws it with the outline set for once.
+    const bool borrowed = !f;
+    if (borrowed) {
+        TTF_SetFontOutline(font_, outline);
+        f = font_;
+    }
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+    if (borrowed) TTF_SetFontOutline(font_, 0);
     if (!surf) return std::nullopt;
     auto img = Image::from_surface(surf);
     SDL_FreeSurface(surf);

@@ -55,9 +55,16 @@ class Font {
     Font(std::shared_ptr<std::string> bytes, TTF_Font* f, int size, std::string key);
     static std::shared_ptr<Font> open(std::shared_ptr<std::string> bytes, int size,
                                       std::string key);
+    // This font drawing outlines of `outline` pixels, opened on its own; null
+    // when SDL_ttf refuses.
+    TTF_Font* outlined(int outline) const;
 
     std::shared_ptr<std::string> bytes_;  // TTF reads from this for the font's lifetime
     TTF_Font* font_ = nullptr;
+    // SDL_ttf drops a font's glyphs whenever its outline changes, and strings
+    // are drawn in pairs (fill and ring): each outline keeps a font of its own
+    // (null: refused), so that digits and names are not drawn afresh each time.
+    mutable std::unordered_map<int, TTF_Font*> outlined_;
     // Layout measures the same strings over and over; shaping them is costly.
     static constexpr size_t MEDIDAS_MAX = 4096;
     mutable std::unordered_map<std::string, Vector2> medidas_;

@@ -219,8 +219,8 @@ void Renderer::settle() {
     auto* row = static_cast<uint32_t*>(surface_->pixels);
     for (int y = 0; y < surface_->h; ++y, row += surface_->pitch / 4) {
         const auto [lo, hi] = drawn_[y];
-        std::fill(row, row + lo, v);
-        std::fill(row + hi, row + surface_->w, v);
+        SoftwareBlitter::set_row(row, lo, v);
+        SoftwareBlitter::set_row(row + hi, surface_->w - hi, v);
     }
 }
 
@@ -236,13 +236,16 @@ void Renderer::cover(Rect2i area, bool opaque) {
          ++y, row += surface_->pitch / 4) {
         auto& [lo, hi] = drawn_[y];
         if (lo == hi) {
-            if (!opaque) std::fill(row + x0, row + x1, v);
+            if (!opaque) SoftwareBlitter::set_row(row + x0, x1 - x0, v);
             lo = x0;
             hi = x1;
             continue;
         }
-        if (x0 < lo) std::fill(row + (opaque ? std::min(x1, lo) : x0), row + lo, v);
-        if (x1 > hi) std::fill(row + hi, row + (opaque ? std::max(x0, hi) : x1), v);
+        if (x0 < lo) {
+            const int from = opaque ? std::min(x1, lo) : x0;
+            SoftwareBlitter::set_row(row + from, lo - from, v);
+        }
+        if (x1 > hi) SoftwareBlitter::set_row(row + hi, (opaque ? std::max(x0, hi) : x1) - hi, v);
         lo = std::min(lo, x0);
         hi = std::max(hi, x1);
     }

@@ -137,6 +137,15 @@ inline __m128i to_argb4(__m128i v) {
                                      _mm_slli_epi32(_mm_and_si128(v, low), 16)));
 }
 
+// Four target pixels `d` under four ARGB source pixels `s`, every one through
+// the arithmetic (which leaves opaque and empty ones as the shortcuts do).
+inline __m128i blended4(__m128i s, __m128i d, const uint32_t* mod, __m128i m) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = blend_two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod, m);
+    __m128i hi = blend_two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod, m);
+    return _mm_packus_epi16(lo, hi);
+}
+
 // Four target pixels under four ARGB source pixels. Pixel art is opaque or
 // empty pixel by pixel: such groups need no arithmetic, a copy or a choice
 // between source and target (untinted only).
@@ -163,9 +172,7 @@ inline void blend4(uint32_t* at, __m128i s, const uint32_t* mod, __m128i m) {
     } else {
         d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     }
-    __m128i lo = blend_two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod, m);
-    __m128i hi = blend_two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod, m);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(lo, hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), blended4(s, d, mod, m));
 }
 #endif
 
@@ -179,16 +186,21 @@ inline __m128i added_two(__m128i s, bool modulated, __m128i mod) {
     return div255x8(_mm_mullo_epi16(s, _mm_and_si128(a, colour)));
 }
 
-// Four target pixels with four ARGB source pixels added; empty groups (most
-// of a sprite's margin) add nothing.
+// Four target pixels `d` with four ARGB source pixels `s` added.
+inline __m128i added4(__m128i s, __m128i d, const uint32_t* mod, __m128i m) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = added_two(_mm_unpacklo_epi8(s, zero), mod, m);
+    __m128i hi = added_two(_mm_unpackhi_epi8(s, zero), mod, m);
+    return _mm_adds_epu8(d, _mm_packus_epi16(lo, hi));
+}
+
+// The same in place; empty groups (most of a sprite's margin) add nothing.
 inline void add4(uint32_t* at, __m128i s, const uint32_t* mod, __m128i m) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero)) == 0xFFFF) return;
-    __m128i lo = added_two(_mm_unpacklo_epi8(s, zero), mod, m);
-    __m128i hi = added_two(_mm_unpackhi_epi8(s, zero), mod, m);
     __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_adds_epu8(d, _mm_packus_epi16(lo, hi)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), added4(s, d, mod, m));
 }
 
 template <bool Add>
@@ -198,6 +210,21 @@ inline void put4(uint32_t* at, __m128i s, const uint32_t* mod, __m128i m) {
     } else {
         blend4(at, s, mod, m);
     }
+}
+
+// Up to four target pixels from `at` with as many source words from `from`
+// (RGBA, each covering `Repeat` pixels), taken into registers one by one: a
+// group written to memory word by word and read back whole waits for the
+// writes.
+template <int Repeat, bool Add>
+inline void put_few(uint32_t* at, const uint32_t* from, int n, const uint32_t* mod, __m128i m) {
+    auto source = [&](int k) { return k < n ? static_cast<int>(word(from + k / Repeat)) : 0; };
+    auto target = [&](int k) { return k < n ? static_cast<int>(at[k]) : 0; };
+    const __m128i s = to_argb4(_mm_setr_epi32(source(0), source(1), source(2), source(3)));
+    const __m128i d = _mm_setr_epi32(target(0), target(1), target(2), target(3));
+    __m128i r = Add ? added4(s, d, mod, m) : blended4(s, d, mod, m);
+    for (int k = 0; k < n; ++k, r = _mm_srli_si128(r, 4))
+        at[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(r));
 }
 #endif
 
@@ -229,12 +256,21 @@ void blend_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* given)
             put4<Add>(dst + i, _mm_unpacklo_epi32(s, s), mod, m);
             put4<Add>(dst + i + 4, _mm_unpackhi_epi32(s, s), mod, m);
         }
+        // Two source pixels make four.
+        if (i + 4 <= n) {
+            __m128i s = to_argb4(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i / 2)));
+            put4<Add>(dst + i, _mm_unpacklo_epi32(s, s), mod, m);
+            i += 4;
+        }
     } else {
         for (; i + 4 <= n; i += 4) {
             put4<Add>(dst + i, to_argb4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))),
                       mod, m);
         }
     }
+    // The last few pixels in groups too: each pixel's result is its own.
+    for (; i < n; i += 4)
+        put_few<Repeat, Add>(dst + i, src + i / Repeat, std::min(4, n - i), mod, m);
 #endif
     for (; i < n; ++i) dst[i] = put_one<Add>(to_argb(word(src + i / Repeat)), dst[i], mod);
 }
@@ -373,6 +409,15 @@ void SoftwareBlitter::translucent_row(uint32_t* dst, int n, uint32_t c, uint32_t
     }
 }
 
+void SoftwareBlitter::set_row(uint32_t* dst, int n, uint32_t v) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i vv = _mm_set1_epi32(static_cast<int>(v));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), vv);
+#endif
+    for (; i < n; ++i) dst[i] = v;
+}
+
 void SoftwareBlitter::add_row(uint32_t* dst, int n, uint32_t rgb) {
     int i = 0;
 #if defined(__SSE2__)
@@ -404,7 +449,7 @@ void SoftwareBlitter::fill(uint32_t* target, int pitch_pixels, Rect2i clip, Rect
         if (blend == BlendMode::ADD) {
             add_row(out, n, colour);
         } else if (a == 255) {
-            std::fill(out, out + n, 0xFF000000u | colour);
+            set_row(out, n, 0xFF000000u | colour);
         } else {
             translucent_row(out, n, (a << 24) | colour, 255 - a, Under::DIV255);
         }
@@ -473,9 +518,15 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
     const int half = repeat - 1;  // columns to texels: a shift
     rows_.resize(y1 - y0);
     NearestStep row(y0 - dst.position.y, src.size.y, dst.size.y);
-    for (Row& r : rows_) {
+    for (size_t k = 0; k < rows_.size(); ++k) {
+        Row& r = rows_[k];
         r.source = src.position.y + row.index();
         row.next();
+        // Scaled up, a source row serves target rows in a run: they share its span.
+        if (k > 0 && rows_[k - 1].source == r.source) {
+            r = rows_[k - 1];
+            continue;
+        }
         r.lo = x0;
         r.hi = x1;
         if (!c.coverage) continue;

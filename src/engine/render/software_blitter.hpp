@@ -55,6 +55,10 @@ class SoftwareBlitter {
     // the alpha.
     static void translucent_row(uint32_t* dst, int n, uint32_t c, uint32_t inv, Under under);
 
+    // `n` pixels set to `v`, four at a time (the compiler leaves a plain
+    // fill one word at a time).
+    static void set_row(uint32_t* dst, int n, uint32_t v);
+
     // One row of an ADD fill: d = min(255, d + c) on the colour channels of
     // `n` pixels, the alpha kept; `rgb` is the colour already weighted by its
     // alpha, in the target's byte order.

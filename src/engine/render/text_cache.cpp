@@ -12,8 +12,13 @@ namespace engine {
 
 namespace {
 
+// lround(v * 255) of v clamped to [0, 1], without a call into the maths
+// library: a new picture takes four per pixel of each layer.
 uint8_t byte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    const float t = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    if (!(t > 0.0f)) return 0;  // NaN too
+    const int whole = static_cast<int>(t);
+    return static_cast<uint8_t>(whole + (t - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 
 // `glyphs` (white, their alpha the coverage) tinted by `c` and laid over `out`

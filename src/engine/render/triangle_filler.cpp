@@ -344,7 +344,7 @@ bool TriangleFiller::fill(uint32_t* target, int pitch_pixels, Rect2i clip, const
             } else if (blend == BlendMode::ADD) {
                 SoftwareBlitter::add_row(out, n, weighted);
             } else if (a == 255) {
-                std::fill(out, out + n, 0xFF000000u | rgb);
+                SoftwareBlitter::set_row(out, n, 0xFF000000u | rgb);
             } else {
                 SoftwareBlitter::translucent_row(out, n, weighted, 255 - a,
                                                  SoftwareBlitter::Under::SHIFT8);

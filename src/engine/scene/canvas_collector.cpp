@@ -4,8 +4,10 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/render/canvas.hpp"
+#include "engine/render/draw_command.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/canvas_item.hpp"
 #include "engine/scene/canvas_layer.hpp"
@@ -15,6 +17,24 @@
 namespace engine {
 
 namespace {
+
+// The draw lists of the items drawn next are asked for from memory now, a
+// step of the chain at a time (the item, its commands, their vertices): the
+// frame's pixels push them out of the cache, and the replay would wait for
+// each in turn. Items with nothing to draw pass quickly, hence the distances.
+void ask_ahead(const std::vector<CanvasDraw>& draws, size_t i) {
+    constexpr size_t ITEM = 8, COMMANDS = 4, VERTICES = 2;
+    if (i + ITEM < draws.size()) __builtin_prefetch(&draws[i + ITEM].item->draw_list());
+    if (i + COMMANDS < draws.size()) {
+        const std::vector<DrawCommand>& next = draws[i + COMMANDS].item->draw_list().commands();
+        for (size_t k = 0; k < next.size() && k < 4; ++k) __builtin_prefetch(&next[k]);
+    }
+    if (i + VERTICES < draws.size()) {
+        const std::vector<DrawCommand>& next = draws[i + VERTICES].item->draw_list().commands();
+        for (size_t k = 0; k < next.size() && k < 4; ++k)
+            __builtin_prefetch(next[k].vertices.data());
+    }
+}
 
 Color mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -196,7 +216,10 @@ void CanvasCollector::draw(SceneTree& tree, RenderBackend& backend) {
     std::optional<Rect2i> clip;
     backend.set_clip(clip);
     auto* renderer = dynamic_cast<Renderer*>(&backend);
-    for (const CanvasDraw& d : collect(tree)) {
+    const std::vector<CanvasDraw> draws = collect(tree);
+    for (size_t i = 0; i < draws.size(); ++i) {
+        ask_ahead(draws, i);
+        const CanvasDraw& d = draws[i];
         if (d.item->draw_list().empty()) continue;
         if (d.clip != clip) {
             clip = d.clip;

@@ -170,6 +170,30 @@ TEST(TextLayout, MetricsAndWrap) {
     for (auto& l : accents) EXPECT_GT(font->string_width(l), 0.0f) << l;
 }
 
+// Fills and rings of several widths, drawn in any order, come out the same
+// each time and leave the font's measures as they were.
+TEST(TextLayout, RingsAndFillsInAnyOrderAreTheSamePictures) {
+    auto font = title_font(22), fresh = title_font(22);
+    ASSERT_TRUE(font && fresh);
+    auto same = [](const std::optional<engine::Image>& a, const std::optional<engine::Image>& b) {
+        return a && b && a->width() == b->width() && a->height() == b->height() &&
+               std::equal(a->data(), a->data() + a->width() * a->height() * 4, b->data());
+    };
+    auto fill = font->rasterize("127!", 0);
+    auto ring = font->rasterize("127!", 5);
+    ASSERT_TRUE(fill && ring);
+    EXPECT_EQ(ring->width(), fill->width() + 10);
+    EXPECT_EQ(ring->height(), fill->height() + 10);
+    EXPECT_TRUE(font->rasterize("340", 4));
+    EXPECT_TRUE(font->rasterize("340", 0));
+    EXPECT_TRUE(same(font->rasterize("127!", 5), ring));
+    EXPECT_TRUE(same(font->rasterize("127!", 0), fill));
+    // Measured for the first time after them, as by a font that drew nothing.
+    EXPECT_EQ(font->string_width("90 + 1"), fresh->string_width("90 + 1"));
+    EXPECT_EQ(font->ascent(), fresh->ascent());
+    EXPECT_EQ(font->line_height(), fresh->line_height());
+}
+
 TEST(TextLayout, BadFontsAreRefused) {
     EXPECT_EQ(engine::Font::from_bytes("not a font", 12, "bad"), nullptr);
     EXPECT_EQ(engine::Font::from_bytes(font_bytes("Cinzel-Bold.ttf"), 0, "zero"), nullptr);
