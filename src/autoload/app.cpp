@@ -11,6 +11,7 @@
 #include "autoload/net.hpp"
 #include "autoload/router.hpp"
 #include "autoload/session.hpp"
+#include "autoload/telas.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/game_data.hpp"
@@ -21,11 +22,6 @@
 #include "engine/ui/gui.hpp"
 #include "game/input/input2.hpp"
 #include "game/view/map_view.hpp"
-#include "scenes/auth/auth_screen.hpp"
-#include "scenes/auth/servidor_indisponivel.hpp"
-#include "scenes/boot/boot.hpp"
-#include "scenes/jogo/jogo.hpp"
-#include "scenes/personagem/personagem_screen.hpp"
 #include "ui/assado_cache.hpp"
 #include "ui/luz.hpp"
 
@@ -143,14 +139,7 @@ App::Aberto App::abrir(const engine::DisplayOptions& opcoes) {
     s.versao_texto = [a] { return a->versao_texto(); };
     config_->set_servicos(std::move(s));
 
-    tree_->register_screen(BOOT_SCENE, [] { return std::make_unique<scenes::Boot>(); });
-    tree_->register_screen(Router::AUTH_SCENE,
-                           [] { return std::make_unique<scenes::AuthScreen>(); });
-    tree_->register_screen(Router::INDISPONIVEL_SCENE,
-                           [] { return std::make_unique<scenes::ServidorIndisponivel>(); });
-    tree_->register_screen(Router::CHAR_SCENE,
-                           [] { return std::make_unique<scenes::PersonagemScreen>(); });
-    tree_->register_screen(Router::GAME_SCENE, [] { return std::make_unique<scenes::Jogo>(); });
+    Telas::registrar(*tree_);
     router_->go_to(BOOT_SCENE);
 
     ultimo_us_ = engine::Clock::ticks_usec();

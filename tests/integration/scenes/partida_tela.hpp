@@ -1,11 +1,10 @@
 #pragma once
 
-// The client's services and the real match screen in a scene tree on a fake
-// frame clock, drawn by the software renderer, against the game rules of the
-// local development server and its web API on loopback. The screens that are
-// not built yet are stand-ins. Each frame serves the web API and the game
-// server, runs a server tick every 50 ms of the fake clock (20 a second) and
-// then one frame of the tree.
+// The client's services and its screens in a scene tree on a fake frame
+// clock, drawn by the software renderer, against the game rules of the local
+// development server and its web API on loopback. Each frame serves the web
+// API and the game server, runs a server tick every 50 ms of the fake clock
+// (20 a second) and then one frame of the tree.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,11 +18,13 @@
 #include <vector>
 
 #include "autoload/api.hpp"
+#include "autoload/atualizador.hpp"
 #include "autoload/chars.hpp"
 #include "autoload/config.hpp"
 #include "autoload/net.hpp"
 #include "autoload/router.hpp"
 #include "autoload/session.hpp"
+#include "autoload/telas.hpp"
 #include "devserver/api_teste.hpp"
 #include "devserver/servidor_jogo_completo.hpp"
 #include "engine/core/user_data.hpp"
@@ -40,12 +41,12 @@
 #include "game/view/map_view.hpp"
 #include "game/world/mapa_fonte.hpp"
 #include "scenes/jogo/jogo.hpp"
-#include "scenes/tela_provisoria.hpp"
 #include "support/dados_da_partida.hpp"
 #include "support/scene_harness.hpp"
 #include "support/sdl_environment.hpp"
 #include "support/shots.hpp"
 #include "ui/assado_cache.hpp"
+#include "ui/servico_atualizador.hpp"
 #include "unit/autoload/pasta_usuario.hpp"
 
 namespace partida_tela {
@@ -117,13 +118,11 @@ class PartidaTela : public ::testing::Test {
         chars_ = raiz->add(std::make_unique<autoload::Chars>());
         router_ = raiz->add(std::make_unique<Router>());
         input_ = raiz->add(std::make_unique<input::Input2>());
-        for (const char* t : {Router::AUTH_SCENE, Router::INDISPONIVEL_SCENE, Router::LOBBY_SCENE,
-                              Router::INTRO_SCENE, Router::MAP_SCENE}) {
-            h_.tree().register_screen(t,
-                                      [t] { return std::make_unique<scenes::TelaProvisoria>(t); });
-        }
-        h_.tree().register_screen(Router::GAME_SCENE,
-                                  [] { return std::make_unique<scenes::Jogo>(); });
+        autoload::Atualizador::Ambiente aa;
+        aa.plataforma = "linux";
+        atualizador_ = std::make_unique<autoload::Atualizador>(http_, std::move(aa));
+        h_.tree().attachment<ui::ServicoAtualizador::Vaga>().servico = atualizador_.get();
+        autoload::Telas::registrar(h_.tree());
         quadro();
     }
 
@@ -244,7 +243,7 @@ class PartidaTela : public ::testing::Test {
         h_.click(em);
         quadro();
     }
-    void clicar(const engine::Button* b) {
+    void clicar(const engine::Control* b) {
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(b->is_visible_in_tree());
         const engine::Rect2 r = b->global_rect();
@@ -296,14 +295,35 @@ class PartidaTela : public ::testing::Test {
             alvo, [] { return false; }, perto);
     }
 
-    // The picture the player sees now, kept as shots/partida_<nome>.png.
-    engine::Image foto(const std::string& nome) {
+    // The visible button of the screens that reads `texto` (the last one
+    // added when several do), or null.
+    engine::Button* botao(const std::string& texto, engine::Node* sob = nullptr) {
+        engine::Button* achado = nullptr;
+        procurar(sob ? sob : h_.root(), [&](engine::Node* n) {
+            auto* b = dynamic_cast<engine::Button*>(n);
+            if (b && b->text() == texto && b->is_visible_in_tree()) achado = b;
+        });
+        return achado;
+    }
+    // Clicks into a text field and types `texto` as the keyboard would.
+    void escrever(engine::Control& campo, const std::string& texto) {
+        clicar(&campo);
+        h_.inject(engine::TextInputEvent{texto});
+        quadro();
+    }
+    template <class Tela>
+    Tela* tela() {
+        return router_->busy() ? nullptr : dynamic_cast<Tela*>(h_.tree().current_screen());
+    }
+
+    // The picture the player sees now, kept as shots/<prefixo><nome>.png.
+    engine::Image foto(const std::string& nome, const std::string& prefixo = "partida_") {
         renderer_->clear(engine::Color(0, 0, 0, 1));
         h_.tree().draw(*renderer_);
         engine::Image img = renderer_->read_pixels();
         const std::filesystem::path dir = support::shots_dir();
         std::filesystem::create_directories(dir);
-        EXPECT_TRUE(img.save_png((dir / ("partida_" + nome + ".png")).string()));
+        EXPECT_TRUE(img.save_png((dir / (prefixo + nome + ".png")).string()));
         return img;
     }
 
@@ -312,6 +332,7 @@ class PartidaTela : public ::testing::Test {
     devserver::ServidorJogoCompleto srv_;
     devserver::ApiTeste web_;
     engine::HttpClient http_;
+    std::unique_ptr<autoload::Atualizador> atualizador_;
     std::unique_ptr<engine::Renderer> renderer_;
     testing_support::SceneHarness h_;
     autoload::Config* config_ = nullptr;
@@ -327,6 +348,11 @@ class PartidaTela : public ::testing::Test {
     engine::TaskScope tarefas_;  // last: its coroutines go before the services
 
   private:
+    template <class F>
+    static void procurar(engine::Node* n, const F& f) {
+        f(n);
+        for (engine::Node* c : n->children()) procurar(c, f);
+    }
     template <class T>
     static engine::Task<void> guardar(engine::Task<T> t, std::shared_ptr<std::optional<T>> out) {
         *out = co_await std::move(t);

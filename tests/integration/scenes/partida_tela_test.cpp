@@ -20,6 +20,7 @@
 #include "game/world/mundo.hpp"
 #include "game/world/npcs.hpp"
 #include "game/world/zonas.hpp"
+#include "scenes/auth/auth_screen.hpp"
 #include "scenes/jogo/result_window.hpp"
 #include "ui/tela_carregando.hpp"
 
@@ -195,13 +196,20 @@ TEST_F(PercursoWs, TheSameWalkOverWebSocket) {
     EXPECT_TRUE(dynamic_cast<const net::TransporteWs*>(net_->transporte()));
 }
 
+// The notice the sign-in screen took from the router, shown once.
+std::string aviso_de(engine::SceneTree& tree, const Router& router) {
+    auto* auth = dynamic_cast<scenes::AuthScreen*>(tree.current_screen());
+    if (!auth || !router.aviso_login.empty()) return "";
+    return auth->erro().is_visible() ? auth->erro().text() : "";
+}
+
 TEST_F(PartidaTela, AKickFromTheServerEndsOnSignIn) {
     entrar_no_hub();
     ASSERT_FALSE(HasFatalFailure());
     srv_.kick(peer_ana(), devserver::ServidorJogoCompleto::FormaKick::DICT,
               "Manutencao do servidor.");
     ASSERT_TRUE(ate([&] { return atual() == Router::AUTH_SCENE && !router_->busy(); }));
-    EXPECT_EQ(router_->aviso_login, "Manutencao do servidor.");
+    EXPECT_EQ(aviso_de(h_.tree(), *router_), "Manutencao do servidor.");
     EXPECT_FALSE(net_->online);
     // No reconnection follows a kick.
     for (int i = 0; i < 120; ++i) quadro(0.1);
@@ -226,7 +234,7 @@ TEST_F(PartidaTela, AReconnectionThatFailsEndsOnSignIn) {
     ASSERT_TRUE(
         ate_real([&] { return atual() == Router::AUTH_SCENE && !router_->busy(); }, 10.0, 0.1));
     EXPECT_EQ(srv_.base().hellos().size(), 1u + autoload::Net::MAX_TENTATIVAS);
-    EXPECT_EQ(router_->aviso_login, Router::AVISO_CAIU);
+    EXPECT_EQ(aviso_de(h_.tree(), *router_), Router::AVISO_CAIU);
     EXPECT_FALSE(net_->online);
     EXPECT_FALSE(net_->reconectando());
 }
