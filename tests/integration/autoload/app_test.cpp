@@ -57,6 +57,19 @@ class Saida : public engine::Node {
     int codigo_;
 };
 
+// Frames until the start (boot screen, update check, no session to restore)
+// has opened the sign-in screen and its fade is over; the time limit only
+// stops a hang, as a loaded machine may take seconds.
+void ate_o_login(App& app) {
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((app.router()->busy() ||
+            app.tree().current_screen_path() != autoload::Router::AUTH_SCENE) &&
+           std::chrono::steady_clock::now() < fim) {
+        app.rodar_quadros(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 // The whole program on the dummy video driver and the software renderer.
 class AppTest : public ::testing::Test {
   protected:
@@ -169,7 +182,7 @@ TEST_F(AppTest, ThePointerOfTheScreenAreaReachesTheWindow) {
 TEST_F(AppTest, TheFirstScreenOpensThroughTheRouter) {
     EXPECT_TRUE(app.router()->busy());
     // The frame loop runs on the real clock: the fade takes about 0.4 s.
-    auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (app.router()->busy() && std::chrono::steady_clock::now() < fim) {
         app.rodar_quadros(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -195,23 +208,15 @@ TEST_F(AppTest, TheFirstScreenOpensThroughTheRouter) {
     EXPECT_TRUE(img.save_png((support::shots_dir() / "app_primeira_tela.png").string()));
 
     // With no session kept from a former run, the sign-in screen follows.
-    fim = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while ((app.router()->busy() || app.tree().current_screen_path() == App::BOOT_SCENE) &&
-           std::chrono::steady_clock::now() < fim) {
-        app.rodar_quadros(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    ate_o_login(app);
     EXPECT_EQ(app.tree().current_screen_path(), autoload::Router::AUTH_SCENE);
     EXPECT_NE(dynamic_cast<scenes::AuthScreen*>(app.tree().current_screen()), nullptr);
 }
 
 // The character screen stands at its path and finds the program's services.
 TEST_F(AppTest, TheCharacterScreenOpensAtItsPath) {
-    auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (app.router()->busy() && std::chrono::steady_clock::now() < fim) {
-        app.rodar_quadros(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    // Once the start is over, so that its hand-over does not come after.
+    ate_o_login(app);
     ASSERT_TRUE(app.tree().change_screen(autoload::Router::CHAR_SCENE));
     app.rodar_quadros(2);
     auto* tela = dynamic_cast<scenes::PersonagemScreen*>(app.tree().current_screen());
