@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -146,33 +147,39 @@ inline __m128i blended4(__m128i s, __m128i d, const uint32_t* mod, __m128i m) {
     return _mm_packus_epi16(lo, hi);
 }
 
-// Four target pixels under four ARGB source pixels. Pixel art is opaque or
-// empty pixel by pixel: such groups need no arithmetic, a copy or a choice
-// between source and target (untinted only).
-inline void blend4(uint32_t* at, __m128i s, const uint32_t* mod, __m128i m) {
+// Four target pixels under four ARGB source pixels, in `Rows` rows a pitch
+// apart (a source row scaled up serves the rows below it too, and is looked
+// at once). Pixel art is opaque or empty pixel by pixel: such groups need no
+// arithmetic, a copy or a choice between source and target (untinted only).
+template <int Rows>
+inline void blend4(uint32_t* at, std::ptrdiff_t pitch, __m128i s, const uint32_t* mod, __m128i m) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    __m128i d;
     if (!mod) {
         __m128i a = _mm_and_si128(s, alpha);
         __m128i opaque = _mm_cmpeq_epi32(a, alpha);
         int full = _mm_movemask_epi8(opaque);
         if (full == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), s);
+            for (int r = 0; r < Rows; ++r)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(at + r * pitch), s);
             return;
         }
         int empty = _mm_movemask_epi8(_mm_cmpeq_epi32(a, zero));
         if (empty == 0xFFFF) return;
-        d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         if ((full | empty) == 0xFFFF) {
-            __m128i pick = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, d));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), pick);
+            const __m128i mine = _mm_and_si128(opaque, s);
+            for (int r = 0; r < Rows; ++r) {
+                auto* p = reinterpret_cast<__m128i*>(at + r * pitch);
+                __m128i d = _mm_loadu_si128(p);
+                _mm_storeu_si128(p, _mm_or_si128(mine, _mm_andnot_si128(opaque, d)));
+            }
             return;
         }
-    } else {
-        d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), blended4(s, d, mod, m));
+    for (int r = 0; r < Rows; ++r) {
+        auto* p = reinterpret_cast<__m128i*>(at + r * pitch);
+        _mm_storeu_si128(p, blended4(s, _mm_loadu_si128(p), mod, m));
+    }
 }
 #endif
 
@@ -194,21 +201,25 @@ inline __m128i added4(__m128i s, __m128i d, const uint32_t* mod, __m128i m) {
     return _mm_adds_epu8(d, _mm_packus_epi16(lo, hi));
 }
 
-// The same in place; empty groups (most of a sprite's margin) add nothing.
-inline void add4(uint32_t* at, __m128i s, const uint32_t* mod, __m128i m) {
+// The same in place, in `Rows` rows a pitch apart; empty groups (most of a
+// sprite's margin) add nothing.
+template <int Rows>
+inline void add4(uint32_t* at, std::ptrdiff_t pitch, __m128i s, const uint32_t* mod, __m128i m) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero)) == 0xFFFF) return;
-    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), added4(s, d, mod, m));
+    for (int r = 0; r < Rows; ++r) {
+        auto* p = reinterpret_cast<__m128i*>(at + r * pitch);
+        _mm_storeu_si128(p, added4(s, _mm_loadu_si128(p), mod, m));
+    }
 }
 
-template <bool Add>
-inline void put4(uint32_t* at, __m128i s, const uint32_t* mod, __m128i m) {
+template <bool Add, int Rows>
+inline void put4(uint32_t* at, std::ptrdiff_t pitch, __m128i s, const uint32_t* mod, __m128i m) {
     if constexpr (Add) {
-        add4(at, s, mod, m);
+        add4<Rows>(at, pitch, s, mod, m);
     } else {
-        blend4(at, s, mod, m);
+        blend4<Rows>(at, pitch, s, mod, m);
     }
 }
 
@@ -233,12 +244,13 @@ inline uint32_t put_one(uint32_t s, uint32_t d, const uint32_t mod[4]) {
     return Add ? add_one(s, d, mod) : blend_one(s, d, mod);
 }
 
-// Blends (or with `Add` adds) `n` target pixels from RGBA source words; with
-// `Repeat` 2 each source pixel covers two target pixels. `Modulated`: `given`
-// is the modulation, else there is none (and each group's test of it is
-// left out).
-template <int Repeat, bool Add, bool Modulated>
-void blend_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* given) {
+// Blends (or with `Add` adds) `n` target pixels from RGBA source words, in
+// `Rows` rows a pitch apart that show the same source row; with `Repeat` 2
+// each source pixel covers two target pixels. `Modulated`: `given` is the
+// modulation, else there is none (and each group's test of it is left out).
+template <int Repeat, bool Add, bool Modulated, int Rows>
+void blend_row(uint32_t* dst, std::ptrdiff_t pitch, const uint32_t* src, int n,
+               const uint32_t* given) {
     const uint32_t* const mod = Modulated ? given : nullptr;
     int i = 0;
 #if defined(__SSE2__)
@@ -253,36 +265,54 @@ void blend_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* given)
         // Four source pixels make eight target ones.
         for (; i + 8 <= n; i += 8) {
             __m128i s = to_argb4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i / 2)));
-            put4<Add>(dst + i, _mm_unpacklo_epi32(s, s), mod, m);
-            put4<Add>(dst + i + 4, _mm_unpackhi_epi32(s, s), mod, m);
+            put4<Add, Rows>(dst + i, pitch, _mm_unpacklo_epi32(s, s), mod, m);
+            put4<Add, Rows>(dst + i + 4, pitch, _mm_unpackhi_epi32(s, s), mod, m);
         }
         // Two source pixels make four.
         if (i + 4 <= n) {
             __m128i s = to_argb4(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i / 2)));
-            put4<Add>(dst + i, _mm_unpacklo_epi32(s, s), mod, m);
+            put4<Add, Rows>(dst + i, pitch, _mm_unpacklo_epi32(s, s), mod, m);
             i += 4;
         }
     } else {
         for (; i + 4 <= n; i += 4) {
-            put4<Add>(dst + i, to_argb4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))),
-                      mod, m);
+            put4<Add, Rows>(dst + i, pitch,
+                            to_argb4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))),
+                            mod, m);
         }
     }
     // The last few pixels in groups too: each pixel's result is its own.
     for (; i < n; i += 4)
-        put_few<Repeat, Add>(dst + i, src + i / Repeat, std::min(4, n - i), mod, m);
+        for (int r = 0; r < Rows; ++r)
+            put_few<Repeat, Add>(dst + r * pitch + i, src + i / Repeat, std::min(4, n - i), mod, m);
 #endif
-    for (; i < n; ++i) dst[i] = put_one<Add>(to_argb(word(src + i / Repeat)), dst[i], mod);
+    for (; i < n; ++i)
+        for (int r = 0; r < Rows; ++r)
+            dst[r * pitch + i] =
+                put_one<Add>(to_argb(word(src + i / Repeat)), dst[r * pitch + i], mod);
 }
 
-template <int Repeat>
-void put_row(bool add, uint32_t* dst, const uint32_t* src, int n, const uint32_t* mod) {
+template <int Repeat, int Rows>
+void put_rows(bool add, uint32_t* dst, std::ptrdiff_t pitch, const uint32_t* src, int n,
+              const uint32_t* mod) {
     if (add) {
-        mod ? blend_row<Repeat, true, true>(dst, src, n, mod)
-            : blend_row<Repeat, true, false>(dst, src, n, mod);
+        mod ? blend_row<Repeat, true, true, Rows>(dst, pitch, src, n, mod)
+            : blend_row<Repeat, true, false, Rows>(dst, pitch, src, n, mod);
     } else {
-        mod ? blend_row<Repeat, false, true>(dst, src, n, mod)
-            : blend_row<Repeat, false, false>(dst, src, n, mod);
+        mod ? blend_row<Repeat, false, true, Rows>(dst, pitch, src, n, mod)
+            : blend_row<Repeat, false, false, Rows>(dst, pitch, src, n, mod);
+    }
+}
+
+// `n` target pixels in one row, or (`pair`) in two rows a pitch apart, from
+// one source row.
+template <int Repeat>
+void put_row(bool add, bool pair, uint32_t* dst, std::ptrdiff_t pitch, const uint32_t* src, int n,
+             const uint32_t* mod) {
+    if (pair) {
+        put_rows<Repeat, 2>(add, dst, pitch, src, n, mod);
+    } else {
+        put_rows<Repeat, 1>(add, dst, pitch, src, n, mod);
     }
 }
 
@@ -581,12 +611,15 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
         const uint32_t* line =
             reinterpret_cast<const uint32_t*>(c.pixels + static_cast<size_t>(sy) * c.stride);
         uint32_t* out = target + static_cast<size_t>(y) * pitch_pixels + s.lo;
+        // The next target row showing the same source row (scaled up) has
+        // the same span: untinted, both are drawn in one pass over the texels.
+        const bool pair = !tinted && y + 1 < y1 && rows_[y + 1 - y0].source == sy;
         switch (shape) {
             case Shape::STRAIGHT:
                 if (tinted) {
                     tint_row<1>(out, line + src.position.x + skip, m, tinted_);
                 } else {
-                    put_row<1>(add, out, line + src.position.x + skip, m, mod);
+                    put_row<1>(add, pair, out, pitch_pixels, line + src.position.x + skip, m, mod);
                 }
                 break;
             case Shape::DOUBLED: {
@@ -594,8 +627,11 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
                 int left = m;
                 // An odd cut on the left leaves the second half of a texel first.
                 if (skip % 2) {
-                    *out = add ? add_one(to_argb(word(from)), *out, mod)
-                               : blend_one(to_argb(word(from)), *out, mod);
+                    for (int r = 0; r < (pair ? 2 : 1); ++r) {
+                        uint32_t& d = out[r * pitch_pixels];
+                        d = add ? add_one(to_argb(word(from)), d, mod)
+                                : blend_one(to_argb(word(from)), d, mod);
+                    }
                     ++out;
                     ++from;
                     --left;
@@ -603,7 +639,7 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
                 if (tinted) {
                     tint_row<2>(out, from, left, tinted_);
                 } else {
-                    put_row<2>(add, out, from, left, mod);
+                    put_row<2>(add, pair, out, pitch_pixels, from, left, mod);
                 }
                 break;
             }
@@ -631,9 +667,15 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
                     if (tinted_lo < tinted_hi)
                         tinted_row(out + tinted_lo, row_.data() + tinted_lo, tinted_hi - tinted_lo);
                 } else {
-                    put_row<1>(add, out, row_.data(), n, mod);
+                    put_row<1>(add, pair, out, pitch_pixels, row_.data(), n, mod);
                 }
                 break;
+        }
+        if (pair) {
+            ++y;
+#if defined(__SSE2__)
+            if (y + ROWS_AHEAD < y1) ask_ahead(y + ROWS_AHEAD);
+#endif
         }
     }
 }
