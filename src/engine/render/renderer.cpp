@@ -416,8 +416,8 @@ bool Renderer::copy_rect(Texture* texture, const Vertex* vertices, int count, Bl
             settle();
         }
         SoftwareBlitter::Copy copy;
-        copy.pixels = pixels->data();
-        copy.stride = pixels->width() * 4;
+        copy.pixels = texture->argb().data();
+        copy.pitch = pixels->width();
         copy.source = r->texels;
         copy.dest = dest;
         copy.flip_h = r->flip_h;

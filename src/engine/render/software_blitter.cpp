@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,13 +21,6 @@ constexpr int ASKED_BYTES = 1024;
 // Exact floor(x / 255) for x up to 255 * 255.
 inline uint32_t div255(uint32_t x) {
     return (x + 1 + (x >> 8)) >> 8;
-}
-
-// A source word: the pixels are bytes, so they are read as bytes.
-inline uint32_t word(const uint32_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
 }
 
 // The first and one past the last set bit of `bits` in [lo, hi); false when
@@ -50,11 +42,6 @@ bool set_range(const uint64_t* bits, int lo, int hi, int& first, int& end) {
     while (!masked(w)) --w;
     end = w * 64 + 64 - std::countl_zero(masked(w));
     return true;
-}
-
-// RGBA bytes read as a little-endian word are ABGR: swap red and blue.
-inline uint32_t to_argb(uint32_t v) {
-    return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
 }
 
 // Walks the source index of each target index of a copy as SDL's scaling
@@ -129,15 +116,6 @@ inline __m128i blend_two(__m128i s, __m128i d, bool modulated, __m128i mod) {
 #endif
 
 #if defined(__SSE2__)
-// RGBA words to ARGB: red and blue change places.
-inline __m128i to_argb4(__m128i v) {
-    const __m128i ga = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
-    const __m128i low = _mm_set1_epi32(0xFF);
-    return _mm_or_si128(_mm_and_si128(v, ga),
-                        _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low),
-                                     _mm_slli_epi32(_mm_and_si128(v, low), 16)));
-}
-
 // Four target pixels `d` under four ARGB source pixels `s`, every one through
 // the arithmetic (which leaves opaque and empty ones as the shortcuts do).
 inline __m128i blended4(__m128i s, __m128i d, const uint32_t* mod, __m128i m) {
@@ -224,14 +202,14 @@ inline void put4(uint32_t* at, std::ptrdiff_t pitch, __m128i s, const uint32_t* 
 }
 
 // Up to four target pixels from `at` with as many source words from `from`
-// (RGBA, each covering `Repeat` pixels), taken into registers one by one: a
+// (ARGB, each covering `Repeat` pixels), taken into registers one by one: a
 // group written to memory word by word and read back whole waits for the
 // writes.
 template <int Repeat, bool Add>
 inline void put_few(uint32_t* at, const uint32_t* from, int n, const uint32_t* mod, __m128i m) {
-    auto source = [&](int k) { return k < n ? static_cast<int>(word(from + k / Repeat)) : 0; };
+    auto source = [&](int k) { return k < n ? static_cast<int>(from[k / Repeat]) : 0; };
     auto target = [&](int k) { return k < n ? static_cast<int>(at[k]) : 0; };
-    const __m128i s = to_argb4(_mm_setr_epi32(source(0), source(1), source(2), source(3)));
+    const __m128i s = _mm_setr_epi32(source(0), source(1), source(2), source(3));
     const __m128i d = _mm_setr_epi32(target(0), target(1), target(2), target(3));
     __m128i r = Add ? added4(s, d, mod, m) : blended4(s, d, mod, m);
     for (int k = 0; k < n; ++k, r = _mm_srli_si128(r, 4))
@@ -244,7 +222,7 @@ inline uint32_t put_one(uint32_t s, uint32_t d, const uint32_t mod[4]) {
     return Add ? add_one(s, d, mod) : blend_one(s, d, mod);
 }
 
-// Blends (or with `Add` adds) `n` target pixels from RGBA source words, in
+// Blends (or with `Add` adds) `n` target pixels from ARGB source words, in
 // `Rows` rows a pitch apart that show the same source row; with `Repeat` 2
 // each source pixel covers two target pixels. `Modulated`: `given` is the
 // modulation, else there is none (and each group's test of it is left out).
@@ -264,21 +242,20 @@ void blend_row(uint32_t* dst, std::ptrdiff_t pitch, const uint32_t* src, int n,
     if constexpr (Repeat == 2) {
         // Four source pixels make eight target ones.
         for (; i + 8 <= n; i += 8) {
-            __m128i s = to_argb4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i / 2)));
+            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i / 2));
             put4<Add, Rows>(dst + i, pitch, _mm_unpacklo_epi32(s, s), mod, m);
             put4<Add, Rows>(dst + i + 4, pitch, _mm_unpackhi_epi32(s, s), mod, m);
         }
         // Two source pixels make four.
         if (i + 4 <= n) {
-            __m128i s = to_argb4(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i / 2)));
+            __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i / 2));
             put4<Add, Rows>(dst + i, pitch, _mm_unpacklo_epi32(s, s), mod, m);
             i += 4;
         }
     } else {
         for (; i + 4 <= n; i += 4) {
             put4<Add, Rows>(dst + i, pitch,
-                            to_argb4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))),
-                            mod, m);
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), mod, m);
         }
     }
     // The last few pixels in groups too: each pixel's result is its own.
@@ -288,8 +265,7 @@ void blend_row(uint32_t* dst, std::ptrdiff_t pitch, const uint32_t* src, int n,
 #endif
     for (; i < n; ++i)
         for (int r = 0; r < Rows; ++r)
-            dst[r * pitch + i] =
-                put_one<Add>(to_argb(word(src + i / Repeat)), dst[r * pitch + i], mod);
+            dst[r * pitch + i] = put_one<Add>(src[i / Repeat], dst[r * pitch + i], mod);
 }
 
 template <int Repeat, int Rows>
@@ -345,7 +321,7 @@ inline void tint4(uint32_t* at, __m128i t) {
 }
 #endif
 
-// Blends `n` target pixels under the texels of a white copy (RGBA words: only
+// Blends `n` target pixels under the texels of a white copy (ARGB words: only
 // their alpha is read); with `Repeat` 2 each texel covers two target pixels.
 // Equal to blend_row with the tint as modulation: a white channel times the
 // tint is the tint, so each texel's result depends on its alpha alone.
@@ -354,8 +330,8 @@ void tint_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* tinted)
     int i = 0;
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4) {
-        const uint32_t s0 = word(src + i / Repeat), s1 = word(src + (i + 1) / Repeat);
-        const uint32_t s2 = word(src + (i + 2) / Repeat), s3 = word(src + (i + 3) / Repeat);
+        const uint32_t s0 = src[i / Repeat], s1 = src[(i + 1) / Repeat];
+        const uint32_t s2 = src[(i + 2) / Repeat], s3 = src[(i + 3) / Repeat];
         // Transparent texels (most of a mask's margin) change nothing.
         if (((s0 | s1 | s2 | s3) >> 24) == 0) continue;
         tint4(dst + i, _mm_set_epi32(
@@ -364,7 +340,7 @@ void tint_row(uint32_t* dst, const uint32_t* src, int n, const uint32_t* tinted)
     }
 #endif
     for (; i < n; ++i) {
-        const uint32_t a = word(src + i / Repeat) >> 24;
+        const uint32_t a = src[i / Repeat] >> 24;
         if (a) dst[i] = tint_one(tinted[a], dst[i]);
     }
 }
@@ -583,9 +559,8 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
         const int to_col = shape == Shape::GATHERED
                                ? col_hi
                                : src.position.x + ((r.hi - 1 - dst.position.x) >> half) + 1;
-        const char* from = reinterpret_cast<const char*>(c.pixels) +
-                           static_cast<size_t>(r.source) * c.stride +
-                           static_cast<size_t>(from_col) * 4;
+        const char* from = reinterpret_cast<const char*>(
+            c.pixels + static_cast<size_t>(r.source) * c.pitch + static_cast<size_t>(from_col));
         const int from_bytes = std::min((to_col - from_col) * 4, ASKED_BYTES);
         for (int b = 0; b < from_bytes; b += 64) _mm_prefetch(from + b, _MM_HINT_T0);
         const char* to =
@@ -608,8 +583,7 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
         if (s.lo >= s.hi) continue;
         const int m = s.hi - s.lo;
         const int skip = s.lo - dst.position.x;  // target columns left of the span
-        const uint32_t* line =
-            reinterpret_cast<const uint32_t*>(c.pixels + static_cast<size_t>(sy) * c.stride);
+        const uint32_t* line = c.pixels + static_cast<size_t>(sy) * c.pitch;
         uint32_t* out = target + static_cast<size_t>(y) * pitch_pixels + s.lo;
         // The next target row showing the same source row (scaled up) has
         // the same span: untinted, both are drawn in one pass over the texels.
@@ -629,8 +603,7 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
                 if (skip % 2) {
                     for (int r = 0; r < (pair ? 2 : 1); ++r) {
                         uint32_t& d = out[r * pitch_pixels];
-                        d = add ? add_one(to_argb(word(from)), d, mod)
-                                : blend_one(to_argb(word(from)), d, mod);
+                        d = add ? add_one(*from, d, mod) : blend_one(*from, d, mod);
                     }
                     ++out;
                     ++from;
@@ -653,14 +626,14 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
                         tinted_lo = n;
                         tinted_hi = 0;
                         for (int i = 0; i < n; ++i) {
-                            row_[i] = tinted_[word(line + columns_[i]) >> 24];
+                            row_[i] = tinted_[line[columns_[i]] >> 24];
                             if (row_[i]) {
                                 tinted_lo = std::min(tinted_lo, i);
                                 tinted_hi = i + 1;
                             }
                         }
                     } else {
-                        for (int i = 0; i < n; ++i) row_[i] = word(line + columns_[i]);
+                        for (int i = 0; i < n; ++i) row_[i] = line[columns_[i]];
                     }
                 }
                 if (tinted) {

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// Copies an upright rectangle of RGBA pixels onto an ARGB8888 surface with
+// Copies an upright rectangle of ARGB pixels onto an ARGB8888 surface with
 // alpha blending or adding, colour modulation, nearest scaling and horizontal
 // mirroring. SDL's own software blitters go pixel by pixel with a branch on
 // each alpha (and far slower when scaling or modulating); this one works on
@@ -19,10 +19,10 @@ namespace engine {
 class SoftwareBlitter {
   public:
     struct Copy {
-        const uint8_t* pixels = nullptr;  // RGBA bytes
-        int stride = 0;                   // bytes per source row
-        Rect2i source;                    // in source pixels, inside the picture
-        Rect2i dest;                      // in target pixels, any size, may stick out
+        const uint32_t* pixels = nullptr;  // ARGB words (Texture::argb)
+        int pitch = 0;                     // words per source row
+        Rect2i source;                     // in source pixels, inside the picture
+        Rect2i dest;                       // in target pixels, any size, may stick out
         bool flip_h = false;
         uint8_t modulate[4] = {255, 255, 255, 255};  // r, g, b, a
         BlendMode blend = BlendMode::ALPHA;
@@ -91,7 +91,7 @@ class SoftwareBlitter {
     };
     std::vector<Row> rows_;      // each visible target row of a copy
     std::vector<int> columns_;   // source column of each visible target column
-    std::vector<uint32_t> row_;  // the source row, gathered and in the target's byte order
+    std::vector<uint32_t> row_;  // the source row, gathered
     // What a white texel of each alpha becomes under the last tint of a
     // white copy: its premultiplied ARGB word.
     uint32_t tinted_[256] = {};

@@ -33,6 +33,7 @@ void Texture::set_image(Image image) {
     coverage_.clear();
     covered_ = false;
     white_.reset();
+    argb_.clear();
 }
 
 Rect2i Texture::used_rect(Rect2i region) const {
@@ -61,6 +62,18 @@ const std::vector<uint64_t>& Texture::coverage() const {
         covered_ = true;
     }
     return coverage_;
+}
+
+const std::vector<uint32_t>& Texture::argb() const {
+    if (argb_.empty() && !target_ && !image_.empty()) {
+        const size_t n = static_cast<size_t>(width_) * height_;
+        argb_.resize(n);
+        const uint8_t* p = image_.data();
+        for (size_t i = 0; i < n; ++i, p += 4)
+            argb_[i] =
+                (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    }
+    return argb_;
 }
 
 void Texture::release() {

@@ -52,6 +52,10 @@ class Texture {
     // Image::is_white, found once and kept until the pixels change. False for
     // render targets.
     bool is_white() const;
+    // The pixels as ARGB words, the software surface's order, made on first
+    // use and kept until the pixels change: copies onto it then take texels
+    // as they are. Empty for render targets.
+    const std::vector<uint32_t>& argb() const;
 
     // The SDL texture for `renderer`, made or remade when needed; null on failure.
     SDL_Texture* gpu(Renderer& renderer);
@@ -67,6 +71,7 @@ class Texture {
     mutable std::vector<uint64_t> coverage_;
     mutable bool covered_ = false;  // coverage_ is found
     mutable std::optional<bool> white_;
+    mutable std::vector<uint32_t> argb_;
     int width_ = 0;
     int height_ = 0;
     bool target_ = false;

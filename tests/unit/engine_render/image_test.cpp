@@ -223,6 +223,18 @@ TEST(TextureCoverage, MarksEveryPixelWithAlphaAndFollowsNewPixels) {
     EXPECT_EQ(t->coverage(), (std::vector<uint64_t>{2, 0, 0, 0, 0, 0}));
 }
 
+// The words the software surface takes: alpha, red, green, blue from the
+// high byte down, and the new pixels once they change.
+TEST(TextureArgb, EachPixelAsOneWordFollowingNewPixels) {
+    Image img(2, 1);
+    img.set_pixel(0, 0, Color(1, 0, 0, 1));
+    img.set_pixel(1, 0, Color(0x12 / 255.0f, 0x34 / 255.0f, 0x56 / 255.0f, 0x78 / 255.0f));
+    auto t = engine::Texture::from_image(img);
+    EXPECT_EQ(t->argb(), (std::vector<uint32_t>{0xFFFF0000u, 0x78123456u}));
+    t->set_image(Image(1, 2, Color(0, 0, 1, 1)));
+    EXPECT_EQ(t->argb(), (std::vector<uint32_t>{0xFF0000FFu, 0xFF0000FFu}));
+}
+
 TEST(TextureCacheTest, LoadsThroughGameDataAndRemembersMisses) {
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / "render_texture_cache_test";
