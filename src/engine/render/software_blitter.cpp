@@ -554,6 +554,12 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
     auto ask_ahead = [&](int y) __attribute__((always_inline)) {
         const Row& r = rows_[y - y0];
         if (r.lo >= r.hi) return;
+        const char* to =
+            reinterpret_cast<const char*>(target + static_cast<size_t>(y) * pitch_pixels + r.lo);
+        const int to_bytes = std::min((r.hi - r.lo) * 4, ASKED_BYTES);
+        for (int b = 0; b < to_bytes; b += 64) _mm_prefetch(to + b, _MM_HINT_T0);
+        // A source row serving the row above too is asked for already.
+        if (y > y0 && rows_[y - 1 - y0].source == r.source) return;
         const int from_col =
             shape == Shape::GATHERED ? col_lo : src.position.x + ((r.lo - dst.position.x) >> half);
         const int to_col = shape == Shape::GATHERED
@@ -563,10 +569,6 @@ void SoftwareBlitter::draw(uint32_t* target, int pitch_pixels, Rect2i clip, cons
             c.pixels + static_cast<size_t>(r.source) * c.pitch + static_cast<size_t>(from_col));
         const int from_bytes = std::min((to_col - from_col) * 4, ASKED_BYTES);
         for (int b = 0; b < from_bytes; b += 64) _mm_prefetch(from + b, _MM_HINT_T0);
-        const char* to =
-            reinterpret_cast<const char*>(target + static_cast<size_t>(y) * pitch_pixels + r.lo);
-        const int to_bytes = std::min((r.hi - r.lo) * 4, ASKED_BYTES);
-        for (int b = 0; b < to_bytes; b += 64) _mm_prefetch(to + b, _MM_HINT_T0);
     };
     for (int y = y0; y < y0 + ROWS_AHEAD && y < y1; ++y) ask_ahead(y);
 #endif
