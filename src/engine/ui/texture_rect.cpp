@@ -12,6 +12,11 @@ TextureRect::TextureRect(std::string name) : Control(std::move(name)) {
 }
 
 void TextureRect::set_texture(std::shared_ptr<Texture> t) {
+    // A new texture may reuse the old one's address: the bake goes with it.
+    if (t != texture_) {
+        baked_.reset();
+        baked_from_ = nullptr;
+    }
     texture_ = std::move(t);
     queue_redraw();
     update_minimum_size();
