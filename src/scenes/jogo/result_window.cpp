@@ -12,6 +12,7 @@
 #include "engine/ui/v_box_container.hpp"
 #include "ui/components/big_button.hpp"
 #include "ui/star_row.hpp"
+#include "ui/tempo_texto.hpp"
 #include "ui/ui_kit.hpp"
 
 namespace scenes {
@@ -55,10 +56,7 @@ ResultWindow::ResultWindow() : ui::MedWindow("ResultWindow") {
 }
 
 std::string ResultWindow::tempo(double seconds) {
-    // A time the server got wrong (negative, not a number) reads as zero.
-    const double s = std::isfinite(seconds) ? std::clamp(seconds, 0.0, 1e9) : 0.0;
-    const int64_t inteiros = static_cast<int64_t>(s);
-    return fmt::sprintf("%d:%02d", inteiros / 60, inteiros % 60);
+    return ui::tempo_texto(seconds);
 }
 
 std::string ResultWindow::texto(double seconds, double par, int64_t deaths, int64_t gold,

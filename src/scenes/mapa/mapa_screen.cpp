@@ -29,6 +29,7 @@
 #include "ui/servico_selecao.hpp"
 #include "ui/servico_som.hpp"
 #include "ui/star_row.hpp"
+#include "ui/tempo_texto.hpp"
 #include "ui/ui_kit.hpp"
 
 namespace scenes {
@@ -95,9 +96,7 @@ MapaScreen::~MapaScreen() = default;
 // --- Rules ---
 
 std::string MapaScreen::tempo(double segundos) {
-    if (!(segundos > 0.0)) segundos = 0.0;
-    const int64_t s = static_cast<int64_t>(std::min(segundos, 1e12));
-    return fmt::sprintf("%d:%02d", s / 60, s % 60);
+    return ui::tempo_texto(segundos);
 }
 
 int64_t MapaScreen::seed_cidade(const std::string& id) {
