@@ -261,8 +261,27 @@ class Variant {
         PACKED_VECTOR2_ARRAY,
     };
 
-    Variant() = default;
-    Variant(std::nullptr_t) {}
+    Variant() noexcept : v_() {}
+    Variant(std::nullptr_t) noexcept : v_() {}
+    Variant(const Variant& o) : v_(o.v_) {}
+    Variant(Variant&& o) noexcept : v_(std::move(o.v_)) {}
+    Variant& operator=(const Variant& o) {
+        v_ = o.v_;
+        return *this;
+    }
+    Variant& operator=(Variant&& o) noexcept {
+        v_ = std::move(o.v_);
+        return *this;
+    }
+    // Only what owns memory is taken apart: the plain kinds, most of what a
+    // reader builds, end without a call.
+    ~Variant() {
+        if (type() == Type::STRING) {
+            std::destroy_at(std::get_if<std::string>(&v_));
+        } else if (type() >= Type::DICTIONARY) {
+            std::destroy_at(&v_);
+        }
+    }
     Variant(bool b) : v_(b) {}
     template <std::integral T>
     requires(!std::same_as<T, bool>) Variant(T i) : v_(static_cast<int64_t>(i)) {}
@@ -293,22 +312,27 @@ class Variant {
     // build values without a temporary to move from.
     template <class T, class... A>
     T& emplace(A&&... args) {
-        if constexpr (std::is_nothrow_constructible_v<T, A...>) {
-            return v_.template emplace<T>(std::forward<A>(args)...);
-        } else if constexpr (std::is_same_v<T, std::string> &&
-                             std::is_constructible_v<std::string_view, A...>) {
-            // A text is made empty in its place and then filled, with no
-            // temporary to copy the characters from, unless the characters
-            // may live in what the value holds now.
-            if (!holds_memory()) {
-                std::string& s = v_.template emplace<std::string>();
+        constexpr bool nothrow = std::is_nothrow_constructible_v<T, A...>;
+        constexpr bool text =
+            std::is_same_v<T, std::string> && std::is_constructible_v<std::string_view, A...>;
+        if (!holds_memory()) {
+            // Nothing to free: the new value is made straight over the old one.
+            if constexpr (nothrow) {
+                std::construct_at(&v_, std::in_place_type<T>, std::forward<A>(args)...);
+                return *std::get_if<T>(&v_);
+            } else if constexpr (text) {
+                // Made empty, then filled, so that a failure leaves a text.
+                std::construct_at(&v_, std::in_place_type<std::string>);
+                std::string& s = *std::get_if<std::string>(&v_);
                 s.assign(std::string_view(std::forward<A>(args)...));
                 return s;
             }
-            std::string made(std::forward<A>(args)...);
-            return v_.template emplace<std::string>(std::move(made));
+        }
+        if constexpr (nothrow && !text) {
+            return v_.template emplace<T>(std::forward<A>(args)...);
         } else {
-            // Made first, then moved in: the standard emplace would otherwise go
+            // Made first, then moved in: what it is made from may live in what
+            // the value holds now, and the standard emplace would otherwise go
             // through a whole temporary Variant and a move assignment.
             T made(std::forward<A>(args)...);
             return v_.template emplace<T>(std::move(made));
@@ -369,11 +393,15 @@ class Variant {
     bool holds_memory() const { return type() == Type::STRING || type() >= Type::DICTIONARY; }
     void append_text(std::string& out, bool quoted) const;
 
-    std::variant<std::monostate, bool, int64_t, double, std::string, StringName, Vector2, Vector2i,
-                 Rect2, Rect2i, Vector3, Vector3i, Color, Dictionary, Array, PackedByteArray,
-                 PackedInt32Array, PackedInt64Array, PackedFloat32Array, PackedFloat64Array,
-                 PackedStringArray, PackedVector2Array>
-        v_;
+    using Storage =
+        std::variant<std::monostate, bool, int64_t, double, std::string, StringName, Vector2,
+                     Vector2i, Rect2, Rect2i, Vector3, Vector3i, Color, Dictionary, Array,
+                     PackedByteArray, PackedInt32Array, PackedInt64Array, PackedFloat32Array,
+                     PackedFloat64Array, PackedStringArray, PackedVector2Array>;
+    // In a union so that the destructor above decides what is taken apart.
+    union {
+        Storage v_;
+    };
 };
 
 // Shortest text that reads back to the same double, always with a decimal point
