@@ -6,6 +6,8 @@
 #include <span>
 #include <utility>
 
+#include "engine/core/block_recycler.hpp"
+
 namespace engine {
 
 // Nothing kept beside the items.
@@ -136,20 +138,23 @@ class SharedItems {
         const T* items() const { return const_cast<Block*>(this)->items(); }
     };
     static constexpr size_t ALIGN = std::max(alignof(Block), alignof(T));
-    // The plain allocator is the fast one; the aligned one only when needed.
+    // Blocks come from the recycler, the fast allocator for a reader's many
+    // small ones; over-aligned ones from the aligned heap, only when needed.
     static constexpr bool OVER_ALIGNED = ALIGN > __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
     // Doubling keeps appends amortised constant; small lists start with room
     // for a few items.
     size_t grown(size_t need) const { return std::max({need, 2 * capacity(), size_t(4)}); }
 
+    static size_t block_bytes(size_t capacity) { return Block::items_at() + capacity * sizeof(T); }
+
     static Block* allocate(size_t capacity) {
-        size_t bytes = Block::items_at() + capacity * sizeof(T);
+        size_t bytes = block_bytes(capacity);
         void* raw;
         if constexpr (OVER_ALIGNED) {
             raw = ::operator new(bytes, std::align_val_t(ALIGN));
         } else {
-            raw = ::operator new(bytes);
+            raw = BlockRecycler::allocate(bytes);
         }
         return ::new (raw) Block{1, 0, capacity, Extra()};
     }
@@ -161,11 +166,12 @@ class SharedItems {
 
     static void destroy(Block* b) {
         destroy_items(b);
+        size_t bytes = block_bytes(b->capacity);
         b->~Block();
         if constexpr (OVER_ALIGNED) {
             ::operator delete(static_cast<void*>(b), std::align_val_t(ALIGN));
         } else {
-            ::operator delete(static_cast<void*>(b));
+            BlockRecycler::release(b, bytes);
         }
     }
 

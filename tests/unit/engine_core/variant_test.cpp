@@ -308,6 +308,39 @@ TEST(Variant, AssigningFromInsideItselfKeepsTheValue) {
     EXPECT_EQ(plain, Variant(long_text));
 }
 
+// A value made in place over another of any kind, plain or holding memory,
+// takes its place whole.
+TEST(Variant, MakingAValueInPlaceReplacesAnyKind) {
+    const std::string long_text = "um texto longo demais para caber dentro da variante";
+    const Variant before[] = {Variant(),
+                              Variant(true),
+                              Variant(7),
+                              Variant(2.5),
+                              Variant("curto"),
+                              Variant(long_text),
+                              Variant(StringName("nome")),
+                              Variant(Vector2(1, 2)),
+                              Variant(Dictionary{{"k", long_text}}),
+                              Variant(Array{long_text, 1}),
+                              Variant(PackedInt32Array{1, 2})};
+    for (const Variant& from : before) {
+        SCOPED_TRACE(from.to_string());
+        Variant v = from;
+        v.emplace<int64_t>(-3);
+        EXPECT_EQ(v, Variant(-3));
+        v = from;
+        v.emplace<std::string>(std::string_view(long_text));
+        EXPECT_EQ(v, Variant(long_text));
+        v = from;
+        v.emplace<Dictionary>().set("x", 1);
+        EXPECT_EQ(v, Variant(Dictionary{{"x", 1}}));
+        v = from;
+        v.emplace<Vector2>(3.0f, 4.0f);
+        EXPECT_EQ(v, Variant(Vector2(3, 4)));
+        EXPECT_EQ(from, before[&from - before]);
+    }
+}
+
 TEST(Variant, DeepEquality) {
     Variant a = Dictionary{{"x", Array{1, 2.5, "t", Dictionary{{"y", Vector2(1, 2)}}}}};
     Variant b = Dictionary{{"x", Array{1, 2.5, "t", Dictionary{{"y", Vector2(1, 2)}}}}};
