@@ -321,11 +321,15 @@ class Variant {
                 std::construct_at(&v_, std::in_place_type<T>, std::forward<A>(args)...);
                 return *std::get_if<T>(&v_);
             } else if constexpr (text) {
-                // Made empty, then filled, so that a failure leaves a text.
-                std::construct_at(&v_, std::in_place_type<std::string>);
-                std::string& s = *std::get_if<std::string>(&v_);
-                s.assign(std::string_view(std::forward<A>(args)...));
-                return s;
+                // A failure to make the text leaves nil.
+                try {
+                    std::construct_at(&v_, std::in_place_type<std::string>,
+                                      std::forward<A>(args)...);
+                } catch (...) {
+                    std::construct_at(&v_);
+                    throw;
+                }
+                return *std::get_if<std::string>(&v_);
             }
         }
         if constexpr (nothrow && !text) {
