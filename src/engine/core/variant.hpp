@@ -332,7 +332,7 @@ class Variant {
                 return *std::get_if<std::string>(&v_);
             }
         }
-        if constexpr (nothrow && !text) {
+        if constexpr (nothrow) {
             return v_.template emplace<T>(std::forward<A>(args)...);
         } else {
             // Made first, then moved in: what it is made from may live in what
