@@ -276,9 +276,10 @@ class Variant {
     // Only what owns memory is taken apart: the plain kinds, most of what a
     // reader builds, end without a call.
     ~Variant() {
+        if (!holds_memory()) return;
         if (type() == Type::STRING) {
             std::destroy_at(std::get_if<std::string>(&v_));
-        } else if (type() >= Type::DICTIONARY) {
+        } else {
             std::destroy_at(&v_);
         }
     }
